@@ -1,0 +1,133 @@
+// Console operations of the core, each a step: line input, key reads, numbers and pauses are
+// built here once over the platform's cells, raw keys and clock.
+#include "app/line_answer.h"
+#include "app/runtime.h"
+
+namespace {
+constexpr uint8_t kEnter = 13, kBackspace = 8;
+}
+
+void Runtime::setTextMode() {
+  step();
+  platform_.console.setTextMode();
+}
+
+void Runtime::setColours(int foreground, int background) {
+  step();
+  platform_.console.setColours(foreground, background);
+}
+
+void Runtime::clearScreen() {
+  step();
+  platform_.console.clearScreen();
+}
+
+void Runtime::placeCursor(int row, int column) {
+  step();
+  platform_.console.placeCursor(row, column);
+}
+
+void Runtime::writeText(const Text& text, bool lineEnd) {
+  step();
+  platform_.console.writeText(text.c_str(), text.length(), lineEnd);
+}
+
+void Runtime::writeText(const char* text, bool lineEnd) { writeText(Text(text), lineEnd); }
+
+void Runtime::writeNumber(int16_t value, bool lineEnd) {
+  int32_t v = value;
+  Text out(v < 0 ? "-" : " ");
+  if (v < 0) v = -v;
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (n) out.append(digits[--n]);
+  out.append(' ');
+  writeText(out, lineEnd);
+}
+
+void Runtime::writeBlanks(int count, bool lineEnd) {
+  if (count < 0) fail(dos_error::kIllegalFunctionCall);
+  Text blanks;
+  for (int i = 0; i < count; ++i) blanks.append(' ');
+  writeText(blanks, lineEnd);
+}
+
+void Runtime::beep() {
+  step();
+  platform_.console.beep();
+}
+
+void Runtime::waitIdle(Wait kind) {
+  if (!platform_.console.idle(kind)) endRun(Outcome::Kind::InputEnded);
+}
+
+void Runtime::idle() { waitIdle(Wait::Poll); }
+
+void Runtime::readKeyNoWait(KeyValue& key) {
+  step();
+  key.clear();
+  RawKey raw;
+  if (!popTypeahead(raw)) return;
+  if (raw.character) {
+    key.append(static_cast<char>(raw.character));
+  } else {
+    key.append('\0');
+    key.append(static_cast<char>(raw.scan));
+  }
+}
+
+void Runtime::askLine(const char* prompt, Text& answer) {
+  step();
+  Console& console = platform_.console;
+  for (;;) {
+    console.writeText(prompt, Text(prompt).length(), false);
+    console.writeText("? ", 2, false);
+    // Trap presses made while typing stay pending until Enter: takeKeys() records them, and
+    // nothing is served before the answer is complete.
+    Text typed;
+    for (;;) {
+      takeKeys();
+      RawKey key;
+      if (!popTypeahead(key)) {
+        waitIdle(Wait::Line);
+        continue;
+      }
+      if (key.character == kEnter) break;
+      if (key.character == kBackspace) {
+        if (typed.empty()) continue;
+        typed.truncate(typed.length() - 1);
+        // The echoed character stands just before the cursor, possibly at the end of the row above.
+        const int position = (console.cursorRow() - 1) * Console::kColumns + console.cursorColumn() - 2;
+        const int row = position / Console::kColumns + 1, column = position % Console::kColumns + 1;
+        console.placeCursor(row, column);
+        console.writeText(" ", 1, false);
+        console.placeCursor(row, column);
+        continue;
+      }
+      if (key.character >= ' ' && typed.append(static_cast<char>(key.character))) {
+        const char c = static_cast<char>(key.character);
+        console.writeText(&c, 1, false);
+      }
+    }
+    console.writeText("", 0, true);
+    if (parseAnswer(typed, answer)) return;
+    console.writeText("Redo from start", 15, true);
+  }
+}
+
+void Runtime::pause(int seconds) {
+  const uint32_t start = platform_.console.clockMs();
+  const uint32_t presses = trapPresses_;
+  const uint32_t served = trapsServed_;
+  const uint32_t length = static_cast<uint32_t>(seconds) * 1000u;
+  for (;;) {
+    step();
+    if (typeaheadCount_ || trapPresses_ != presses || trapsServed_ != served) return;
+    if (platform_.console.clockMs() - start >= length) return;
+    waitIdle(Wait::Pause);
+  }
+}

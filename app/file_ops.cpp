@@ -1,0 +1,119 @@
+// Text file operations of the core over the platform's raw bytes: the line and item reading
+// rules, CR LF line ends, and the end of a file's contents at its last byte or a 1Ah.
+#include "app/runtime.h"
+
+namespace {
+constexpr int kEndOfContents = -1;
+constexpr char kEofMark = 0x1A;
+constexpr const char* kBadFileNumber = "Bad file number";
+}  // namespace
+
+Runtime::Channel& Runtime::channelFor(int channel) {
+  if (channel < 1 || channel > kChannelCount) fail(kBadFileNumber);
+  return channels_[channel - 1];
+}
+
+void Runtime::openForReading(const Text& path, int channel) {
+  step();
+  Channel& c = channelFor(channel);
+  check(platform_.files.openForReading(path, channel));
+  c = Channel();
+  c.open = true;
+}
+
+void Runtime::openForWriting(const Text& path, int channel) {
+  step();
+  Channel& c = channelFor(channel);
+  check(platform_.files.openForWriting(path, channel));
+  c = Channel();
+  c.open = true;
+}
+
+void Runtime::closeFile(int channel) {
+  step();
+  Channel& c = channelFor(channel);
+  if (!c.open) return;
+  c.open = false;
+  check(platform_.files.closeFile(channel));
+}
+
+int Runtime::peekByte(int channel) {
+  Channel& c = channelFor(channel);
+  if (!c.open) fail(kBadFileNumber);
+  if (c.start == c.end && !c.exhausted) {
+    unsigned got = 0;
+    check(platform_.files.read(channel, c.buffer, sizeof c.buffer, got));
+    c.start = 0;
+    c.end = got;
+    if (got == 0) c.exhausted = true;
+  }
+  if (c.start == c.end) return kEndOfContents;
+  if (c.buffer[c.start] == kEofMark) {
+    c.exhausted = true;
+    c.start = c.end;
+    return kEndOfContents;
+  }
+  return static_cast<uint8_t>(c.buffer[c.start]);
+}
+
+void Runtime::skipByte(int channel) { ++channelFor(channel).start; }
+
+bool Runtime::atEndOfFile(int channel) {
+  step();
+  return peekByte(channel) == kEndOfContents;
+}
+
+void Runtime::readLine(int channel, Text& line) {
+  step();
+  line.clear();
+  if (peekByte(channel) == kEndOfContents) fail(dos_error::kInputPastEnd);
+  // A CR ends the line unless it follows a lone LF, which is text; the LF after an ending CR
+  // belongs to the line end.
+  int previous = 0;
+  for (int b; (b = peekByte(channel)) != kEndOfContents; previous = b) {
+    skipByte(channel);
+    if (b == '\r' && previous != '\n') {
+      if (peekByte(channel) == '\n') skipByte(channel);
+      return;
+    }
+    line.append(static_cast<char>(b));
+  }
+}
+
+void Runtime::readItem(int channel, Text& item) {
+  step();
+  item.clear();
+  int b;
+  // Leading blanks are skipped; an LF outside a CR LF is dropped wherever it stands.
+  while ((b = peekByte(channel)) == ' ' || b == '\n') skipByte(channel);
+  if (b == kEndOfContents) fail(dos_error::kInputPastEnd);
+  const bool quoted = b == '"';
+  if (quoted) skipByte(channel);
+  bool closed = false;
+  while ((b = peekByte(channel)) != kEndOfContents) {
+    if (b == '\r' || (!quoted && b == ',')) break;
+    skipByte(channel);
+    if (quoted && b == '"') {
+      closed = true;
+      break;
+    }
+    if (b != '\n') item.append(static_cast<char>(b));
+  }
+  // After a closing quote, whatever stands before the next comma or line end is dropped.
+  if (closed)
+    while ((b = peekByte(channel)) != kEndOfContents && b != ',' && b != '\r') skipByte(channel);
+  if (b == ',') {
+    skipByte(channel);
+  } else if (b == '\r') {
+    skipByte(channel);
+    if (peekByte(channel) == '\n') skipByte(channel);
+  }
+  if (!quoted) item = item.trimmed();
+}
+
+void Runtime::writeLine(int channel, const Text& text) {
+  step();
+  channelFor(channel);
+  check(platform_.files.write(channel, text.c_str(), text.length()));
+  check(platform_.files.write(channel, "\r\n", 2));
+}

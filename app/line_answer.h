@@ -1,0 +1,8 @@
+// The answer rules of the prompted line input: what a typed line gives, or that it must be typed again.
+#pragma once
+
+#include "platform/text.h"
+
+// False when the line must be typed again ("Redo from start"): a comma outside double quotes,
+// or anything but blanks after a closing double quote.
+bool parseAnswer(const Text& typed, Text& answer);

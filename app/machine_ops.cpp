@@ -1,0 +1,55 @@
+// Command interpreter, mouse driver and machine control calls of the core, each a step.
+#include "app/runtime.h"
+
+void Runtime::runCommand(const Text& line) {
+  step();
+  if (line.length() > kCommandLineLimit) fail(dos_error::kIllegalFunctionCall);
+  check(platform_.interpreter.runCommand(line));
+}
+
+bool Runtime::mouseDriverPresent() {
+  step();
+  return platform_.mouse.mouseDriverPresent();
+}
+
+uint16_t Runtime::mouseReset() {
+  step();
+  return platform_.mouse.mouseReset();
+}
+
+void Runtime::mouseHidePointer() {
+  step();
+  platform_.mouse.mouseHidePointer();
+}
+
+uint16_t Runtime::mouseButtons() {
+  step();
+  return platform_.mouse.mouseButtons();
+}
+
+int16_t Runtime::mouseMotionY() {
+  step();
+  return platform_.mouse.mouseMotionY();
+}
+
+void Runtime::environmentValue(const char* name, Text& value) {
+  step();
+  platform_.machine.environmentValue(name, value);
+}
+
+void Runtime::diskReset() {
+  step();
+  platform_.machine.diskReset();
+}
+
+void Runtime::clearKeyboardFlags() {
+  step();
+  platform_.machine.clearKeyboardFlags();
+}
+
+void Runtime::restartMachine(RestartKind kind) {
+  step();
+  platform_.machine.restartMachine(kind);
+  // Only a hosted machine comes back: the restart happens outside this program.
+  endRestarted(kind);
+}

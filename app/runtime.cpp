@@ -1,0 +1,183 @@
+// The run, its transfers, the error traps in force and the service of pending key traps.
+#include "app/runtime.h"
+
+namespace {
+bool sameText(const char* a, const char* b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+}  // namespace
+
+Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {}
+
+Outcome Runtime::run(Action startUp) {
+  if (__builtin_setjmp(endJump_) == 0) {
+    startUp(owner_);
+    endProgram();
+  }
+  return outcome_;
+}
+
+void Runtime::runMenuPhase(Action enterMenu) {
+  // Every re-entry lands here with the stack as it was at the first entry, so re-entering
+  // the menu any number of times never grows it.
+  __builtin_setjmp(menuJump_);
+  resetForTransfer();
+  enterMenu(owner_);
+  endProgram();
+}
+
+void Runtime::reenterMenu() { __builtin_longjmp(menuJump_, 1); }
+
+void Runtime::resetForTransfer() {
+  guard_ = nullptr;
+  runningActions_ = 0;
+  handlerRunning_ = false;
+  for (auto& h : holds_) h = 0;
+}
+
+void Runtime::endRun(Outcome::Kind kind) {
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    platform_.files.closeFile(channel);
+    channels_[channel - 1].open = false;
+  }
+  outcome_.kind = kind;
+  __builtin_longjmp(endJump_, 1);
+}
+
+void Runtime::endProgram() { endRun(Outcome::Kind::Exit); }
+
+void Runtime::endRestarted(RestartKind kind) {
+  outcome_.restart = kind;
+  endRun(Outcome::Kind::Restart);
+}
+
+void Runtime::endWithMessage(const Text& message) {
+  // Straight to the platform: no trap may act on the way out.
+  Console& console = platform_.console;
+  console.setColours(7, 0);
+  console.clearScreen();
+  console.writeText(message.c_str(), message.length(), true);
+  outcome_.message = message;
+  endProgram();
+}
+
+void Runtime::setErrorHandler(ErrorTrap trap, Action handler, bool retries) {
+  handlers_[static_cast<int>(trap)] = ErrorHandler{handler, retries};
+}
+
+void Runtime::check(Status status) {
+  if (status.failed()) fail(status.error());
+}
+
+void Runtime::fail(const char* error) {
+  if (guard_) {
+    guard_->error = error;
+    __builtin_longjmp(guard_->jump, 1);
+  }
+  handleFailure(error, nullptr, false);
+  // A retrying trap came back, but there is no step to run again.
+  Text message("SysSWAP! ended: ");
+  message.append(error);
+  endWithMessage(message);
+}
+
+void Runtime::handleFailure(const char* error, const char* whatToFix, bool repeated) {
+  Text message("SysSWAP! ended: ");
+  message.append(error);
+  const ErrorHandler& h = handlers_[static_cast<int>(errorTrap_)];
+  if (errorTrap_ == ErrorTrap::None || handlerRunning_ || !h.handler) {
+    if (handlerRunning_) message.append(" while handling an earlier error");
+    endWithMessage(message);
+  }
+  if (h.retries && repeated) {
+    // The dialog was answered and the step still fails the same way: asking again cannot help.
+    message.append(", again after setup.");
+    if (whatToFix) {
+      message.append(" Check ");
+      message.append(whatToFix);
+      message.append('.');
+    }
+    endWithMessage(message);
+  }
+  handlerRunning_ = true;
+  h.handler(owner_);
+  handlerRunning_ = false;
+  if (!h.retries) reenterMenu();
+}
+
+// ---- Key traps ----
+
+void Runtime::armKeyTrap(TrapKey key, Action action, bool reentersMenu) {
+  for (int i = 0; i < trapCount_; ++i)
+    if (traps_[i].key == key) {
+      traps_[i] = Trap{key, action, reentersMenu};
+      return;
+    }
+  if (trapCount_ < kTrapKeyCount) traps_[trapCount_++] = Trap{key, action, reentersMenu};
+}
+
+void Runtime::holdTrap(TrapKey key) { ++holds_[static_cast<int>(key)]; }
+
+void Runtime::releaseTrap(TrapKey key) {
+  uint8_t& h = holds_[static_cast<int>(key)];
+  if (h) --h;
+}
+
+uint8_t Runtime::actionBit(Action action) const {
+  for (int i = 0; i < trapCount_; ++i)
+    if (traps_[i].action == action) return static_cast<uint8_t>(1u << i);
+  return 0;
+}
+
+void Runtime::takeKeys() {
+  RawKey key;
+  while (platform_.console.readRawKey(key)) {
+    int match = -1;
+    for (int i = 0; i < trapCount_ && match < 0; ++i)
+      if (keyMatchesTrap(key, traps_[i].key)) match = i;
+    if (match >= 0) {
+      if (pendingCount_ < kPendingCapacity) pending_[pendingCount_++] = static_cast<uint8_t>(match);
+      ++trapPresses_;
+    } else if (typeaheadCount_ < kTypeaheadCapacity) {
+      typeahead_[(typeaheadStart_ + typeaheadCount_++) % kTypeaheadCapacity] = key;
+    }
+  }
+}
+
+bool Runtime::popTypeahead(RawKey& key) {
+  if (typeaheadCount_ == 0) return false;
+  key = typeahead_[typeaheadStart_];
+  typeaheadStart_ = (typeaheadStart_ + 1) % kTypeaheadCapacity;
+  --typeaheadCount_;
+  return true;
+}
+
+bool Runtime::serveOnePending() {
+  for (int i = 0; i < pendingCount_; ++i) {
+    const Trap trap = traps_[pending_[i]];
+    const uint8_t bit = actionBit(trap.action);
+    if ((runningActions_ & bit) || holds_[static_cast<int>(trap.key)]) continue;
+    for (int k = i + 1; k < pendingCount_; ++k) pending_[k - 1] = pending_[k];
+    --pendingCount_;
+    ++trapsServed_;
+    runningActions_ |= bit;
+    trap.action(owner_);
+    runningActions_ &= static_cast<uint8_t>(~bit);
+    if (trap.reentersMenu) {
+      step();  // a press held while the action ran is served before the menu comes back
+      reenterMenu();
+    }
+    return true;
+  }
+  return false;
+}
+
+void Runtime::step() {
+  takeKeys();
+  if (handlerRunning_) return;
+  while (serveOnePending()) {
+  }
+}

@@ -1,0 +1,224 @@
+// The one layer between the core and the platform: every platform call of the core passes here.
+// Here pending key traps are served, failures go to the error trap in force, and the run's
+// non-local transfers (menu re-entry, end of run) are made without exceptions.
+#pragma once
+
+#include "platform/platform.h"
+
+struct Program;
+using Action = void (*)(Program&);
+
+// The seven trapped keys, in the order the menu arms them.
+enum class TrapKey : uint8_t { F1, F2, F3, KeypadUp, KeypadDown, CursorUp, CursorDown };
+constexpr int kTrapKeyCount = 7;
+
+// Whether a press is the given trap key (see key_traps.cpp for the rules).
+bool keyMatchesTrap(const RawKey& key, TrapKey trap);
+
+enum class ErrorTrap : uint8_t { None, FirstRun, Stacker, Trap01, Trap02 };
+constexpr int kErrorTrapCount = 5;
+
+// What ended the run; the platform's main() acts on it.
+struct Outcome {
+  enum class Kind : uint8_t { Exit, Restart, InputEnded } kind = Kind::Exit;
+  RestartKind restart = RestartKind::Cold;
+  Text message;  // why the run stopped early; empty for a normal end
+};
+
+// A key value: empty, one character, or 00h followed by the scan code.
+using KeyValue = Text;
+
+class Runtime {
+ public:
+  Runtime(const Platform& platform, Program& owner);
+
+  // ---- The run and its transfers ----
+  // Runs `startUp` until the run ends; returns how it ended.
+  Outcome run(Action startUp);
+  // Runs `enterMenu`, and runs it again from here whenever the menu is re-entered.
+  [[noreturn]] void runMenuPhase(Action enterMenu);
+  [[noreturn]] void reenterMenu();
+  // Closes every file and ends the run with exit status 0.
+  [[noreturn]] void endProgram();
+  [[noreturn]] void endRestarted(RestartKind kind);
+  // An orderly end that tells the user why (shown on the screen and kept in the outcome).
+  [[noreturn]] void endWithMessage(const Text& message);
+
+  // ---- Key traps ----
+  // `reentersMenu`: the action is not resumed after; the menu phase starts again.
+  void armKeyTrap(TrapKey key, Action action, bool reentersMenu);
+  // A step boundary: takes new presses in and serves pending traps.
+  void step();
+  // While held, presses of the key's action stay pending (nested holds count).
+  void holdTrap(TrapKey key);
+  void releaseTrap(TrapKey key);
+
+  // ---- Error traps ----
+  void armErrorTrap(ErrorTrap trap) { errorTrap_ = trap; }
+  ErrorTrap errorTrapInForce() const { return errorTrap_; }
+  bool handlerRunning() const { return handlerRunning_; }
+  // `handler` runs when a failure meets `trap`; a trap that `retries` runs the failed step again
+  // after its handler, any other trap re-enters the menu after it (or its handler ends the run).
+  void setErrorHandler(ErrorTrap trap, Action handler, bool retries);
+  // A failing step: goes to the error trap in force.
+  [[noreturn]] void fail(const char* error);
+  // Runs `body` as one step: a failure inside it goes to the trap in force, and a first-run
+  // trap runs the whole step again after its dialog. `whatToFix` completes the message of a
+  // failure that the dialog did not cure.
+  template <class Body>
+  void guarded(const char* whatToFix, Body body);
+  // Runs `body` and hands its failure back instead of to a trap.
+  template <class Body>
+  Status attempt(Body body);
+
+  // ---- Console ----
+  void setTextMode();
+  void setColours(int foreground, int background);
+  void clearScreen();
+  void placeCursor(int row, int column);
+  void writeText(const Text& text, bool lineEnd);
+  void writeText(const char* text, bool lineEnd);
+  void writeNumber(int16_t value, bool lineEnd);
+  // `count` blanks (a negative count is an impossible length: a failing step).
+  void writeBlanks(int count, bool lineEnd);
+  void askLine(const char* prompt, Text& answer);
+  void readKeyNoWait(KeyValue& key);
+  void beep();
+  void pause(int seconds);
+  // The core has nothing to do until something happens (the input loop found nothing).
+  void idle();
+
+  // ---- Command interpreter ----
+  void runCommand(const Text& line);
+
+  // ---- Mouse driver ----
+  bool mouseDriverPresent();
+  uint16_t mouseReset();
+  void mouseHidePointer();
+  uint16_t mouseButtons();
+  int16_t mouseMotionY();
+
+  // ---- Machine control ----
+  void environmentValue(const char* name, Text& value);
+  void diskReset();
+  void clearKeyboardFlags();
+  [[noreturn]] void restartMachine(RestartKind kind);
+
+  // ---- Text files ----
+  void openForReading(const Text& path, int channel);
+  void openForWriting(const Text& path, int channel);
+  void readLine(int channel, Text& line);
+  void readItem(int channel, Text& item);
+  void writeLine(int channel, const Text& text);
+  bool atEndOfFile(int channel);
+  void closeFile(int channel);
+
+ private:
+  using JumpBuffer = void* [5];
+  struct Guard {
+    JumpBuffer jump;
+    Guard* outer;
+    const char* error;
+    bool capture;
+  };
+  struct Trap {
+    TrapKey key;
+    Action action;
+    bool reentersMenu;
+  };
+  struct ErrorHandler {
+    Action handler = nullptr;
+    bool retries = false;
+  };
+  struct Channel {
+    bool open = false;
+    unsigned start = 0, end = 0;  // unread bytes of `buffer`
+    bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
+    char buffer[128];
+  };
+
+  [[noreturn]] void endRun(Outcome::Kind kind);
+  void check(Status status);
+  void handleFailure(const char* error, const char* whatToFix, bool repeated);
+  void resetForTransfer();
+  void takeKeys();
+  bool popTypeahead(RawKey& key);
+  bool serveOnePending();
+  uint8_t actionBit(Action action) const;
+  void waitIdle(Wait kind);
+  // File reading: the next byte without taking it; -1 at the end of the contents.
+  int peekByte(int channel);
+  void skipByte(int channel);
+  Channel& channelFor(int channel);
+
+  Platform platform_;
+  Program& owner_;
+
+  JumpBuffer endJump_;
+  JumpBuffer menuJump_;
+  Outcome outcome_;
+  Guard* guard_ = nullptr;
+
+  Trap traps_[kTrapKeyCount];
+  int trapCount_ = 0;
+  static constexpr int kPendingCapacity = 16;
+  uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
+  int pendingCount_ = 0;
+  uint8_t runningActions_ = 0;  // bits by first trap index of each action
+  uint8_t holds_[kTrapKeyCount] = {};
+  uint32_t trapPresses_ = 0;
+  uint32_t trapsServed_ = 0;
+
+  static constexpr int kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
+  RawKey typeahead_[kTypeaheadCapacity];
+  int typeaheadStart_ = 0, typeaheadCount_ = 0;
+
+  ErrorTrap errorTrap_ = ErrorTrap::None;
+  bool handlerRunning_ = false;
+  ErrorHandler handlers_[kErrorTrapCount];
+
+  Channel channels_[kChannelCount];
+};
+
+template <class Body>
+void Runtime::guarded(const char* whatToFix, Body body) {
+  Guard frame;
+  frame.outer = guard_;
+  frame.capture = false;
+  volatile bool dialogRan = false;
+  const char* volatile lastError = nullptr;
+  const uint8_t running = runningActions_;
+  for (;;) {
+    frame.error = nullptr;
+    guard_ = &frame;
+    if (__builtin_setjmp(frame.jump) == 0) {
+      body();
+      guard_ = frame.outer;
+      return;
+    }
+    guard_ = frame.outer;
+    runningActions_ = running;  // actions cut short by the failure are over
+    const char* error = frame.error;
+    handleFailure(error, whatToFix, dialogRan && error == lastError);
+    dialogRan = true;
+    lastError = error;
+  }
+}
+
+template <class Body>
+Status Runtime::attempt(Body body) {
+  Guard frame;
+  frame.outer = guard_;
+  frame.capture = true;
+  frame.error = nullptr;
+  const uint8_t running = runningActions_;
+  guard_ = &frame;
+  if (__builtin_setjmp(frame.jump) == 0) {
+    body();
+    guard_ = frame.outer;
+    return Status();
+  }
+  guard_ = frame.outer;
+  runningActions_ = running;
+  return Status::failure(frame.error);
+}

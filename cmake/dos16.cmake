@@ -1,0 +1,27 @@
+# Compiling C++ as 16-bit freestanding code for a .COM program, with the machine's g++.
+set(SYSSWAP_DOS16_FLAGS
+  -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+  -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
+  -fno-threadsafe-statics -ffunction-sections -fdata-sections -fomit-frame-pointer -nostdlib
+  -std=c++17 -Wall -Wextra)
+
+# add_dos16_objects(<target> <objects-var> <sources>...): one object per source, built with `all`.
+function(add_dos16_objects target objects_var)
+  set(objects)
+  foreach(src ${ARGN})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    set(obj ${CMAKE_BINARY_DIR}/dos16/${rel}.o)
+    get_filename_component(obj_dir ${obj} DIRECTORY)
+    add_custom_command(OUTPUT ${obj}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${obj_dir}
+      COMMAND ${CMAKE_CXX_COMPILER} ${SYSSWAP_DOS16_FLAGS} -I${CMAKE_SOURCE_DIR} -MD -MF ${obj}.d
+              -c ${src} -o ${obj}
+      DEPENDS ${src}
+      DEPFILE ${obj}.d
+      COMMENT "DOS ${rel}"
+      VERBATIM)
+    list(APPEND objects ${obj})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${objects})
+  set(${objects_var} ${objects} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,18 @@
+// Interface: the DOS command interpreter that runs one command line as a child process.
+// Relies on platform/status.h and platform/text.h.
+#pragma once
+
+#include "platform/status.h"
+#include "platform/text.h"
+
+// The longest command line the interpreter accepts.
+constexpr unsigned kCommandLineLimit = 124;
+
+class CommandInterpreter {
+ public:
+  // Runs the line and waits for its end; fails only when the interpreter cannot be started.
+  virtual Status runCommand(const Text& line) = 0;
+
+ protected:
+  ~CommandInterpreter() = default;
+};
