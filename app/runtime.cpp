@@ -77,14 +77,14 @@ void Runtime::fail(const char* error) {
     guard_->error = error;
     __builtin_longjmp(guard_->jump, 1);
   }
-  handleFailure(error, nullptr, false);
+  handleFailure(error, nullptr, nullptr);
   // A retrying trap came back, but there is no step to run again.
   Text message("SysSWAP! ended: ");
   message.append(error);
   endWithMessage(message);
 }
 
-void Runtime::handleFailure(const char* error, const char* whatToFix, bool repeated) {
+void Runtime::handleFailure(const char* error, const char* whatToFix, const char* previousError) {
   Text message("SysSWAP! ended: ");
   message.append(error);
   const ErrorHandler& h = handlers_[static_cast<int>(errorTrap_)];
@@ -92,7 +92,7 @@ void Runtime::handleFailure(const char* error, const char* whatToFix, bool repea
     if (handlerRunning_) message.append(" while handling an earlier error");
     endWithMessage(message);
   }
-  if (h.retries && repeated) {
+  if (h.retries && sameText(error, previousError)) {
     // The dialog was answered and the step still fails the same way: asking again cannot help.
     message.append(", again after setup.");
     if (whatToFix) {

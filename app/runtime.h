@@ -139,7 +139,8 @@ class Runtime {
 
   [[noreturn]] void endRun(Outcome::Kind kind);
   void check(Status status);
-  void handleFailure(const char* error, const char* whatToFix, bool repeated);
+  // `previousError`: the failure of this step before the last run of a retrying handler.
+  void handleFailure(const char* error, const char* whatToFix, const char* previousError);
   void resetForTransfer();
   void takeKeys();
   bool popTypeahead(RawKey& key);
@@ -185,7 +186,6 @@ void Runtime::guarded(const char* whatToFix, Body body) {
   Guard frame;
   frame.outer = guard_;
   frame.capture = false;
-  volatile bool dialogRan = false;
   const char* volatile lastError = nullptr;
   const uint8_t running = runningActions_;
   for (;;) {
@@ -199,8 +199,7 @@ void Runtime::guarded(const char* whatToFix, Body body) {
     guard_ = frame.outer;
     runningActions_ = running;  // actions cut short by the failure are over
     const char* error = frame.error;
-    handleFailure(error, whatToFix, dialogRan && error == lastError);
-    dialogRan = true;
+    handleFailure(error, whatToFix, lastError);
     lastError = error;
   }
 }

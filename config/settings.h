@@ -1,0 +1,29 @@
+// The six stored settings of an installation and their file SYSSWAP.DAT in the home directory.
+#pragma once
+
+#include "platform/text.h"
+
+struct Program;
+
+struct Settings {
+  Text bootDrive;
+  Text homeDir;
+  Text restartType;
+  Text stackerInstalled;
+  Text bootDriveStacked;
+  Text stackerDir;
+};
+
+constexpr const char* kSettingsFileName = "SYSSWAP.DAT";
+constexpr const char* kColdBoot = "Cold Boot";
+constexpr const char* kWarmBoot = "Warm Boot";
+constexpr const char* kStackerNotPresent = "Stacker Not Present Or Not Found";
+
+// The settings file's full name: `homeDir` followed by SYSSWAP.DAT.
+Text settingsPath(const Settings& settings);
+
+// Reads the six values from the file named by the current `homeDir`; a missing file or one
+// that ends before the sixth value is a failing step.
+void readSettings(Program& program);
+// Writes the six values, one per line, to `homeDir` + SYSSWAP.DAT of the record written.
+void writeSettings(Program& program);
