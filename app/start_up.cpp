@@ -1,6 +1,7 @@
 // Start-up: mouse, options, home directory, settings; then the menu phase.
 #include "app/start_up.h"
 
+#include "app/command_line.h"
 #include "app/error_traps.h"
 #include "app/program.h"
 #include "config/first_run_dialog.h"
@@ -38,6 +39,7 @@ void changeToHomeDirectory(Program& p) {
   Runtime& rt = p.rt;
   rt.guarded("the home directory: the SYSSWAP setting and line 2 of SYSSWAP.DAT", [&] {
     const Text& home = p.settings.homeDir;
+    if (!safeInCommand(home)) rt.fail(dos_error::kIllegalFunctionCall);
     rt.runCommand(home.slice(0, 2));
     // "CD\" and the directory without drive, colon, backslash and the trailing character;
     // a home directory of fewer than four characters gives no such command.
