@@ -1,0 +1,37 @@
+// One run of SysSWAP on the virtual PC.
+#include "tools/headless_session.h"
+
+#include "app/program.h"
+
+HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& transcript)
+    : mouse(config.mouse),
+      drives(config.drives),
+      files(drives),
+      interpreter(drives, console),
+      recording(interpreter, &transcript),
+      transcript_(transcript),
+      player_(console, mouse, machine, config.script, &transcript) {
+  console.setTranscript(&transcript);
+  machine.setTranscript(&transcript);
+  for (const auto& [name, value] : config.environment) machine.setEnvironment(name, value);
+  console.setIdleHandler([this](Wait kind) { return player_.onIdle(kind); });
+}
+
+Outcome HeadlessSession::run() {
+  const Platform platform{console, recording, mouse, machine, files};
+  auto program = std::make_unique<Program>(platform);  // too large for the stack
+  const Outcome outcome = runSysSwap(*program);
+  console.printScreen(transcript_);
+  transcript_ << outcomeLine(outcome) << '\n';
+  return outcome;
+}
+
+std::string outcomeLine(const Outcome& outcome) {
+  switch (outcome.kind) {
+    case Outcome::Kind::Exit: return "exit 0";
+    case Outcome::Kind::Restart:
+      return outcome.restart == RestartKind::Warm ? "restart warm" : "restart cold";
+    case Outcome::Kind::InputEnded: return "end of script";
+  }
+  return "";
+}

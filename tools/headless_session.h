@@ -1,0 +1,45 @@
+// One run of SysSWAP on the virtual PC: the bundle the headless runner and the tests share.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/runtime.h"
+#include "platform/host/host_drives.h"
+#include "platform/host/host_files.h"
+#include "platform/host/host_interpreter.h"
+#include "platform/virtual/recording_interpreter.h"
+#include "platform/virtual/script.h"
+#include "platform/virtual/virtual_pc.h"
+
+struct HeadlessConfig {
+  HostDrives::DriveMap drives;                     // letter -> host directory
+  std::map<std::string, std::string> environment;  // the DOS environment (SYSSWAP, COMSPEC)
+  VirtualMouse::Model mouse = VirtualMouse::Model::None;
+  std::vector<ScriptEvent> script;
+};
+
+class HeadlessSession {
+ public:
+  HeadlessSession(const HeadlessConfig& config, std::ostream& transcript);
+  // Runs the program to its end; the transcript ends with the final screen and how it ended.
+  Outcome run();
+
+  VirtualConsole console;
+  VirtualMouse mouse;
+  VirtualMachine machine;
+  HostDrives drives;
+  HostFiles files;
+  HostInterpreter interpreter;
+  RecordingInterpreter recording;
+
+ private:
+  std::ostream& transcript_;
+  ScriptPlayer player_;
+};
+
+// The transcript's last line for an outcome: `exit 0`, `restart warm|cold` or `end of script`.
+std::string outcomeLine(const Outcome& outcome);
