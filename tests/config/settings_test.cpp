@@ -1,0 +1,104 @@
+// Reading and writing SYSSWAP.DAT.
+#include "config/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/core_fixture.h"
+
+namespace {
+std::vector<std::string> values;
+std::string failure;
+
+void readFromBoot(Program& p) {
+  p.settings.homeDir = "C:\\BOOT\\";
+  const Status s = p.rt.attempt([&] { readSettings(p); });
+  failure = s.failed() ? s.error() : "";
+  const Settings& r = p.settings;
+  values = {r.bootDrive.c_str(),        r.homeDir.c_str(),          r.restartType.c_str(),
+            r.stackerInstalled.c_str(), r.bootDriveStacked.c_str(), r.stackerDir.c_str()};
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> expected;  // empty: the read fails
+};
+
+const std::vector<std::string> kStandard = {"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\STACKER\\"};
+
+TEST(Settings, FileBytesGiveSixValuesOrAFailure) {
+  const Case cases[] = {
+      {"six lines", "C\r\nC:\\BOOT\\\r\nCold Boot\r\nY\r\nY\r\nC:\\STACKER\\\r\n", kStandard},
+      {"one line with commas", "C,C:\\BOOT\\,Cold Boot,Y,Y,C:\\STACKER\\", kStandard},
+      {"last line without CR LF", "C\r\nC:\\BOOT\\\r\nCold Boot\r\nY\r\nY\r\nC:\\STACKER\\", kStandard},
+      {"comma shifts the fields", "C\r\nC:\\BOOT\\\r\nCold,Boot\r\nY\r\nY\r\nC:\\STACKER\\\r\n",
+       {"C", "C:\\BOOT\\", "Cold", "Boot", "Y", "Y"}},
+      {"five lines", "C\r\nC:\\BOOT\\\r\nCold Boot\r\nY\r\nY\r\n", {}},
+      {"seven lines", "C\r\nC:\\BOOT\\\r\nCold Boot\r\nY\r\nY\r\nC:\\STACKER\\\r\nextra\r\n", kStandard},
+      {"blanks around values", "C\r\nC:\\BOOT\\\r\n  Warm Boot \r\n y\r\nN \r\nX\r\n",
+       {"C", "C:\\BOOT\\", "Warm Boot", "y", "N", "X"}},
+      {"empty second line", "C\r\n\r\nCold Boot\r\nN\r\nN\r\nX\r\n", {"C", "", "Cold Boot", "N", "N", "X"}},
+      {"lone LF line ends", "C\nC:\\BOOT\\\nCold Boot\nN\nN\nX\n", {}},
+      {"lone LFs dropped inside an item", "C\n\r\nC:\\BO\nOT\\\r\nCold Boot\r\nN\r\nN\r\nX\r\n",
+       {"C", "C:\\BOOT\\", "Cold Boot", "N", "N", "X"}},
+      {"1Ah ends the contents", "C\r\nC:\\BOOT\\\r\nCold Boot\r\nN\r\nN\r\n\x1A" "X\r\n", {}},
+      {"1Ah after the sixth value", "C\r\nC:\\BOOT\\\r\nCold Boot\r\nN\r\nN\r\nX\r\n\x1A",
+       {"C", "C:\\BOOT\\", "Cold Boot", "N", "N", "X"}},
+      {"quoted value keeps its comma", "C\r\n\"C:\\A,B\\\"\r\nCold Boot\r\nN\r\nN\r\nX\r\n",
+       {"C", "C:\\A,B\\", "Cold Boot", "N", "N", "X"}},
+      {"text after a closing quote is dropped", "\"C\" junk,D\r\nE\r\nF\r\nG\r\nH\r\n",
+       {"C", "D", "E", "F", "G", "H"}},
+      {"unclosed quote runs to the line end", "\"C, D\r\nE\r\nF\r\nG\r\nH\r\nI\r\n",
+       {"C, D", "E", "F", "G", "H", "I"}},
+      {"only blanks left for the sixth", "C\r\nD\r\nE\r\nF\r\nG\r\n   ", {}},
+      {"empty file", "", {}},
+  };
+  for (const Case& c : cases) {
+    CoreFixture core;
+    core.writeFile("BOOT/SYSSWAP.DAT", c.bytes);
+    core.run(readFromBoot);
+    if (c.expected.empty()) {
+      EXPECT_EQ(failure, "Input past end of file") << c.name;
+    } else {
+      EXPECT_EQ(failure, "") << c.name;
+      EXPECT_EQ(values, c.expected) << c.name;
+    }
+  }
+}
+
+TEST(Settings, AMissingFileOrDirectoryFails) {
+  CoreFixture core;
+  core.run(readFromBoot);
+  EXPECT_EQ(failure, "Path not found");
+  CoreFixture again;
+  again.writeFile("BOOT/OTHER.DAT", "x");
+  again.run(readFromBoot);
+  EXPECT_EQ(failure, "File not found");
+}
+
+TEST(Settings, WrittenFileReadsBackIntoTheSameValuesAndHasExactBytes) {
+  CoreFixture core;
+  core.writeFile("NEW/KEEP.TXT", "");
+  core.run([](Program& p) {
+    p.settings = Settings{"D", "C:\\NEW\\", "Warm Boot", "", "N", "Stacker Not Present Or Not Found"};
+    writeSettings(p);
+    p.settings = Settings{};
+    p.settings.homeDir = "C:\\NEW\\";
+    readSettings(p);
+    const Settings& r = p.settings;
+    values = {r.bootDrive.c_str(),        r.homeDir.c_str(),          r.restartType.c_str(),
+              r.stackerInstalled.c_str(), r.bootDriveStacked.c_str(), r.stackerDir.c_str()};
+  });
+  EXPECT_EQ(values, (std::vector<std::string>{"D", "C:\\NEW\\", "Warm Boot", "", "N",
+                                              "Stacker Not Present Or Not Found"}));
+  std::ifstream in(core.hostPath("NEW/SYSSWAP.DAT"), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "D\r\nC:\\NEW\\\r\nWarm Boot\r\n\r\nN\r\nStacker Not Present Or Not Found\r\n");
+}
+}  // namespace
