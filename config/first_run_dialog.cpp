@@ -1,8 +1,82 @@
-// The first-run dialog (not built yet: the run ends in order).
+// The first-run dialog: the six settings asked one by one, the settings file written, then a
+// summary to confirm; a rejected summary asks everything again.
 #include "config/first_run_dialog.h"
 
 #include "app/program.h"
+#include "config/setup_answers.h"
+
+namespace {
+void drawHeading(Runtime& rt) {
+  rt.placeCursor(1, 31);
+  rt.writeText("SysSWAP! Configure", true);
+}
+
+void askSettings(Program& p) {
+  Runtime& rt = p.rt;
+  Settings& s = p.settings;
+  rt.placeCursor(10, 1);
+  s.bootDrive = askFirstCharacter(rt, kAskBootDrive);
+  s.homeDir = askDirectory(rt, kAskHomeDir);
+  s.restartType = restartTypeFor(askFirstCharacter(rt, kAskRestartType), kColdBoot);
+  s.stackerInstalled = askFirstCharacter(rt, "Do You Have Stacker Installed");
+  // Without Stacker the stacked-drive question is not asked and its answer keeps what it was.
+  if (s.stackerInstalled == kYes) {
+    s.bootDriveStacked = askFirstCharacter(rt, kAskBootDriveStacked);
+    if (s.bootDriveStacked == kYes) {
+      s.stackerDir = askDirectory(rt, kAskStackerDir);
+      return;
+    }
+  }
+  s.stackerDir = kStackerNotPresent;
+}
+
+// Until the file is written: a home directory that cannot take it is reported and asked again.
+void writeSettingsFile(Program& p) {
+  Runtime& rt = p.rt;
+  for (;;) {
+    const Status written = rt.attempt([&] { writeSettings(p); });
+    if (written.ok()) return;
+    Text report(settingsPath(p.settings));
+    report.append(" cannot be written: ");
+    report.append(written.error());
+    rt.writeText(report, true);
+    p.settings.homeDir = askDirectory(rt, kAskHomeDir);
+  }
+}
+
+void writeSummaryLine(Runtime& rt, const char* label, const Text& value) {
+  rt.writeText(label, false);
+  rt.writeText(value, true);
+}
+
+void showSummary(Program& p) {
+  Runtime& rt = p.rt;
+  const Settings& s = p.settings;
+  rt.clearScreen();
+  drawHeading(rt);
+  // This label has always stood before the boot drive.
+  writeSummaryLine(rt, "Stacker Host Drive Is ", s.bootDrive);
+  writeSummaryLine(rt, "SysSWAP! Path: ", s.homeDir);
+  writeSummaryLine(rt, "Default Boot Type Is: ", s.restartType);
+  writeSummaryLine(rt, "Stacker Present? ", s.stackerInstalled);
+  if (s.stackerInstalled == kNo) return;
+  writeSummaryLine(rt, "Stacking Boot Drive? ", s.bootDriveStacked);
+  writeSummaryLine(rt, "Stacker Path: ", s.stackerDir);
+}
+}  // namespace
 
 void firstRunDialog(Program& p) {
-  p.rt.endWithMessage("SysSWAP! needs its settings file SYSSWAP.DAT in the home directory (SYSSWAP).");
+  Runtime& rt = p.rt;
+  for (;;) {
+    rt.setColours(7, 1);
+    rt.clearScreen();
+    drawHeading(rt);
+    askSettings(p);
+    // Written before the summary: the file holds the answers even when they are then rejected.
+    writeSettingsFile(p);
+    showSummary(p);
+    rt.placeCursor(12, 1);
+    if (askFirstCharacter(rt, "Are These Options Correct") == kYes) break;
+  }
+  rt.beep();
 }

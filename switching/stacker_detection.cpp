@@ -1,8 +1,84 @@
-// Stacker host-drive detection (not built yet).
+// Stacker host-drive detection: the Stacker utility's report is searched for the item that
+// names the boot drive; the letter after it is the host drive. Any failure from the start of the
+// detection on goes to the Stacker trap, whose handler is the not-found path below.
 #include "switching/stacker_detection.h"
 
+#include "app/command_line.h"
 #include "app/program.h"
+#include "setup/setup_editor.h"
 
-void detectStackerHost(Program&) {}
+namespace {
+constexpr int kReportChannel = 2;
+constexpr const char* kReportName = "STACKER.SWX";
+// From the 1-based match position to the host letter: just past "Drive X: was drive ".
+constexpr unsigned kHostLetterOffset = 19;
 
-void stackerNotFound(Program& p) { p.rt.endWithMessage("SysSWAP! ended: Stacker not found."); }
+void runReportCommand(Program& p) {
+  Runtime& rt = p.rt;
+  const Settings& s = p.settings;
+  if (!safeInCommand(s.stackerDir) || !safeInCommand(s.homeDir))
+    rt.fail(dos_error::kIllegalFunctionCall);
+  Text command(s.stackerDir);
+  command.append("STACKER>");
+  command.append(s.homeDir);
+  command.append(kReportName);
+  rt.runCommand(command);
+}
+
+// The first report item that holds `target`, and the 1-based position of `target` in it;
+// 0 when no item does.
+unsigned findInReport(Program& p, const Text& target, Text& item) {
+  Runtime& rt = p.rt;
+  Text path(p.settings.homeDir);
+  path.append(kReportName);
+  rt.closeFile(kReportChannel);
+  rt.openForReading(path, kReportChannel);
+  unsigned position = 0;
+  while (position == 0 && !rt.atEndOfFile(kReportChannel)) {
+    rt.readItem(kReportChannel, item);
+    position = item.find(target);
+  }
+  rt.closeFile(kReportChannel);
+  return position;
+}
+}  // namespace
+
+void detectStackerHost(Program& p) {
+  Runtime& rt = p.rt;
+  const Settings& s = p.settings;
+  rt.armErrorTrap(ErrorTrap::Stacker);
+  runReportCommand(p);
+  // F3 would reload the menu and start a new detection: held while the report is in use.
+  rt.holdTrap(TrapKey::F3);
+  Text target("Drive ");
+  target.append(s.bootDrive);
+  target.append(": was drive ");
+  Text item;
+  const unsigned position = findInReport(p, target, item);
+  // The home directory is current (start-up made it so): the bare name finds the report.
+  rt.runCommand("DEL STACKER.SWX >NUL");
+  if (position) {
+    p.stackerHostDrive = item.slice(position - 1 + kHostLetterOffset, 1);
+    rt.setColours(7, 1);
+    rt.placeCursor(5, 28);
+    Text line("Stacker Boot Drive is ");
+    line.append(p.stackerHostDrive);
+    rt.writeText(line, true);
+  } else {
+    p.stackerHostDrive = s.bootDrive;
+  }
+  rt.releaseTrap(TrapKey::F3);
+}
+
+void stackerNotFound(Program& p) {
+  Runtime& rt = p.rt;
+  // In the colours in force: those the menu screen left.
+  rt.placeCursor(21, 1);
+  rt.writeBlanks(79, false);
+  rt.beep();
+  rt.beep();
+  rt.placeCursor(5, 28);
+  rt.writeText("Stacker Not Found. Check Setup", true);
+  rt.pause(2);
+  runSetupEditor(p);
+}

@@ -1,0 +1,23 @@
+// The questions that the first-run dialog and the setup editor share, and how their answers are
+// normalised: letters a-z upper-cased, blanks removed at both ends, directories ending in "\".
+#pragma once
+
+#include "platform/text.h"
+
+class Runtime;
+
+constexpr const char* kAskBootDrive = "What is your Boot Drive";
+constexpr const char* kAskHomeDir = "What is the Drive:\\Directory of SysSWAP!  ";
+constexpr const char* kAskRestartType = "Do want WARM Boot or COLD Boot as default (W OR C)";
+constexpr const char* kAskBootDriveStacked = "Are You Stacking Your Boot Drive";
+constexpr const char* kAskStackerDir = "What Is The Drive And Subdirectory Where Stacker Is Installed";
+
+constexpr const char* kYes = "Y";
+constexpr const char* kNo = "N";
+
+// The first character of the normalised answer; empty for an empty answer.
+Text askFirstCharacter(Runtime& rt, const char* prompt);
+// The normalised answer with "\" appended unless it already ends with one.
+Text askDirectory(Runtime& rt, const char* prompt);
+// "Warm Boot" for W, "Cold Boot" for C, `otherwise` for any other first character.
+Text restartTypeFor(const Text& firstCharacter, const Text& otherwise);
