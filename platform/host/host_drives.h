@@ -27,6 +27,9 @@ struct ResolvedPath {
   // Absolute host path. File/Directory: the real path (no symbolic links left). Missing: the real
   // path of the parent directory + "/" + the final name in upper case. NulDevice: empty.
   std::string hostPath;
+  // File only: the host path of the name itself (its directory's real path + the entry), which
+  // differs from hostPath when the name is a symbolic link within the drive. DEL removes this.
+  std::string entryPath;
   // The DOS form in upper case, e.g. "C:\BOOT\X.DAT" ("C:\" for a root).
   std::string dosPath;
   // The final name as it stands on the host (upper case for Missing); empty for a root.

@@ -1,0 +1,207 @@
+// HostInterpreter: built-in commands, redirection and programs run directly, never via a shell.
+#include "platform/host/host_interpreter.h"
+
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "host_fixture.h"
+
+namespace {
+
+class HostInterpreterTest : public HostTempDir {
+ protected:
+  void SetUp() override {
+    HostTempDir::SetUp();
+    makeDir("c");
+    makeDir("c/boot");
+    makeDir("c/stacker");
+    makeDir("c/tools");
+    makeDir("d");
+    makeDir("d/util");
+    writeFile("c/AUTOEXEC.BAT", "old autoexec\r\n");
+    writeFile("c/boot/Dos6.bat", "new autoexec\r\n");
+    drives_.reset(new HostDrives({{'C', at("c")}, {'D', at("d")}}));
+    interpreter_.reset(new HostInterpreter(*drives_, output_));
+  }
+  // Runs the line and expects success; returns what it printed.
+  std::string run(const std::string& line) {
+    Status s = interpreter_->runCommand(Text(line.c_str()));
+    EXPECT_TRUE(s.ok()) << line << ": " << s.error();
+    return output_.take();
+  }
+
+  RecordingOutput output_;
+  std::unique_ptr<HostDrives> drives_;
+  std::unique_ptr<HostInterpreter> interpreter_;
+};
+
+TEST_F(HostInterpreterTest, DriveChangesAndCdStayInForce) {
+  EXPECT_EQ(run("CD"), "C:\\\r\n");
+  EXPECT_EQ(run("CD\\BOOT"), "");
+  EXPECT_EQ(run("CD"), "C:\\BOOT\r\n");
+  EXPECT_EQ(run("cd.."), "");
+  EXPECT_EQ(run("CD"), "C:\\\r\n");
+  EXPECT_EQ(run("cd boot"), "");
+  EXPECT_EQ(run("chdir"), "C:\\BOOT\r\n");
+  EXPECT_EQ(run("D:"), "");
+  EXPECT_EQ(drives_->currentDrive(), 'D');
+  EXPECT_EQ(run("CD\\UTIL"), "");
+  EXPECT_EQ(run("CD"), "D:\\UTIL\r\n");
+  EXPECT_EQ(run("c:"), "");
+  EXPECT_EQ(run("CD"), "C:\\BOOT\r\n");  // C kept its own directory
+  EXPECT_EQ(run("CD D:"), "D:\\UTIL\r\n");
+  EXPECT_EQ(run("CD\\"), "");
+  EXPECT_EQ(run("CD"), "C:\\\r\n");
+}
+
+TEST_F(HostInterpreterTest, BadDrivesAndDirectoriesPrintTheDosMessage) {
+  EXPECT_EQ(run("Q:"), "Invalid drive specification\r\n");
+  EXPECT_EQ(drives_->currentDrive(), 'C');
+  EXPECT_EQ(run("CD\\NOWHERE"), "Invalid directory\r\n");
+  EXPECT_EQ(run("CD Q:\\X"), "Invalid drive specification\r\n");
+  EXPECT_EQ(run("CD"), "C:\\\r\n");
+  EXPECT_EQ(run("CD \\BOOT \\TOOLS"), "Too many parameters\r\n");
+}
+
+TEST_F(HostInterpreterTest, CopyReplacesTheDestination) {
+  EXPECT_EQ(run("COPY C:\\BOOT\\DOS6.BAT C:\\AUTOEXEC.BAT"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), "new autoexec\r\n");
+  EXPECT_EQ(run("copy c:\\autoexec.bat c:\\boot\\autoexec.swx >NUL"), "");
+  EXPECT_EQ(readFile("c/boot/AUTOEXEC.SWX"), "new autoexec\r\n");  // new file: upper-case name
+  EXPECT_EQ(run("CD\\BOOT"), "");
+  // Into a directory: under the source's name, upper case as it is a new file.
+  EXPECT_EQ(run("COPY DOS6.BAT D:\\UTIL"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(readFile("d/util/DOS6.BAT"), "new autoexec\r\n");
+  EXPECT_EQ(run("COPY DOS6.BAT D:\\"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(readFile("d/DOS6.BAT"), "new autoexec\r\n");
+  // Switches are taken and ignored; with no destination the copy goes into the current directory.
+  EXPECT_EQ(run("COPY /Y C:\\AUTOEXEC.BAT /B"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(readFile("c/boot/AUTOEXEC.BAT"), "new autoexec\r\n");
+}
+
+TEST_F(HostInterpreterTest, CopyOfAMissingSourceLeavesTheDestination) {
+  EXPECT_EQ(run("COPY C:\\BOOT\\NONE.BAT C:\\AUTOEXEC.BAT"),
+            "File not found\r\n        0 file(s) copied\r\n");
+  EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), "old autoexec\r\n");
+  EXPECT_EQ(run("COPY C:\\BOOT\\NONE.BAT C:\\AUTOEXEC.BAT >NUL"), "");
+  EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), "old autoexec\r\n");
+  EXPECT_EQ(run("COPY C:\\NODIR\\X.BAT C:\\AUTOEXEC.BAT"),
+            "Path not found\r\n        0 file(s) copied\r\n");
+  EXPECT_EQ(run("COPY C:\\AUTOEXEC.BAT C:\\NODIR\\X.BAT"),
+            "Path not found\r\n        0 file(s) copied\r\n");
+  EXPECT_EQ(run("COPY C:\\AUTOEXEC.BAT C:\\autoexec.bat"),
+            "File cannot be copied onto itself\r\n        0 file(s) copied\r\n");
+  EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), "old autoexec\r\n");
+  EXPECT_EQ(run("COPY"), "Required parameter missing\r\n");
+}
+
+TEST_F(HostInterpreterTest, DelRemovesOrSaysFileNotFound) {
+  writeFile("c/boot/STACKER.SWX", "report");
+  EXPECT_EQ(run("CD\\BOOT"), "");
+  EXPECT_EQ(run("DEL stacker.swx >NUL"), "");
+  EXPECT_FALSE(exists("c/boot/STACKER.SWX"));
+  EXPECT_EQ(run("DEL STACKER.SWX"), "File not found\r\n");
+  EXPECT_EQ(run("DEL STACKER.SWX >NUL"), "");
+  EXPECT_EQ(run("DEL C:\\NODIR\\X"), "Path not found\r\n");
+  EXPECT_EQ(run("DEL C:\\BOOT"), "Permission denied\r\n");
+  EXPECT_EQ(run("DEL"), "Required parameter missing\r\n");
+  // A symbolic link within the drive: the name goes, the file it points to stays.
+  makeLink("c/boot/LINK.BAT", "Dos6.bat");
+  EXPECT_EQ(run("DEL C:\\BOOT\\LINK.BAT"), "");
+  EXPECT_FALSE(exists("c/boot/LINK.BAT"));
+  EXPECT_TRUE(exists("c/boot/Dos6.bat"));
+}
+
+TEST_F(HostInterpreterTest, ClsClearsTheScreen) {
+  EXPECT_EQ(run("CLS"), "");
+  EXPECT_EQ(output_.clears, 1);
+  EXPECT_EQ(run("cls"), "");
+  EXPECT_EQ(output_.clears, 2);
+}
+
+TEST_F(HostInterpreterTest, RedirectionToAFileCreatesItInUpperCase) {
+  EXPECT_EQ(run("CD\\BOOT"), "");
+  EXPECT_EQ(run("CD >c:\\out.txt"), "");
+  EXPECT_EQ(readFile("c/OUT.TXT"), "C:\\BOOT\r\n");
+  EXPECT_EQ(run("CD>OUT.TXT"), "");
+  EXPECT_EQ(readFile("c/boot/OUT.TXT"), "C:\\BOOT\r\n");
+  EXPECT_EQ(run("CD >>OUT.TXT"), "");
+  EXPECT_EQ(readFile("c/boot/OUT.TXT"), "C:\\BOOT\r\nC:\\BOOT\r\n");
+  EXPECT_EQ(run("CD >C:\\NODIR\\X.TXT"), "Path not found\r\n");
+  EXPECT_EQ(run("CD >"), "Syntax error\r\n");
+}
+
+TEST_F(HostInterpreterTest, ProgramOutputIsCapturedIntoTheRedirectFile) {
+  writeScript("c/stacker/stacker",
+              "echo \"Drive C: was drive D\"\n"
+              "pwd\n"
+              "for a in \"$@\"; do echo \"arg:$a\"; done\n"
+              "echo \"env:$SYSSWAP_HOST_TEST\"\n"
+              "echo oops >&2\n");
+  setenv("SYSSWAP_HOST_TEST", "passed on", 1);
+  EXPECT_EQ(run("CD\\BOOT"), "");
+  EXPECT_EQ(run("C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX"), "oops\r\n");
+  EXPECT_EQ(readFile("c/boot/STACKER.SWX"),
+            "Drive C: was drive D\r\n" + at("c/boot") + "\r\nenv:passed on\r\n");
+  EXPECT_EQ(run("c:\\stacker\\stacker  /?  two >NUL"), "oops\r\n");
+  unsetenv("SYSSWAP_HOST_TEST");
+}
+
+TEST_F(HostInterpreterTest, ProgramOutputIsPrintedWhenNotRedirected) {
+  writeScript("c/tools/hello.com", "echo hello\necho err >&2\nexit 3\n");
+  EXPECT_EQ(run("C:\\TOOLS\\HELLO"), "hello\r\nerr\r\n");  // .COM appended
+  EXPECT_EQ(run("CD\\TOOLS"), "");
+  EXPECT_EQ(run("hello.com"), "hello\r\nerr\r\n");
+  writeScript("c/tools/Run.EXE", "printf 'a\\r\\nb\\n'\n");
+  EXPECT_EQ(run("RUN"), "a\r\nb\r\n");  // .EXE appended, CR LF kept as it is
+}
+
+TEST_F(HostInterpreterTest, ProgramInputCanBeRedirected) {
+  writeScript("c/tools/echoin", "read x\necho \"got:$x\"\n");
+  writeFile("c/IN.TXT", "typed\n");
+  EXPECT_EQ(run("C:\\TOOLS\\ECHOIN <C:\\in.txt"), "got:typed\r\n");
+  EXPECT_EQ(run("C:\\TOOLS\\ECHOIN"), "got:\r\n");  // otherwise an empty standard input
+  EXPECT_EQ(run("C:\\TOOLS\\ECHOIN <C:\\NONE.TXT"), "File not found\r\n");
+}
+
+TEST_F(HostInterpreterTest, NoPartOfTheLineReachesAShell) {
+  writeScript("c/tools/args", "for a in \"$@\"; do echo \"[$a]\"; done\n");
+  EXPECT_EQ(run("C:\\TOOLS\\ARGS $(touch${IFS}pwned) `id` ;echo|x &&y"),
+            "[$(touch${IFS}pwned)]\r\n[`id`]\r\n[;echo|x]\r\n[&&y]\r\n");
+  EXPECT_FALSE(exists("c/tools/pwned"));
+  EXPECT_FALSE(exists("c/pwned"));
+}
+
+TEST_F(HostInterpreterTest, UnknownCommandsAreBadCommands) {
+  writeFile("c/tools/data.com", "not executable");
+  EXPECT_EQ(run("FOOBAR"), "Bad command or file name\r\n");
+  EXPECT_EQ(run("C:\\TOOLS\\DATA"), "Bad command or file name\r\n");
+  EXPECT_EQ(run("C:\\TOOLS"), "Bad command or file name\r\n");
+  EXPECT_EQ(run("CDX"), "Bad command or file name\r\n");
+  // The interpreter's own message is not the command's output: it stays on the screen.
+  EXPECT_EQ(run("FOOBAR >NUL"), "Bad command or file name\r\n");
+  EXPECT_EQ(run("C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX"), "Bad command or file name\r\n");
+  EXPECT_EQ(readFile("c/boot/STACKER.SWX"), "");  // created all the same, as DOS does
+  EXPECT_EQ(run("Q: >NUL"), "Invalid drive specification\r\n");
+  EXPECT_EQ(run("   "), "");
+}
+
+TEST_F(HostInterpreterTest, LinesOver124CharactersAreRefused) {
+  std::string line = "CD\\BOOT";
+  line.resize(kCommandLineLimit, ' ');
+  ASSERT_EQ(line.size(), 124u);
+  EXPECT_EQ(run(line), "");
+  EXPECT_EQ(drives_->currentDirectory(), "C:\\BOOT");
+
+  std::string tooLong = "CD\\";
+  tooLong.resize(kCommandLineLimit + 1, ' ');
+  Status s = interpreter_->runCommand(Text(tooLong.c_str()));
+  ASSERT_TRUE(s.failed());
+  EXPECT_STREQ(s.error(), dos_error::kIllegalFunctionCall);
+  EXPECT_EQ(output_.take(), "");
+  EXPECT_EQ(drives_->currentDirectory(), "C:\\BOOT");
+}
+
+}  // namespace
