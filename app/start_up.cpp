@@ -5,6 +5,9 @@
 #include "app/error_traps.h"
 #include "app/program.h"
 #include "config/first_run_dialog.h"
+#include "menu/input_loop.h"
+#include "menu/menu_screen.h"
+#include "switching/stacker_detection.h"
 
 namespace {
 constexpr uint16_t kMouseReady = 0xFFFF;
@@ -68,8 +71,12 @@ void startUp(Program& p) {
 }
 
 void enterMenu(Program& p) {
-  // The menu is not built yet: end in order.
-  p.rt.endWithMessage("SysSWAP! start-up complete; the menu is not available yet.");
+  loadMenuFile(p);
+  drawMenuScreen(p);
+  setUpKeyTraps(p);
+  if (p.settings.stackerInstalled == "Y") detectStackerHost(p);
+  p.currentEntry = 1;
+  runInputLoop(p);
 }
 
 Outcome runSysSwap(Program& p) {

@@ -3,9 +3,52 @@
 
 #include "app/program.h"
 
+namespace {
+constexpr int kMenuChannel = 1;
+constexpr int kLinesPerEntry = 3;
+
+// Where line `line` (1-based) of the file is kept. Lines go straight into the fields of their
+// entry: a separate table of 100 lines would double the memory the menu takes. Line 100 starts
+// a 34th entry that can never be complete, so it goes to `spare`.
+Text& lineSlot(MenuList& menu, int line, Text& spare) {
+  const int index = (line - 1) / kLinesPerEntry;
+  if (index >= kMenuEntryCapacity) return spare;
+  MenuEntry& entry = menu.entries[index];
+  switch ((line - 1) % kLinesPerEntry) {
+    case 0: return entry.fileBase;
+    case 1: return entry.title;
+    default: return entry.note;
+  }
+}
+}  // namespace
+
 const MenuEntry& MenuList::entry(int n) const {
   static const MenuEntry kNone;
   return n >= 1 && n <= count ? entries[n - 1] : kNone;
 }
 
-void loadMenuFile(Program&) {}
+void loadMenuFile(Program& p) {
+  Runtime& rt = p.rt;
+  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&] {
+    MenuList& menu = p.menu;
+    // No entries while the lines come in: a move served meanwhile finds nothing to show.
+    menu.count = 0;
+    rt.closeFile(kMenuChannel);
+    rt.openForReading(kMenuFileName, kMenuChannel);
+    int lines = 0;
+    Text spare;
+    while (!rt.atEndOfFile(kMenuChannel)) {
+      if (lines == kMenuLineCapacity) {
+        p.menuFileError = true;  // the rest of the file does not fit
+        break;
+      }
+      ++lines;
+      rt.readLine(kMenuChannel, lineSlot(menu, lines, spare));
+    }
+    rt.closeFile(kMenuChannel);
+    if (lines % kLinesPerEntry != 0) p.menuFileError = true;
+    const int16_t count = static_cast<int16_t>(lines / kLinesPerEntry);
+    for (int i = 0; i < count; ++i) menu.entries[i].fileBase = menu.entries[i].fileBase.trimmed();
+    menu.count = count;
+  });
+}

@@ -1,0 +1,91 @@
+// Key traps and the input loop of the menu.
+#include "menu/input_loop.h"
+
+#include "app/program.h"
+#include "menu/menu_screen.h"
+#include "menu/option_toggles.h"
+#include "menu/selection.h"
+#include "setup/setup_editor.h"
+#include "switching/file_switch.h"
+#include "switching/restart.h"
+
+namespace {
+constexpr char kEscape = 27, kEnter = 13;
+constexpr uint16_t kLeftButton = 1, kRightButton = 2;
+// Summed vertical mickeys beyond which the highlight moves one entry.
+constexpr int kMotionThreshold = 20;
+constexpr int kBootingOnRow = 22;
+
+// Hands the entry to the switch; comes back only when the switch refused the entry's pair.
+void choose(Program& p, int16_t entry) {
+  p.chosenEntry = entry;
+  switchStartupFiles(p);
+}
+
+void bootOnClick(Program& p) {
+  Runtime& rt = p.rt;
+  rt.placeCursor(kBootingOnRow, 1);
+  rt.writeText("Booting on", false);
+  rt.writeNumber(p.currentEntry, true);
+  rt.pause(1);
+  // A move served during the wait changes what is booted.
+  choose(p, p.currentEntry);
+}
+
+void pollMouse(Program& p) {
+  Runtime& rt = p.rt;
+  const uint16_t buttons = rt.mouseButtons();
+  if (buttons == kLeftButton && p.menu.count > 0) bootOnClick(p);
+  if (buttons == kRightButton) leaveToDos(p);
+  int total = p.mouseMotion + rt.mouseMotionY();
+  if (total > INT16_MAX) total = INT16_MAX;
+  if (total < INT16_MIN) total = INT16_MIN;
+  p.mouseMotion = static_cast<int16_t>(total);
+  if (p.mouseMotion < -kMotionThreshold) moveSelectionUp(p);
+  if (p.mouseMotion > kMotionThreshold) moveSelectionDown(p);
+}
+
+// The entry a key chooses by its digit, 0 for none. With more than 8 entries a digit is taken
+// only while entry 8 to 16 is highlighted, and only from the first entry of the window on.
+int16_t entryForDigit(const Program& p, const KeyValue& key) {
+  const int count = p.menu.count, current = p.currentEntry;
+  const int digit = key.length() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+  const bool accepted = count > kListRows
+                            ? current >= kListRows && current <= 2 * kListRows &&
+                                  digit >= current - (kListRows - 1)
+                            : digit > 0 && digit <= count;
+  return static_cast<int16_t>(accepted ? digit : 0);
+}
+}  // namespace
+
+void setUpKeyTraps(Program& p) {
+  Runtime& rt = p.rt;
+  rt.clearKeyboardFlags();
+  rt.armKeyTrap(TrapKey::F1, toggleBootType, false);
+  rt.armKeyTrap(TrapKey::F2, toggleReboot, false);
+  rt.armKeyTrap(TrapKey::F3, runSetupEditor, true);
+  rt.armKeyTrap(TrapKey::KeypadUp, moveSelectionUp, false);
+  rt.armKeyTrap(TrapKey::KeypadDown, moveSelectionDown, false);
+  rt.armKeyTrap(TrapKey::CursorUp, moveSelectionUp, false);
+  rt.armKeyTrap(TrapKey::CursorDown, moveSelectionDown, false);
+}
+
+void runInputLoop(Program& p) {
+  Runtime& rt = p.rt;
+  for (;;) {
+    KeyValue key;
+    rt.readKeyNoWait(key);
+    if (p.mousePresent) pollMouse(p);
+    if (key.empty()) {
+      rt.idle();
+      continue;
+    }
+    if (key.length() == 1 && key[0] == kEscape) leaveToDos(p);
+    if (key[0] == kEnter) {
+      if (p.menu.count > 0) choose(p, p.currentEntry);
+      continue;
+    }
+    const int16_t digitEntry = entryForDigit(p, key);
+    if (digitEntry > 0) choose(p, digitEntry);
+  }
+}

@@ -1,0 +1,126 @@
+// Drawing the menu screen.
+#include "menu/menu_screen.h"
+
+#include "app/program.h"
+#include "menu/option_toggles.h"
+
+namespace {
+constexpr int kBoxColumn = 16;
+constexpr unsigned kBoxInnerWidth = 47;
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
+// The number field is right-aligned so that its ". " stands here.
+constexpr int kNumberEndColumn = 21;
+constexpr int kNoteLabelRow = 19;
+constexpr int kNoteRow = 20;
+
+// A box line: `left`, 47 times `fill`, `right`.
+Text boxLine(char left, char fill, char right) {
+  Text line;
+  line.append(left);
+  for (unsigned i = 0; i < kBoxInnerWidth; ++i) line.append(fill);
+  line.append(right);
+  return line;
+}
+
+Text blanks(unsigned count) { return fitted("", count); }
+
+int digitCount(int16_t n) {
+  int digits = 1;
+  while (n >= 10) n = static_cast<int16_t>(n / 10), ++digits;
+  return digits;
+}
+
+// The restart type slot. While the flag is what start-up took from the stored text, the stored
+// text is shown as it stands; once it is not (F1, or a restart type changed in the setup editor)
+// the flag's own text is shown, so that a redrawn legend says what will happen.
+Text bootTypeSlot(const Program& p) {
+  const Text& stored = p.settings.restartType;
+  const int16_t flagFromStored = stored == kWarmBoot ? -1 : 1;
+  if (p.bootTypeFlag != flagFromStored) return bootTypeLegend(p.bootTypeFlag);
+  Text slot(" ");
+  slot.append(stored);
+  return slot;
+}
+
+void drawBox(Runtime& rt) {
+  writeAt(rt, kListTopRow - 1, kBoxColumn, 0, 3, boxLine(kTopLeft, kHorizontal, kTopRight));
+  for (int row = kListTopRow; row < kListTopRow + kListRows; ++row)
+    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(kVertical, ' ', kVertical));
+  writeAt(rt, kListTopRow + kListRows, kBoxColumn, 0, 3,
+          boxLine(kBottomLeft, kHorizontal, kBottomRight));
+  // The shadow: the box one row down and two columns right, black.
+  writeAt(rt, kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0, blanks(kBoxInnerWidth + 2));
+  for (int row = kListTopRow; row <= kListTopRow + kListRows; ++row)
+    writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
+}
+
+// Later items overwrite earlier ones where a long stored restart type reaches them.
+void drawLegend(Program& p) {
+  Runtime& rt = p.rt;
+  writeAt(rt, kLegendRow, 1, 1, 7, blanks(80));
+  writeAt(rt, kLegendRow, kBootTypeColumn, 1, 7, bootTypeSlot(p));
+  writeAt(rt, kLegendRow, 2, 0, 7, "[F1]");
+  writeAt(rt, kLegendRow, kRebootColumn, 1, 7, rebootLegend(p.rebootFlag));
+  writeAt(rt, kLegendRow, 28, 0, 7, "[F2]");
+  writeAt(rt, kLegendRow, 61, 0, 7, "[F3]");
+  writeAt(rt, kLegendRow, 66, 1, 7, "Change Setup");
+}
+}  // namespace
+
+void writeAt(Runtime& rt, int row, int column, int foreground, int background, const Text& text) {
+  rt.setColours(foreground, background);
+  rt.placeCursor(row, column);
+  rt.writeText(text, false);
+}
+
+Text fitted(const Text& text, unsigned width) {
+  Text out = text.slice(0, width);
+  while (out.length() < width) out.append(' ');
+  return out;
+}
+
+void writeNumberField(Program& p, int row, int16_t entry) {
+  Runtime& rt = p.rt;
+  rt.setColours(1, 3);
+  rt.placeCursor(row, kNumberEndColumn - digitCount(entry));
+  rt.writeNumber(entry, false);
+  rt.writeText(". ", false);
+}
+
+void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
+  writeNumberField(p, row, entry);
+  const Text& title = p.menu.entry(entry).title;
+  p.rt.writeText(padTitle ? fitted(title, kTitleWidth) : title.slice(0, kTitleWidth), false);
+}
+
+void writeNote(Program& p, const Text& note) {
+  Runtime& rt = p.rt;
+  writeAt(rt, kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:");
+  if (note.length() > kNoteWidth) rt.fail(dos_error::kIllegalFunctionCall);
+  writeAt(rt, kNoteRow, 1, 1, 7, fitted(note, kNoteWidth));
+}
+
+void drawMenuScreen(Program& p) {
+  Runtime& rt = p.rt;
+  const MenuList& menu = p.menu;
+  rt.setTextMode();
+  rt.setColours(7, 1);
+  rt.clearScreen();
+  writeAt(rt, 2, 33, 14, 1, "SysSWAP! V.2.1");
+  if (p.settings.stackerInstalled == "Y") writeAt(rt, 5, 28, 7, 1, "    One moment please...    ");
+  drawBox(rt);
+  drawLegend(p);
+  for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
+    writeListRow(p, kListTopRow - 1 + n, n, false);
+  writeAt(rt, 22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>");
+  writeAt(rt, 23, 7, 15, 1, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select ");
+  // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
+  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, menu.entry(1).title.slice(0, kTitleWidth));
+  // A note too long for its row is shown cut here; a move onto it fails (see writeNote).
+  writeNote(p, menu.entry(1).note.slice(0, kNoteWidth));
+  if (p.menuFileError)
+    writeAt(rt, 4, 2, 4, 7,
+            "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns.");
+  p.currentEntry = 1;
+}

@@ -1,0 +1,32 @@
+// The menu screen: its full drawing, and the pieces of it that the moves repaint.
+#pragma once
+
+#include "platform/text.h"
+
+struct Program;
+class Runtime;
+
+// The list window: box rows 8 to 15, entry numbers ending in ". " at columns 23-24.
+constexpr int kListTopRow = 8;
+constexpr int kListRows = 8;
+constexpr int kTitleColumn = 25;
+constexpr unsigned kTitleWidth = 32;
+constexpr int kLegendRow = 24;
+constexpr unsigned kNoteWidth = 80;
+
+// Clears rows 1-24 and draws the whole menu with entry 1 highlighted; `currentEntry` becomes 1.
+void drawMenuScreen(Program& program);
+
+// Writes `text` from the given cell in the given colours, without a line end.
+void writeAt(Runtime& rt, int row, int column, int foreground, int background, const Text& text);
+// `text` cut to `width` characters and filled up with blanks to `width`.
+Text fitted(const Text& text, unsigned width);
+
+// The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
+void writeNumberField(Program& program, int row, int16_t entry);
+// The list row of `entry` in 1 on 3; the title cut to 32 columns and, when `padTitle`, filled up
+// to 32 so that it covers whatever stood there.
+void writeListRow(Program& program, int row, int16_t entry, bool padTitle);
+// "CONFIGURATION NOTE:" and the note line on row 20 filled up to 80 columns. A note longer than
+// the row cannot be filled up: a failing step, after the label.
+void writeNote(Program& program, const Text& note);

@@ -1,0 +1,155 @@
+// Start-up file switching.
+#include "switching/file_switch.h"
+
+#include "app/command_line.h"
+#include "app/program.h"
+#include "menu/menu_screen.h"
+#include "switching/restart.h"
+
+namespace {
+constexpr int kCheckChannel = 1;
+constexpr int kRefusalRow = 21;
+constexpr unsigned kRefusalWidth = 79;
+constexpr int kProgressColumn = 30;
+const char* const kPairExtensions[] = {".BAT", ".SYS"};
+
+// The values a command line is made of.
+enum class Part : uint8_t { BootDrive, HomeDir, FileBase, HostDrive };
+
+// "COPY " + from + fromName + " " + to + toName + " >NUL"
+struct CopyCommand {
+  Part from;
+  const char* fromName;
+  Part to;
+  const char* toName;
+};
+
+// Backups first, then the boot drive, then what a Stacker boot drive needs besides.
+constexpr CopyCommand kCommands[] = {
+    {Part::BootDrive, ":\\AUTOEXEC.BAT", Part::HomeDir, "AUTOEXEC.SWX"},
+    {Part::BootDrive, ":\\CONFIG.SYS", Part::HomeDir, "CONFIG.SWX"},
+    {Part::FileBase, ".BAT", Part::BootDrive, ":\\AUTOEXEC.BAT"},
+    {Part::FileBase, ".SYS", Part::BootDrive, ":\\CONFIG.SYS"},
+    {Part::FileBase, ".BAT", Part::HostDrive, ":\\AUTOEXEC.BAT"},
+    {Part::FileBase, ".SYS", Part::HostDrive, ":\\CONFIG.SYS"},
+    {Part::FileBase, ".BAT", Part::BootDrive, ":\\AUTOEXEC._SB"},
+    {Part::FileBase, ".SYS", Part::BootDrive, ":\\CONFIG._SB"},
+};
+constexpr int kCommandCount = sizeof kCommands / sizeof kCommands[0];
+constexpr int kBootDriveCommands = 4;
+
+Text withExtension(const Text& base, const char* extension) {
+  Text name(base);
+  name.append(extension);
+  return name;
+}
+
+void refuse(Program& p, const Text& subject, const char* reason) {
+  Runtime& rt = p.rt;
+  rt.beep();
+  Text message(subject);
+  message.append(reason);
+  writeAt(rt, kRefusalRow, 1, 4, 7, fitted(message, kRefusalWidth));
+}
+
+bool fileExists(Program& p, const Text& name) {
+  Runtime& rt = p.rt;
+  // Trap actions wait meanwhile: a failure of theirs belongs to their own trap, not to this test.
+  for (int k = 0; k < kTrapKeyCount; ++k) rt.holdTrap(static_cast<TrapKey>(k));
+  const Status opened = rt.attempt([&] {
+    rt.closeFile(kCheckChannel);
+    rt.openForReading(name, kCheckChannel);
+    rt.closeFile(kCheckChannel);
+  });
+  for (int k = 0; k < kTrapKeyCount; ++k) rt.releaseTrap(static_cast<TrapKey>(k));
+  return opened.ok();
+}
+
+// A COPY of a pair that is not there would report a switch that did not happen, and a file base
+// with blanks or redirection in it would make the COPY lines do something else.
+bool pairReady(Program& p, const Text& fileBase) {
+  if (fileBase.empty() || !safeInCommand(fileBase)) {
+    refuse(p, fileBase, " is not a valid file name - nothing was changed");
+    return false;
+  }
+  for (const char* extension : kPairExtensions) {
+    const Text name = withExtension(fileBase, extension);
+    if (!fileExists(p, name)) {
+      refuse(p, name, " not found - nothing was changed");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool stackerBootDrive(const Settings& s) {
+  return s.stackerInstalled == "Y" && s.bootDriveStacked == "Y";
+}
+
+const Text& part(const Program& p, const Text& fileBase, Part which) {
+  switch (which) {
+    case Part::BootDrive: return p.settings.bootDrive;
+    case Part::HomeDir: return p.settings.homeDir;
+    case Part::FileBase: return fileBase;
+    case Part::HostDrive: break;
+  }
+  return p.stackerHostDrive;
+}
+
+void buildCommands(Program& p, const Text& fileBase, Text (&commands)[kCommandCount]) {
+  const Settings& s = p.settings;
+  if (!safeInCommand(s.bootDrive) || !safeInCommand(s.homeDir) ||
+      (stackerBootDrive(s) && !safeInCommand(p.stackerHostDrive)))
+    p.rt.fail(dos_error::kIllegalFunctionCall);
+  for (int i = 0; i < kCommandCount; ++i) {
+    const CopyCommand& spec = kCommands[i];
+    Text& c = commands[i];
+    c.assign("COPY ");
+    c.append(part(p, fileBase, spec.from));
+    c.append(spec.fromName);
+    c.append(' ');
+    c.append(part(p, fileBase, spec.to));
+    c.append(spec.toName);
+    c.append(" >NUL");
+  }
+}
+
+void progressLine(Runtime& rt, int row, const char* text) {
+  rt.placeCursor(row, kProgressColumn);
+  rt.writeText(text, true);
+}
+}  // namespace
+
+void runCommandStep(Program& p, const Text& line) {
+  Runtime& rt = p.rt;
+  rt.guarded("the command interpreter named by COMSPEC", [&] { rt.runCommand(line); });
+}
+
+void switchStartupFiles(Program& p) {
+  Runtime& rt = p.rt;
+  const Text fileBase = p.menu.entry(p.chosenEntry).fileBase;
+  if (!pairReady(p, fileBase)) return;
+
+  rt.setColours(7, 1);
+  rt.clearScreen();
+  if (p.rebootFlag == -1) {
+    progressLine(rt, 13, "SysSWAPING IN PROGRESS...");
+    progressLine(rt, 14, "    Copying Files........");
+    progressLine(rt, 15, "  No BOOT option used.   ");
+  }
+  progressLine(rt, 13, "SysSWAP!ing In Progress...");
+  Text commands[kCommandCount];
+  rt.guarded("the boot drive and the home directory in SYSSWAP.DAT",
+             [&] { buildCommands(p, fileBase, commands); });
+  progressLine(rt, 15, "...Updating Boot Drive");
+
+  // Setup opened now would re-enter the menu with only some of the files copied: F3 waits.
+  rt.holdTrap(TrapKey::F3);
+  for (int i = 0; i < kBootDriveCommands; ++i) runCommandStep(p, commands[i]);
+  if (stackerBootDrive(p.settings)) {
+    progressLine(rt, 17, "...Updating Stacker Boot Drive");
+    for (int i = kBootDriveCommands; i < kCommandCount; ++i) runCommandStep(p, commands[i]);
+  }
+  rt.releaseTrap(TrapKey::F3);
+  finishSwitch(p);
+}

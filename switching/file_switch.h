@@ -1,0 +1,13 @@
+// The switch: the progress screen, the backups of the start-up files in force, the chosen pair
+// copied onto the boot drive (and, for a Stacker boot drive, the host drive), then the finish.
+#pragma once
+
+struct Program;
+class Text;
+
+// Switches to the pair of `chosenEntry` and goes on into the finish. Comes back only when the
+// pair is refused before anything has changed: a file base that is not a plain file name, or a
+// missing .BAT or .SYS file; the reason then stands on row 21 of the menu.
+void switchStartupFiles(Program& program);
+// Runs one command line as a step of its own, run again after the first-run dialog.
+void runCommandStep(Program& program, const Text& line);
