@@ -1,0 +1,56 @@
+// CommandInterpreter for DOS: builds the command tail and parameter block for INT 21h AX=4B00h,
+// runs the interpreter named by COMSPEC and maps its failure to start.
+// Relies on dos_exec.S (the EXEC call itself) and on the start-up code having shrunk the
+// program's memory block, so that the child finds memory.
+#include "platform/dos/dos_interpreter.h"
+
+#include "platform/dos/far_memory.h"
+
+namespace {
+constexpr uint16_t kNotEnoughMemory = 8;
+constexpr uint16_t kPspFcb1 = 0x005C, kPspFcb2 = 0x006C;
+constexpr char kDefaultInterpreter[] = "\\COMMAND.COM";
+
+struct ExecParameters {
+  uint16_t environment;
+  uint16_t tailOffset, tailSegment;
+  uint16_t fcb1Offset, fcb1Segment;
+  uint16_t fcb2Offset, fcb2Segment;
+} __attribute__((packed));
+
+// Length byte, text, CR: what DOS copies to the child's PSP at 80h.
+struct CommandTail {
+  uint8_t length;
+  char text[127 + 1];
+} __attribute__((packed));
+}  // namespace
+
+// INT 21h AX=4B00h; 0 when the child ran, else the DOS error code.
+extern "C" uint16_t dosExec(const char* program, const void* parameters);
+
+Status DosInterpreter::runCommand(const Text& line) {
+  if (line.length() > kCommandLineLimit) return Status::failure(dos_error::kIllegalFunctionCall);
+  Text program;
+  machine_.environmentValue("COMSPEC", program);
+  if (program.empty()) program.assign(kDefaultInterpreter);
+
+  CommandTail tail;
+  Text text("/C ");
+  text.append(line);
+  for (unsigned i = 0; i < text.length(); ++i) tail.text[i] = text[i];
+  tail.text[text.length()] = '\r';
+  tail.length = static_cast<uint8_t>(text.length());
+
+  // The child gets the program's environment and its two FCBs, which no interpreter reads.
+  const uint16_t psp = far_memory::pspSegment();
+  const ExecParameters parameters = {
+      machine_.environmentSegment(),
+      static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&tail)), far_memory::dataSegment(),
+      kPspFcb1, psp,
+      kPspFcb2, psp};
+  const uint16_t error = dosExec(program.c_str(), &parameters);
+  console_.takeCursorFromBios();
+  if (error == 0) return Status();
+  return Status::failure(error == kNotEnoughMemory ? dos_error::kOutOfMemory
+                                                   : dos_error::kIllegalFunctionCall);
+}

@@ -1,0 +1,17 @@
+// CommandInterpreter for DOS: runs COMSPEC with "/C " and the line as a child program (EXEC).
+// Relies on DosMachine for COMSPEC and the environment, DosConsole for the cursor afterwards.
+#pragma once
+
+#include "platform/command_interpreter.h"
+#include "platform/dos/dos_console.h"
+#include "platform/dos/dos_machine.h"
+
+class DosInterpreter final : public CommandInterpreter {
+ public:
+  DosInterpreter(DosMachine& machine, DosConsole& console) : machine_(machine), console_(console) {}
+  Status runCommand(const Text& line) override;
+
+ private:
+  DosMachine& machine_;
+  DosConsole& console_;
+};

@@ -1,0 +1,16 @@
+// MachineControl for DOS: the environment block, the DOS disk reset, BIOS flags and the restart.
+// Relies on the PSP of a .COM program and the addresses of platform/bios.h.
+#pragma once
+
+#include "platform/machine_control.h"
+
+class DosMachine final : public MachineControl {
+ public:
+  void environmentValue(const char* name, Text& value) override;
+  void diskReset() override;
+  void clearKeyboardFlags() override;
+  // Never returns: the BIOS starts the machine again.
+  void restartMachine(RestartKind kind) override;
+  // The segment of the program's environment block, as the PSP holds it.
+  uint16_t environmentSegment() const;
+};

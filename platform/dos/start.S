@@ -1,0 +1,51 @@
+# Start-up code of the DOS programs: memory block, segments and stack, .bss, constructors, main
+# and the exit. Relies on dos.ld for the section bounds, the data segment and the block size.
+
+        .code16
+        .section .text.start, "ax"
+        .globl  _start
+_start:                                 # DOS enters at PSP:0100h with CS=DS=ES=SS=PSP
+        cld
+        # Give back all memory past the stack, so that EXEC finds room for a child. The block
+        # starts at the PSP; this runs on the stack DOS set up, which lies inside the block.
+        movw    $__program_paragraphs, %bx
+        movb    $0x4A, %ah
+        int     $0x21
+        jc      noMemory
+        # Data, .bss and stack have a segment of their own (DS=ES=SS), right after the code.
+        movw    %cs, %ax
+        addw    $__data_paragraph, %ax
+        cli
+        movw    %ax, %ss
+        movw    $__stack_top, %sp
+        sti
+        movw    %ax, %ds
+        movw    %ax, %es
+        # DOS does not clear the memory it loads a program into.
+        movw    $__bss_start, %di
+        movw    $__bss_end, %cx
+        subw    %di, %cx
+        xorb    %al, %al
+        rep stosb
+        # Constructors of static objects; the compiled code calls and returns with 32 bits.
+        movw    $__init_array_start, %si
+1:      cmpw    $__init_array_end, %si
+        jae     2f
+        calll   *(%si)
+        addw    $4, %si
+        jmp     1b
+2:      calll   main
+        movb    $0x4C, %ah              # exit with main's result in AL
+        int     $0x21
+
+noMemory:                               # DS is still the PSP's (the code's) segment here
+        movw    $noMemoryText, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $0x4C08, %ax
+        int     $0x21
+
+noMemoryText:
+        .ascii  "Not enough memory\r\n$"
+
+        .section .note.GNU-stack, "", @progbits
