@@ -1,0 +1,96 @@
+// Implements: the terminal input queue, the Escape timeout and the mouse state.
+// Relies on the key decoder for the bytes; the caller's clock for every time.
+#include "platform/terminal/terminal_input.h"
+
+namespace {
+constexpr uint16_t kLeft = 1, kRight = 2, kMiddle = 4;
+constexpr uint16_t kMotionFlag = 32, kWheelFlag = 64;
+}  // namespace
+
+void TerminalInput::takeBytes(const char* data, size_t length, uint32_t nowMs) {
+  for (size_t i = 0; i < length && count_ < kCapacity; ++i)
+    bytes_[(start_ + count_++) % kCapacity] = data[i];
+  if (length) lastByteMs_ = nowMs;
+}
+
+int TerminalInput::msUntilTimeout(uint32_t nowMs) const {
+  if (!decoder_.midSequence() || count_ > 0) return -1;
+  const uint32_t elapsed = nowMs - lastByteMs_;
+  return elapsed >= kEscapeTimeoutMs ? 0 : static_cast<int>(kEscapeTimeoutMs - elapsed);
+}
+
+void TerminalInput::checkTimeout(uint32_t nowMs) {
+  if (timedOut_ || msUntilTimeout(nowMs) != 0) return;
+  InputEvent event;
+  if (decoder_.timeout(event) && event.kind == InputEvent::Kind::Key) {
+    timedOutKey_ = event.key;
+    timedOut_ = true;
+  }
+}
+
+bool TerminalInput::nextKey(RawKey& key, uint32_t nowMs) {
+  if (timedOut_) {
+    timedOut_ = false;
+    key = timedOutKey_;
+    return true;
+  }
+  if (holding_) {
+    if (mustHold(held_, nowMs)) return false;
+    holding_ = false;
+    apply(held_, nowMs);
+  }
+  while (count_ > 0) {
+    const uint8_t byte = static_cast<uint8_t>(bytes_[start_]);
+    start_ = (start_ + 1) % kCapacity;
+    --count_;
+    InputEvent event;
+    if (!decoder_.feed(byte, event)) continue;
+    if (event.kind == InputEvent::Kind::Key) {
+      key = event.key;
+      return true;
+    }
+    if (mustHold(event.mouse, nowMs)) {
+      held_ = event.mouse;
+      holding_ = true;
+      return false;
+    }
+    apply(event.mouse, nowMs);
+  }
+  return false;
+}
+
+uint16_t TerminalInput::buttonsAfter(const MouseReport& report) const {
+  if (report.code & kWheelFlag) return buttons_;
+  const unsigned button = report.code & 3;
+  if (button == 3) return (report.release || (report.code & kMotionFlag)) ? 0 : buttons_;
+  const uint16_t bit = button == 0 ? kLeft : (button == 1 ? kMiddle : kRight);
+  if (report.release) return static_cast<uint16_t>(buttons_ & ~bit);
+  if (report.code & kMotionFlag) return buttons_;  // a drag: the button is already down
+  return static_cast<uint16_t>(buttons_ | bit);
+}
+
+bool TerminalInput::mustHold(const MouseReport& report, uint32_t nowMs) const {
+  return pressUnseen_ && (buttons_ & ~buttonsAfter(report)) && nowMs - pressMs_ < kClickHoldMs;
+}
+
+void TerminalInput::apply(const MouseReport& report, uint32_t nowMs) {
+  if (lastRow_ && report.row) motion_ += (static_cast<int>(report.row) - lastRow_) * kMickeysPerRow;
+  if (report.row) lastRow_ = report.row;
+  const uint16_t after = buttonsAfter(report);
+  if (after & ~buttons_) {
+    pressUnseen_ = true;
+    pressMs_ = nowMs;
+  }
+  buttons_ = after;
+}
+
+uint16_t TerminalInput::buttons() {
+  pressUnseen_ = false;
+  return buttons_;
+}
+
+int16_t TerminalInput::takeMotion() {
+  const int32_t m = motion_ < -32768 ? -32768 : (motion_ > 32767 ? 32767 : motion_);
+  motion_ = 0;
+  return static_cast<int16_t>(m);
+}

@@ -1,0 +1,60 @@
+// Implements: the terminal's input between the device and the program: bytes waiting to be
+// decoded, the Escape timeout, key presses, and the mouse's buttons and motion counters.
+// Relies on the key decoder; does no I/O, so time is handed in by the caller.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "platform/terminal/key_decoder.h"
+
+class TerminalInput {
+ public:
+  // Mickeys per text row of vertical motion: a DOS mouse driver's default ratio.
+  static constexpr int kMickeysPerRow = 16;
+  // How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
+  static constexpr uint32_t kEscapeTimeoutMs = 50;
+  // A click whose release came in the same read as its press is held this long for the
+  // program to see the button down at least once.
+  static constexpr uint32_t kClickHoldMs = 100;
+  static constexpr size_t kCapacity = 1024;
+
+  // Room for more bytes; the rest stays with the terminal until then.
+  size_t space() const { return kCapacity - count_; }
+  void takeBytes(const char* data, size_t length, uint32_t nowMs);
+  // Called when waiting: a sequence left open past the timeout ends here.
+  void checkTimeout(uint32_t nowMs);
+  // Milliseconds until checkTimeout has something to end; -1 when nothing is open.
+  int msUntilTimeout(uint32_t nowMs) const;
+
+  // The next key press; mouse reports met on the way update the mouse state.
+  bool nextKey(RawKey& key, uint32_t nowMs);
+
+  // The button word of interrupt 33h function 3: left 1, right 2, middle 4.
+  uint16_t buttons();
+  // Vertical mickeys since the last call, positive downwards.
+  int16_t takeMotion();
+  // A driver reset: the motion counted so far is dropped.
+  void resetMotion() { motion_ = 0; }
+
+ private:
+  void apply(const MouseReport& report, uint32_t nowMs);
+  uint16_t buttonsAfter(const MouseReport& report) const;
+  // True when the report would let go of a press that the program has not seen yet.
+  bool mustHold(const MouseReport& report, uint32_t nowMs) const;
+
+  KeyDecoder decoder_;
+  char bytes_[kCapacity];
+  size_t start_ = 0, count_ = 0;
+  uint32_t lastByteMs_ = 0;
+  bool timedOut_ = false;  // `timedOutKey_` ended an open sequence and comes next
+  RawKey timedOutKey_;
+
+  uint16_t buttons_ = 0;
+  bool pressUnseen_ = false;  // a press came that buttons() has not reported yet
+  uint32_t pressMs_ = 0;
+  bool holding_ = false;  // `held_` waits for buttons() (or the hold time)
+  MouseReport held_;
+  int lastRow_ = 0;  // 0: no report yet
+  int32_t motion_ = 0;
+};

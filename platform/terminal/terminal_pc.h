@@ -1,0 +1,71 @@
+// Implements: the terminal PC's Console (the cell grid drawn on the terminal, keys from its
+// input), its MouseDriver (the terminal's mouse reports) and its MachineControl.
+// Relies on the shared GridConsole, the terminal device, input and painter, and InterpreterOutput.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "platform/cell_console.h"
+#include "platform/host/interpreter_output.h"
+#include "platform/machine_control.h"
+#include "platform/mouse_driver.h"
+#include "platform/terminal/screen_painter.h"
+#include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminal_input.h"
+
+class TerminalConsole final : public GridConsole, public InterpreterOutput {
+ public:
+  // How long one wait blocks at most: pauses and the Escape timeout are measured in these steps.
+  static constexpr int kWaitStepMs = 25;
+
+  TerminalConsole(TerminalDevice& device, TerminalInput& input);
+
+  void setTextMode() override {}  // the terminal shows the 80x25 colour grid all the time
+  void beep() override { output_ += '\a'; }
+  bool readRawKey(RawKey& key) override { return input_.nextKey(key, clockMs()); }
+  uint32_t clockMs() override;
+  // Draws the frame, then waits for input (one wait step at most). False once the terminal is gone.
+  bool idle(Wait kind) override;
+  // What the command interpreter prints lands on the screen like any other text.
+  void print(const char* text, unsigned length) override;
+  void clearAll() override { clearAllRows(0x07); }
+
+  // Brings the terminal up to date: the changed cells, or the notice when it is too small.
+  void present();
+
+ private:
+  TerminalDevice& device_;
+  TerminalInput& input_;
+  ScreenPainter painter_;
+  std::string output_;
+  int columns_ = 0, rows_ = 0;  // the size at the last frame
+  uint64_t startMs_;
+};
+
+class TerminalMouse final : public MouseDriver {
+ public:
+  TerminalMouse(TerminalInput& input, bool reporting) : input_(input), reporting_(reporting) {}
+  // A driver is there when the terminal reports the mouse.
+  bool mouseDriverPresent() override { return reporting_; }
+  uint16_t mouseReset() override;
+  void mouseHidePointer() override {}  // the terminal draws its own pointer
+  uint16_t mouseButtons() override { return reporting_ ? input_.buttons() : 0; }
+  int16_t mouseMotionY() override { return reporting_ ? input_.takeMotion() : 0; }
+
+ private:
+  TerminalInput& input_;
+  bool reporting_;
+};
+
+class TerminalMachine final : public MachineControl {
+ public:
+  void environmentValue(const char* name, Text& value) override;
+  void diskReset() override;
+  // The terminal sends each key with its own modifiers and keeps the lock keys to itself, so
+  // there is no shift or lock state here to clear.
+  void clearKeyboardFlags() override {}
+  // A hosted PC: the run ends as a restart and main() hands over from the outcome.
+  void restartMachine(RestartKind) override {}
+};
