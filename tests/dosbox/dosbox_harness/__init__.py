@@ -1,0 +1,1 @@
+"""Drives SYSSWAP.COM in DOSBox and checks its screens against the headless runner."""

@@ -1,0 +1,69 @@
+"""Comparing an expected screen (from the headless transcript) with a decoded screenshot.
+
+Only what the pixels can show is compared: characters that look alike are equal, a cell
+whose colours are equal is compared by its colour alone, a blinking cell may show its
+background only, and one cell may carry the cursor over its lines 13-14.
+"""
+from dataclasses import dataclass
+
+from . import cp437
+from .screen import COLUMNS, ROWS, split_attribute
+
+
+@dataclass(frozen=True)
+class CellDifference:
+    row: int
+    column: int
+    expected_char: int
+    expected_attr: int
+    seen: str
+    text_differs: bool
+    attribute_differs: bool
+
+    def __str__(self):
+        what = " and ".join(part for part, differs in (("text", self.text_differs),
+                                                      ("attribute", self.attribute_differs))
+                            if differs) or "a second cursor-like mark"
+        return "row %2d column %2d: expected %r attribute %02X, seen %s (%s differs)" % (
+            self.row, self.column, cp437.TO_UNICODE[self.expected_char], self.expected_attr,
+            self.seen, what)
+
+
+def _fits(reading, char, fg, bg):
+    text = char in reading.chars
+    colours = reading.fg in (None, fg) and reading.bg in (None, bg)
+    return text, colours
+
+
+def compare(expected, decoded):
+    """The cells of `decoded` that cannot show what `expected` holds, in row order."""
+    differences = []
+    cursor_cells = []
+    for row in range(1, ROWS + 1):
+        for column in range(1, COLUMNS + 1):
+            char, attr = expected.char(row, column), expected.attr(row, column)
+            fg, bg, blinking = split_attribute(attr)
+            cell = decoded.cell(row, column)
+            if blinking and cell.uniform_colour == bg:
+                continue  # the blink phase that shows the background only
+            fits = [(r, _fits(r, char, fg, bg)) for r in cell.readings]
+            if any(t and c for r, (t, c) in fits if not r.cursor):
+                continue
+            difference = CellDifference(
+                row, column, char, attr, cell.describe(),
+                text_differs=not any(t for _, (t, _) in fits),
+                attribute_differs=not any(c for _, (_, c) in fits))
+            if any(t and c for _, (t, c) in fits):
+                cursor_cells.append(difference)
+            else:
+                differences.append(difference)
+    if len(cursor_cells) > 1:  # there is only one cursor
+        differences = sorted(differences + cursor_cells, key=lambda d: (d.row, d.column))
+    return differences
+
+
+def format_differences(differences, limit=30):
+    lines = [str(d) for d in differences[:limit]]
+    if len(differences) > limit:
+        lines.append("... and %d more cells" % (len(differences) - limit))
+    return "\n".join(lines)
