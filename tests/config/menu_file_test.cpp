@@ -1,0 +1,108 @@
+// The menu file loader: line rules, entry count and the line-count flag.
+#include "config/menu_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/core_fixture.h"
+#include "support/virtual_run.h"
+
+namespace {
+// Lines L1, L2, ... each ended by CR LF.
+std::string numberedLines(int count) {
+  std::string out;
+  for (int i = 1; i <= count; ++i) out += "L" + std::to_string(i) + "\r\n";
+  return out;
+}
+
+struct Loaded {
+  int count;
+  bool error;
+};
+
+Loaded load(CoreFixture& f, const std::string& bytes) {
+  f.writeFile("SYSSWAP.CFG", bytes);
+  f.run(loadMenuFile);
+  return {f.program().menu.count, f.program().menuFileError};
+}
+
+TEST(MenuFile, EntryCountAndLineCountFlag) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int entries;
+    bool error;
+  };
+  const std::string six = numberedLines(6);
+  const Case cases[] = {
+      {"six lines", six, 2, false},
+      {"one CR LF too many", six + "\r\n", 2, true},
+      {"seven lines", numberedLines(7), 2, true},
+      {"eight lines", numberedLines(8), 2, true},
+      {"last line without CR LF", six.substr(0, six.size() - 2), 2, false},
+      {"empty file", "", 0, false},
+      {"one line", numberedLines(1), 0, true},
+      {"two lines", numberedLines(2), 0, true},
+      {"empty lines count", "\r\n\r\n\r\n", 1, false},
+      {"lone LF line ends", "A\nB\nC\nD\nE\nF\n", 0, true},
+      {"1Ah after the last CR LF", six + "\x1A", 2, false},
+      {"1Ah ends the contents", numberedLines(3) + "\x1A" + "more\r\n", 1, false},
+      {"99 lines", numberedLines(99), 33, false},
+      {"100 lines", numberedLines(100), 33, true},
+      {"101 lines", numberedLines(101), 33, true},
+      {"300 lines", numberedLines(300), 33, true},
+  };
+  for (const Case& c : cases) {
+    CoreFixture f;
+    const Loaded got = load(f, c.bytes);
+    EXPECT_EQ(got.count, c.entries) << c.what;
+    EXPECT_EQ(got.error, c.error) << c.what;
+  }
+}
+
+TEST(MenuFile, FieldsComeFromTheirLinesFileBaseTrimmedOnly) {
+  CoreFixture f;
+  load(f, "  C:\\BOOT\\WORK  \r\n  Office  \r\n  a note  \r\n"
+          "GAMES\r\nline\nwith LF\r\nLF then CR:\n\rstays text\r\n");
+  const MenuList& menu = f.program().menu;
+  ASSERT_EQ(menu.count, 2);
+  EXPECT_STREQ(menu.entry(1).fileBase.c_str(), "C:\\BOOT\\WORK");
+  EXPECT_STREQ(menu.entry(1).title.c_str(), "  Office  ");
+  EXPECT_STREQ(menu.entry(1).note.c_str(), "  a note  ");
+  EXPECT_STREQ(menu.entry(2).fileBase.c_str(), "GAMES");
+  EXPECT_STREQ(menu.entry(2).title.c_str(), "line\nwith LF");
+  EXPECT_STREQ(menu.entry(2).note.c_str(), "LF then CR:\n\rstays text");
+}
+
+TEST(MenuFile, TheLastCompleteEntryOfAnOverlongFileIsLines97To99) {
+  CoreFixture f;
+  load(f, numberedLines(101));
+  const MenuList& menu = f.program().menu;
+  EXPECT_STREQ(menu.entry(33).fileBase.c_str(), "L97");
+  EXPECT_STREQ(menu.entry(33).note.c_str(), "L99");
+}
+
+TEST(MenuFile, ALaterLoadReplacesTheEntriesButNeverClearsTheFlag) {
+  CoreFixture f;
+  EXPECT_EQ(load(f, numberedLines(10)).count, 3);
+  const Loaded second = load(f, numberedLines(3));
+  EXPECT_EQ(second.count, 1);
+  EXPECT_TRUE(second.error);
+}
+
+TEST(MenuFile, AMenuFileStillMissingAfterTheDialogEndsTheRunWithWhatToCheck) {
+  VirtualRun run;
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT",
+                dosLines({"C", "C:\\BOOT\\", "Cold Boot", "N", "N", "Stacker Not Present Or Not Found"}));
+  // The first-run dialog, answered once: boot drive, home directory, restart type, Stacker, confirm.
+  run.run("line C\nline C:\\BOOT\nline C\nline N\nline Y\n");
+  EXPECT_EQ(run.outcome().kind, Outcome::Kind::Exit);
+  const std::string message = run.outcome().message.c_str();
+  EXPECT_NE(message.find("SYSSWAP.CFG in the home directory"), std::string::npos) << message;
+  EXPECT_NE(message.find("SYSSWAP.DAT"), std::string::npos) << message;
+  EXPECT_NE(message.find("SYSSWAP setting"), std::string::npos) << message;
+  EXPECT_EQ(run.commands().size(), 4u);  // start-up's four, no switch
+}
+}  // namespace

@@ -1,0 +1,160 @@
+// The menu screen as it is first drawn, checked on the virtual PC's screen.
+#include "menu/menu_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/virtual_run.h"
+
+namespace {
+// `length` screen cells of a row from `column`, whatever their UTF-8 width (frames included).
+std::string cells(const ScreenShot& s, int row, int column, int length) {
+  const std::string& text = s.rows[row - 1];
+  std::string out;
+  int cell = 1;
+  for (size_t i = 0; i < text.size(); ++cell) {
+    size_t width = 1;
+    while (i + width < text.size() && (text[i + width] & 0xC0) == 0x80) ++width;
+    if (cell >= column && cell < column + length) out += text.substr(i, width);
+    i += width;
+  }
+  return out;
+}
+
+struct Span {
+  int from, to;  // columns, inclusive
+  int attribute;
+};
+
+// A row of attributes as the transcript shows it: 7 on 1 wherever no span says otherwise.
+std::string attributes(const std::vector<Span>& spans) {
+  int cells[81];
+  for (int& c : cells) c = 0x17;
+  for (const Span& s : spans)
+    for (int c = s.from; c <= s.to; ++c) cells[c] = s.attribute;
+  std::string out;
+  for (int c = 1; c <= 80; ++c) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", cells[c]);
+    out += hex;
+  }
+  return out;
+}
+
+// `text` at `column` of an otherwise blank row (ASCII texts only).
+std::string textRow(int column, const std::string& text) {
+  std::string row(80, ' ');
+  row.replace(column - 1, text.size(), text);
+  return row;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string settings(const std::string& stackerInstalled, const std::string& restartType) {
+  return dosLines({"C", "C:\\BOOT\\", restartType, stackerInstalled, "N",
+                   "Stacker Not Present Or Not Found"});
+}
+
+// The screen the menu shows when the input loop first waits.
+ScreenShot firstScreen(VirtualRun& run, const std::string& menu,
+                       const std::string& stackerInstalled = "N",
+                       const std::string& restartType = "Cold Boot") {
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", settings(stackerInstalled, restartType));
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG", menu);
+  const auto shots = VirtualRun::screens(run.run("screen\n"));
+  EXPECT_FALSE(shots.empty());
+  return shots.empty() ? ScreenShot{} : shots.front();
+}
+
+TEST(MenuScreen, TwoEntriesRowByRow) {
+  VirtualRun run;
+  const ScreenShot s = firstScreen(
+      run, dosLines({"C:\\BOOT\\WORK", "Office network and printer",
+                     "Loads the network drivers; about 540 KB free", "C:\\BOOT\\GAMES",
+                     "Games: sound card and mouse", "No network; EMS memory for games"}));
+  ASSERT_EQ(s.rows.size(), 25u);
+  EXPECT_EQ(s.rows[1], textRow(33, "SysSWAP! V.2.1"));
+  EXPECT_EQ(s.attributes[1], attributes({{33, 46, 0x1E}}));
+  EXPECT_EQ(s.rows[3], std::string(80, ' '));  // no menu-file error
+  EXPECT_EQ(s.rows[4], std::string(80, ' '));  // no Stacker wait line
+  EXPECT_EQ(s.rows[6], std::string(15, ' ') + "╔" + repeat("═", 47) + "╗" + std::string(16, ' '));
+  EXPECT_EQ(s.attributes[6], attributes({{16, 64, 0x30}}));
+
+  // Row 8: border, number field, the highlight only as wide as the title, border, shadow.
+  EXPECT_EQ(s.rows[7], std::string(15, ' ') + "║" + "    1 . Office network and printer" +
+                           std::string(13, ' ') + "║" + std::string(16, ' '));
+  EXPECT_EQ(s.attributes[7], attributes({{16, 64, 0x30}, {20, 24, 0x31}, {25, 50, 0x1E},
+                                         {65, 66, 0x07}}));
+  // Row 9: a list row drawn as stored, not padded: cyan after the title.
+  EXPECT_EQ(cells(s, 9, 20, 32), " 2 . Games: sound card and mouse");
+  EXPECT_EQ(s.attributes[8], attributes({{16, 64, 0x30}, {20, 51, 0x31}, {65, 66, 0x07}}));
+  EXPECT_EQ(s.attributes[9], attributes({{16, 64, 0x30}, {65, 66, 0x07}}));  // empty box row
+  EXPECT_EQ(s.rows[15], std::string(15, ' ') + "╚" + repeat("═", 47) + "╝" + std::string(16, ' '));
+  EXPECT_EQ(s.attributes[15], attributes({{16, 64, 0x30}, {65, 66, 0x07}}));
+  EXPECT_EQ(s.attributes[16], attributes({{18, 66, 0x07}}));
+
+  EXPECT_EQ(s.rows[18], textRow(1, "CONFIGURATION NOTE:"));
+  EXPECT_EQ(s.rows[19], textRow(1, "Loads the network drivers; about 540 KB free"));
+  EXPECT_EQ(s.attributes[19], attributes({{1, 80, 0x71}}));
+  EXPECT_EQ(s.rows[20], std::string(80, ' '));
+  EXPECT_EQ(s.rows[21], textRow(19, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"));
+  EXPECT_EQ(s.attributes[21], attributes({{19, 61, 0x97}}));
+  EXPECT_EQ(s.rows[22],
+            textRow(7, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "));
+  EXPECT_EQ(s.attributes[22], attributes({{7, 74, 0x1F}}));
+  EXPECT_EQ(s.rows[23], " [F1] Cold Boot            [F2] Copy Files, Reboot          [F3] Change Setup   ");
+  EXPECT_EQ(s.attributes[23],
+            attributes({{1, 80, 0x71}, {2, 5, 0x70}, {28, 31, 0x70}, {61, 64, 0x70}}));
+}
+
+TEST(MenuScreen, EmptyMenuShowsNoHighlightAndABlankNoteBar) {
+  VirtualRun run;
+  const ScreenShot s = firstScreen(run, "");
+  ASSERT_EQ(s.rows.size(), 25u);
+  EXPECT_EQ(s.attributes[7], attributes({{16, 64, 0x30}, {65, 66, 0x07}}));
+  EXPECT_EQ(s.rows[19], std::string(80, ' '));
+  EXPECT_EQ(s.attributes[19], attributes({{1, 80, 0x71}}));
+}
+
+TEST(MenuScreen, LongTitlesAndNotesAreCutNineEntriesShowEightAndTheFileErrorShows) {
+  std::vector<std::string> lines;
+  const std::string longTitle = "Title of forty characters, all in one go";  // 40
+  const std::string longNote = repeat("0123456789", 9);                         // 90
+  for (int i = 1; i <= 9; ++i) {
+    lines.push_back("E" + std::to_string(i));
+    lines.push_back(i == 1 ? longTitle : "Entry " + std::to_string(i));
+    lines.push_back(i == 1 ? longNote : "");
+  }
+  lines.push_back("one line too many");
+  VirtualRun run;
+  // Lower-case "y" is not "Y": no wait line, no Stacker detection.
+  const ScreenShot s = firstScreen(run, dosLines(lines), "y");
+  ASSERT_EQ(s.rows.size(), 25u);
+  EXPECT_EQ(s.rows[3],
+            textRow(2, "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."));
+  EXPECT_EQ(s.attributes[3], attributes({{2, 77, 0x74}}));
+  EXPECT_EQ(s.rows[4], std::string(80, ' '));
+  EXPECT_EQ(cells(s, 8, 25, 33), longTitle.substr(0, 32) + " ");
+  EXPECT_EQ(s.attributes[7], attributes({{16, 64, 0x30}, {20, 24, 0x31}, {25, 56, 0x1E},
+                                         {65, 66, 0x07}}));
+  EXPECT_EQ(cells(s, 15, 20, 12), " 8 . Entry 8");
+  EXPECT_EQ(s.rows[16].find("Entry 9"), std::string::npos);
+  EXPECT_EQ(s.rows[19], longNote.substr(0, 80));
+  EXPECT_EQ(s.rows[20], std::string(80, ' '));  // the rest of the note is not shown
+}
+
+TEST(MenuScreen, LegendShowsTheStoredRestartTypeAsItStands) {
+  VirtualRun run;
+  const ScreenShot s = firstScreen(run, "", "N", "Quick");
+  ASSERT_EQ(s.rows.size(), 25u);
+  EXPECT_EQ(cells(s, 24, 6, 6), " Quick");
+}
+}  // namespace
