@@ -56,9 +56,8 @@ void drawScreen(Program& p) {
   for (const auto& option : options) {
     rt.placeCursor(row++, 5);
     // Values as they stand: a long one runs on into the next row.
-    Text line(option.label);
-    if (option.value) line.append(*option.value);
-    rt.writeText(line, true);
+    rt.writeText(option.label, option.value == nullptr);
+    if (option.value) rt.writeText(*option.value, true);
   }
   rt.placeCursor(kInstructionRow, 5);
   rt.writeText("Enter Option number to Change or Press Escape to Exit without Change.", true);
