@@ -144,7 +144,8 @@ void KeyDecoder::startSequence(State state) {
 }
 
 bool KeyDecoder::feed(uint8_t byte, InputEvent& event) {
-  if (state_ != State::Ground && ++length_ > kMaxSequence) state_ = State::Ground;
+  if (state_ != State::Ground && state_ != State::Discard && ++length_ > kMaxSequence)
+    state_ = State::Discard;
   switch (state_) {
     case State::Ground: return ground(byte, event);
     case State::Escape: return escape(byte, event);
@@ -153,8 +154,19 @@ bool KeyDecoder::feed(uint8_t byte, InputEvent& event) {
     case State::LinuxFunction: return linuxFunction(byte, event);
     case State::X10Mouse: return x10Mouse(byte, event);
     case State::Utf8: return utf8(byte, event);
+    case State::Discard: return discard(byte, event);
   }
   return false;
+}
+
+bool KeyDecoder::discard(uint8_t byte, InputEvent& event) {
+  if (byte >= 0x40 && byte <= 0x7E) {
+    state_ = State::Ground;
+    return false;
+  }
+  if (byte >= 0x20) return false;
+  state_ = State::Ground;
+  return ground(byte, event);
 }
 
 bool KeyDecoder::timeout(InputEvent& event) {

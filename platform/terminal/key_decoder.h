@@ -35,9 +35,9 @@ class KeyDecoder {
   bool midSequence() const { return state_ != State::Ground; }
 
  private:
-  enum class State : uint8_t { Ground, Escape, Csi, Ss3, LinuxFunction, X10Mouse, Utf8 };
+  enum class State : uint8_t { Ground, Escape, Csi, Ss3, LinuxFunction, X10Mouse, Utf8, Discard };
   static constexpr int kMaxParams = 4;
-  static constexpr int kMaxSequence = 32;  // longer "sequences" are garbage, not keys
+  static constexpr int kMaxSequence = 32;  // a longer one is garbage: skipped up to its final byte
 
   bool ground(uint8_t byte, InputEvent& event);
   bool escape(uint8_t byte, InputEvent& event);
@@ -46,6 +46,7 @@ class KeyDecoder {
   bool linuxFunction(uint8_t byte, InputEvent& event);
   bool x10Mouse(uint8_t byte, InputEvent& event);
   bool utf8(uint8_t byte, InputEvent& event);
+  bool discard(uint8_t byte, InputEvent& event);
   bool dispatchCsi(uint8_t final, InputEvent& event);
   bool tildeKey(uint8_t final, InputEvent& event);
   // The modifier parameter of a CSI key (xterm: 1 + Shift 1, Alt 2, Ctrl 4), as BIOS state bits.

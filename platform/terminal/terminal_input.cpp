@@ -37,7 +37,7 @@ bool TerminalInput::nextKey(RawKey& key, uint32_t nowMs) {
   if (holding_) {
     if (mustHold(held_, nowMs)) return false;
     holding_ = false;
-    apply(held_, nowMs);
+    apply(held_);
   }
   while (count_ > 0) {
     const uint8_t byte = static_cast<uint8_t>(bytes_[start_]);
@@ -54,7 +54,7 @@ bool TerminalInput::nextKey(RawKey& key, uint32_t nowMs) {
       holding_ = true;
       return false;
     }
-    apply(event.mouse, nowMs);
+    apply(event.mouse);
   }
   return false;
 }
@@ -73,13 +73,13 @@ bool TerminalInput::mustHold(const MouseReport& report, uint32_t nowMs) const {
   return pressUnseen_ && (buttons_ & ~buttonsAfter(report)) && nowMs - pressMs_ < kClickHoldMs;
 }
 
-void TerminalInput::apply(const MouseReport& report, uint32_t nowMs) {
+void TerminalInput::apply(const MouseReport& report) {
   if (lastRow_ && report.row) motion_ += (static_cast<int>(report.row) - lastRow_) * kMickeysPerRow;
   if (report.row) lastRow_ = report.row;
   const uint16_t after = buttonsAfter(report);
   if (after & ~buttons_) {
     pressUnseen_ = true;
-    pressMs_ = nowMs;
+    pressMs_ = lastByteMs_;  // when it came, not when it was decoded
   }
   buttons_ = after;
 }

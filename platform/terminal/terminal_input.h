@@ -38,7 +38,7 @@ class TerminalInput {
   void resetMotion() { motion_ = 0; }
 
  private:
-  void apply(const MouseReport& report, uint32_t nowMs);
+  void apply(const MouseReport& report);
   uint16_t buttonsAfter(const MouseReport& report) const;
   // True when the report would let go of a press that the program has not seen yet.
   bool mustHold(const MouseReport& report, uint32_t nowMs) const;

@@ -1,0 +1,107 @@
+// Tests of the terminal input: the Escape timeout, clicks that arrive in one read, the button
+// word and the mickeys of vertical motion.
+#include "platform/terminal/terminal_input.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+void feed(TerminalInput& input, const std::string& bytes, uint32_t nowMs) {
+  input.takeBytes(bytes.data(), bytes.size(), nowMs);
+}
+
+std::string sgrMouse(int code, int column, int row, bool release) {
+  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(column) + ";" + std::to_string(row) +
+         (release ? "m" : "M");
+}
+}  // namespace
+
+TEST(TerminalInput, LoneEscapeWaitsForTheTimeoutButASequenceDoesNot) {
+  TerminalInput input;
+  RawKey key;
+  feed(input, "\x1b", 1000);
+  EXPECT_FALSE(input.nextKey(key, 1000));
+  EXPECT_EQ(input.msUntilTimeout(1020), 30);
+  input.checkTimeout(1049);
+  EXPECT_FALSE(input.nextKey(key, 1049));
+  // The rest of a sequence within the timeout makes one key, and no Escape.
+  feed(input, "[B", 1040);
+  ASSERT_TRUE(input.nextKey(key, 1060));
+  EXPECT_EQ(key.scan, 0x50);
+  EXPECT_TRUE(key.extended);
+  input.checkTimeout(2000);
+  EXPECT_FALSE(input.nextKey(key, 2000));
+
+  feed(input, "\x1b", 3000);
+  EXPECT_FALSE(input.nextKey(key, 3000));
+  input.checkTimeout(3050);
+  ASSERT_TRUE(input.nextKey(key, 3050));
+  EXPECT_EQ(key.scan, 0x01);
+  EXPECT_EQ(key.character, 0x1B);
+  EXPECT_EQ(input.msUntilTimeout(3100), -1);
+}
+
+TEST(TerminalInput, AClickInOneReadShowsTheButtonDownOnce) {
+  TerminalInput input;
+  RawKey key;
+  feed(input, sgrMouse(0, 10, 5, false) + sgrMouse(0, 10, 5, true) + "x", 0);
+  EXPECT_FALSE(input.nextKey(key, 0));  // the release waits for the program to look
+  EXPECT_EQ(input.buttons(), 1);
+  ASSERT_TRUE(input.nextKey(key, 1));
+  EXPECT_EQ(key.character, 'x');
+  EXPECT_EQ(input.buttons(), 0);
+}
+
+TEST(TerminalInput, AClickNobodyLooksAtDoesNotHoldUpTheKeysForLong) {
+  TerminalInput input;
+  RawKey key;
+  feed(input, sgrMouse(2, 10, 5, false) + sgrMouse(2, 10, 5, true) + "y", 0);
+  EXPECT_FALSE(input.nextKey(key, 50));
+  ASSERT_TRUE(input.nextKey(key, TerminalInput::kClickHoldMs));
+  EXPECT_EQ(key.character, 'y');
+  EXPECT_EQ(input.buttons(), 0);
+}
+
+TEST(TerminalInput, ButtonWordFollowsPressesAndReleases) {
+  TerminalInput input;
+  RawKey key;
+  const struct {
+    std::string report;
+    uint16_t buttons;
+  } steps[] = {
+      {sgrMouse(0, 1, 1, false), 1},   // left
+      {sgrMouse(2, 1, 1, false), 3},   // and right
+      {sgrMouse(32, 1, 2, false), 3},  // a drag keeps both down
+      {sgrMouse(0, 1, 2, true), 2},    // left let go
+      {sgrMouse(1, 1, 2, false), 6},   // middle as well
+      {sgrMouse(64, 1, 2, false), 6},  // the wheel is no button
+      {sgrMouse(35, 1, 2, false), 0},  // motion reported without a button: none is down
+      {"\x1b[M !!", 1},                // an X10 press
+      {"\x1b[M#!!", 0},                // and its release
+  };
+  for (const auto& s : steps) {
+    feed(input, s.report, 0);
+    input.nextKey(key, 0);
+    EXPECT_EQ(input.buttons(), s.buttons) << s.report.substr(1);
+  }
+}
+
+TEST(TerminalInput, VerticalMotionCountsSixteenMickeysPerRow) {
+  TerminalInput input;
+  RawKey key;
+  feed(input, sgrMouse(35, 40, 10, false), 0);  // the first report only tells where it is
+  input.nextKey(key, 0);
+  EXPECT_EQ(input.takeMotion(), 0);
+  feed(input, sgrMouse(35, 41, 12, false) + sgrMouse(35, 1, 13, false), 0);
+  input.nextKey(key, 0);
+  EXPECT_EQ(input.takeMotion(), 3 * TerminalInput::kMickeysPerRow);
+  EXPECT_EQ(input.takeMotion(), 0);  // counted since the last call
+  feed(input, sgrMouse(35, 1, 8, false), 0);
+  input.nextKey(key, 0);
+  input.resetMotion();
+  EXPECT_EQ(input.takeMotion(), 0);
+  feed(input, sgrMouse(35, 1, 6, false), 0);
+  input.nextKey(key, 0);
+  EXPECT_EQ(input.takeMotion(), -2 * TerminalInput::kMickeysPerRow);
+}
