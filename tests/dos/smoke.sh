@@ -43,6 +43,28 @@ session() {
   if [ -f "$c/SCREEN.TXT" ]; then tr -d '\r' < "$c/SCREEN.TXT" > "$work/screen"; fi
 }
 
+restarted() {
+  grep -q "Reboot requested, quitting now." "$work/dosbox.log" || fail "the machine was not restarted"
+  [ ! -f "$c/RESULT.TXT" ] || fail "the program returned to DOS instead of restarting"
+}
+
+# same FILE EXPECTED: FILE exists with the contents of EXPECTED.
+same() {
+  [ -f "$1" ] || fail "$1 is missing"
+  cmp -s "$1" "$2" || fail "$1 does not hold what $2 holds"
+}
+
+# A home directory with one configuration, ONE, and the start-up files it replaces.
+one_configuration() {
+  dos_file "$c/BOOT/SYSSWAP.CFG" ONE "First configuration" "Note of the first entry"
+  dos_file "$c/BOOT/ONE.BAT" "@ECHO OFF" "REM autoexec of configuration one"
+  dos_file "$c/BOOT/ONE.SYS" "FILES=30" "REM config of configuration one"
+  dos_file "$c/AUTOEXEC.BAT" "REM the autoexec before the switch"
+  dos_file "$c/CONFIG.SYS" "REM the config before the switch"
+  cp "$c/AUTOEXEC.BAT" "$work/autoexec.before"
+  cp "$c/CONFIG.SYS" "$work/config.before"
+}
+
 returned_to_dos() {
   [ -f "$c/RESULT.TXT" ] || fail "the program did not return to DOS"
   grep -q "status 0" "$c/RESULT.TXT" || fail "the exit status was not 0"
@@ -55,7 +77,7 @@ mkdir -p "$c"
 cp "$sysswap" "$c/SYSSWAP.COM"
 cp "$scrtext" "$c/SCRTEXT.COM"
 cp "$feedkeys" "$c/FEEDKEYS.COM"
-escape=011B
+escape=011B enter=1C0D
 
 case $scenario in
   start_up)
@@ -73,6 +95,43 @@ case $scenario in
     session $escape 'set SYSSWAP=C:\BOOT\'
     returned_to_dos
     [ -f "$c/OTHER/HERE.TXT" ] || fail "the stored home directory did not become current"
+    ;;
+  restart)
+    # The typical run: Enter on the first entry backs up, copies the pair and restarts cold.
+    dos_file "$c/BOOT/SYSSWAP.DAT" C 'C:\BOOT\' "Cold Boot" N N 'C:\STACKER\'
+    one_configuration
+    session $enter 'set SYSSWAP=C:\BOOT'
+    restarted
+    same "$c/BOOT/AUTOEXEC.SWX" "$work/autoexec.before"
+    same "$c/BOOT/CONFIG.SWX" "$work/config.before"
+    same "$c/AUTOEXEC.BAT" "$c/BOOT/ONE.BAT"
+    same "$c/CONFIG.SYS" "$c/BOOT/ONE.SYS"
+    ;;
+  stacker_restart)
+    # A compressed boot drive: STACKER.COM names E: as its host, which gets the pair too.
+    dos_file "$c/BOOT/SYSSWAP.DAT" C 'C:\BOOT\' "Warm Boot" Y Y 'C:\STACKER\'
+    one_configuration
+    mkdir -p "$c/STACKER" "$work/e"
+    cp "$stacker" "$c/STACKER/STACKER.COM"
+    session $enter "$(printf '%s\n' 'set SYSSWAP=C:\BOOT' 'set STACKER_HOST=E' "mount e \"$work/e\"")"
+    restarted
+    same "$work/e/AUTOEXEC.BAT" "$c/BOOT/ONE.BAT"
+    same "$work/e/CONFIG.SYS" "$c/BOOT/ONE.SYS"
+    same "$c/AUTOEXEC._SB" "$c/BOOT/ONE.BAT"
+    same "$c/CONFIG._SB" "$c/BOOT/ONE.SYS"
+    same "$c/AUTOEXEC.BAT" "$c/BOOT/ONE.BAT"
+    [ ! -f "$c/BOOT/STACKER.SWX" ] || fail "the Stacker report was not deleted"
+    ;;
+  stacker_report)
+    # The stand-in itself: the line the detection looks for, and a report without it.
+    cp "$stacker" "$c/STACKER.COM"
+    printf '%s\n' 'set STACKER_BOOT=D' 'set STACKER_HOST=F' 'C:\STACKER.COM > C:\FOUND.TXT' \
+      'set STACKER_HOST=none' 'C:\STACKER.COM > C:\NONE.TXT' > "$work/autoexec"
+    sh "$here/dosbox_run.sh" "$work" "$c" "$work/autoexec" 60 || fail "DOSBox session failed"
+    [ "$(grep -c 'Drive D: was drive F' "$c/FOUND.TXT")" = 1 ] || fail "no host line in the report"
+    [ "$(wc -l < "$c/FOUND.TXT")" -gt 2 ] || fail "the report is a single line"
+    grep -q "Drive D:" "$c/NONE.TXT" || fail "the drive is missing from the report without host"
+    if grep -q "was drive" "$c/NONE.TXT"; then fail "STACKER_HOST=none still names a host"; fi
     ;;
   *) fail "unknown scenario" ;;
 esac
