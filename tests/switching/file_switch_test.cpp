@@ -1,0 +1,254 @@
+// The switch: its command lines, progress lines, the Stacker condition, refused pairs and
+// settings, and F3 held while the files are copied.
+#include "switching/file_switch.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/virtual/key_names.h"
+#include "support/virtual_run.h"
+
+namespace {
+using Lines = std::vector<std::string>;
+
+std::string settings(const std::string& bootDrive, const std::string& installed = "N",
+                     const std::string& stacked = "N",
+                     const std::string& stackerDir = "Stacker Not Present Or Not Found") {
+  return dosLines({bootDrive, "C:\\BOOT\\", "Cold Boot", installed, stacked, stackerDir});
+}
+
+// SYSSWAP=C:\BOOT with the entries WORK and GAMES (both pairs present) and the start-up files
+// in force on C:.
+void install(VirtualRun& run, const std::string& settingsText = settings("C")) {
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", settingsText);
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
+                dosLines({"C:\\BOOT\\WORK", "Office", "Network", "C:\\BOOT\\GAMES", "Games", "Sound"}));
+  for (const char* base : {"WORK", "GAMES"}) {
+    run.writeFile(std::string("C:\\BOOT\\") + base + ".BAT", std::string("rem ") + base + " batch\r\n");
+    run.writeFile(std::string("C:\\BOOT\\") + base + ".SYS", std::string("rem ") + base + " config\r\n");
+  }
+  run.writeFile("C:\\AUTOEXEC.BAT", "rem old batch\r\n");
+  run.writeFile("C:\\CONFIG.SYS", "rem old config\r\n");
+}
+
+Lines copies(const VirtualRun& run) {
+  Lines out;
+  for (const std::string& c : run.commands())
+    if (c.rfind("COPY ", 0) == 0) out.push_back(c);
+  return out;
+}
+
+// The four commands of a switch to C:\BOOT\<base> on boot drive C.
+Lines switchOnC(const std::string& base) {
+  return {"COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.SWX >NUL",
+          "COPY C:\\CONFIG.SYS C:\\BOOT\\CONFIG.SWX >NUL",
+          "COPY C:\\BOOT\\" + base + ".BAT C:\\AUTOEXEC.BAT >NUL",
+          "COPY C:\\BOOT\\" + base + ".SYS C:\\CONFIG.SYS >NUL"};
+}
+
+TEST(FileSwitch, TheHeadlessRunnerSwitchesTheFilesOfTheTypicalRun) {
+  VirtualRun run;
+  install(run);
+  const std::string script = run.hostPath("C:\\SCRIPT.TXT");
+  run.writeFile("C:\\SCRIPT.TXT", "key DOWN\nkey ENTER\n");
+  const std::string command = "SYSSWAP='C:\\BOOT' SYSSWAP_DRIVE_C='" + run.mapDrive('C') + "' '" +
+                              SYSSWAP_HEADLESS + "' '" + script + "'";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  Lines transcript;
+  char line[512];
+  while (fgets(line, sizeof line, out)) {
+    std::string l(line);
+    if (!l.empty() && l.back() == '\n') l.pop_back();
+    if (l.empty() || l[0] != '|') transcript.push_back(l);  // screen rows left out
+  }
+  EXPECT_EQ(pclose(out), 0);
+  Lines expected = {"command C:", "command CD\\BOOT", "command C:", "command CD\\BOOT",
+                    "poke 0000:0417 00"};
+  for (const std::string& c : switchOnC("GAMES")) expected.push_back("command " + c);
+  expected.insert(expected.end(),
+                  {"diskreset", "poke 0000:0472 34", "poke 0000:0473 13", "screen", "restart cold"});
+  EXPECT_EQ(transcript, expected);
+  EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem GAMES batch\r\n");
+  EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem GAMES config\r\n");
+  EXPECT_EQ(run.readFile("C:\\BOOT\\AUTOEXEC.SWX"), "rem old batch\r\n");
+  EXPECT_EQ(run.readFile("C:\\BOOT\\CONFIG.SWX"), "rem old config\r\n");
+}
+
+TEST(FileSwitch, ProgressLinesWithAndWithoutARestart) {
+  struct Case {
+    const char* keys;
+    const char* row14;
+  };
+  const Case cases[] = {
+      {"key F2\nkey ENTER\n", "    Copying Files........"},
+      {"key ENTER\n", "                         "},
+  };
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run);
+    // The screen is taken during the final wait, after the copies.
+    const auto shots = VirtualRun::screens(run.run(std::string(c.keys) + "screen\n"));
+    ASSERT_GE(shots.size(), 1u) << c.keys;
+    const ScreenShot& s = shots[0];
+    EXPECT_EQ(s.text(13, 30, 26), "SysSWAP!ing In Progress...") << c.keys;
+    EXPECT_EQ(s.text(14, 30, 25), c.row14) << c.keys;
+    EXPECT_EQ(s.text(15, 30, 26), "...Updating Boot Drive    ") << c.keys;
+    EXPECT_EQ(s.attribute(13, 30), 0x17);
+    EXPECT_EQ(s.rows[16], std::string(80, ' ')) << c.keys;  // no Stacker line
+    EXPECT_EQ(copies(run), switchOnC("WORK")) << c.keys;
+  }
+}
+
+TEST(FileSwitch, AStackerBootDriveAlsoGetsTheHostDriveAndTheSecondNames) {
+  struct Case {
+    const char* installed;
+    const char* stacked;
+    bool stackerCommands;
+  };
+  const Case cases[] = {{"Y", "Y", true}, {"Y", "N", false}, {"y", "Y", false}};
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run, settings("C", c.installed, c.stacked, "C:\\STACKER\\"));
+    run.mapDrive('D');
+    run.writeExecutable("C:\\STACKER\\STACKER.COM", "#!/bin/sh\necho 'Drive C: was drive D'\n");
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\n"));
+    ASSERT_GE(shots.size(), 1u) << c.installed << c.stacked;
+    Lines expected = switchOnC("WORK");
+    if (c.stackerCommands) {
+      expected.insert(expected.end(), {
+                                          "COPY C:\\BOOT\\WORK.BAT D:\\AUTOEXEC.BAT >NUL",
+                                          "COPY C:\\BOOT\\WORK.SYS D:\\CONFIG.SYS >NUL",
+                                          "COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC._SB >NUL",
+                                          "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG._SB >NUL",
+                                      });
+    }
+    EXPECT_EQ(copies(run), expected) << c.installed << c.stacked;
+    EXPECT_EQ(shots[0].text(17, 30, 30),
+              c.stackerCommands ? "...Updating Stacker Boot Drive" : std::string(30, ' '));
+    if (c.stackerCommands) {
+      EXPECT_EQ(run.readFile("D:\\AUTOEXEC.BAT"), "rem WORK batch\r\n");
+      EXPECT_EQ(run.readFile("C:\\CONFIG._SB"), "rem WORK config\r\n");
+    }
+  }
+}
+
+TEST(FileSwitch, APairThatCannotBeInstalledIsRefusedAndTheMenuGoesOn) {
+  struct Case {
+    const char* fileBase;  // entry 2
+    bool batchThere, configThere;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"C:\\BOOT\\HALF", true, false, "C:\\BOOT\\HALF.SYS not found - nothing was changed"},
+      {"C:\\BOOT\\HALF", false, true, "C:\\BOOT\\HALF.BAT not found - nothing was changed"},
+      {"C:\\BOOT\\A B", true, true, "C:\\BOOT\\A B is not a valid file name - nothing was changed"},
+      {"C:\\BOOT\\X>NUL", false, false, "C:\\BOOT\\X>NUL is not a valid file name - nothing was changed"},
+      {"C:\\BOOT\\X&DEL", false, false, "C:\\BOOT\\X&DEL is not a valid file name - nothing was changed"},
+      {"C:\\BOOT\\X|Y", false, false, "C:\\BOOT\\X|Y is not a valid file name - nothing was changed"},
+      {"\"C:\\BOOT\\X\"", false, false, "\"C:\\BOOT\\X\" is not a valid file name - nothing was changed"},
+      // An empty file base would make ".BAT" a command argument.
+      {"", false, false, " is not a valid file name - nothing was changed"},
+  };
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run);
+    run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
+                  dosLines({"C:\\BOOT\\WORK", "Office", "Network", c.fileBase, "Other", "Note"}));
+    if (c.batchThere) run.writeFile(std::string(c.fileBase) + ".BAT", "rem\r\n");
+    if (c.configThere) run.writeFile(std::string(c.fileBase) + ".SYS", "rem\r\n");
+    const std::string transcript = run.run("key DOWN\nkey ENTER\nscreen\nkey UP\nkey ENTER\n");
+    const auto shots = VirtualRun::screens(transcript);
+    ASSERT_GE(shots.size(), 1u) << c.fileBase;
+    const ScreenShot& s = shots[0];
+    std::string row21 = c.message;
+    row21.resize(79, ' ');
+    EXPECT_EQ(s.rows[20].substr(0, 79), row21) << c.fileBase;
+    EXPECT_EQ(s.attribute(21, 1), 0x74);
+    EXPECT_EQ(s.attribute(21, 79), 0x74);
+    EXPECT_EQ(s.attribute(21, 80), 0x17);
+    EXPECT_EQ(s.text(2, 33, 14), "SysSWAP! V.2.1") << c.fileBase;  // the menu stays
+    const size_t beep = transcript.find("beep\n");
+    EXPECT_LT(beep, transcript.find("command COPY")) << c.fileBase;
+    // Nothing was copied for entry 2; entry 1, chosen next, is switched as usual.
+    EXPECT_EQ(copies(run), switchOnC("WORK")) << c.fileBase;
+  }
+}
+
+TEST(FileSwitch, AnUnsafeSettingFailsTheStepThatFormsTheCommands) {
+  // After a move its trap takes over: the error screen, and no command has run.
+  {
+    VirtualRun run;
+    install(run, settings("C&"));
+    run.run("key DOWN\nkey ENTER\n");
+    EXPECT_TRUE(copies(run).empty());
+    EXPECT_EQ(run.console().rowText(14).substr(24, 24), "ENDING PROGRAM AT TRAP01");
+    EXPECT_EQ(run.outcome().kind, Outcome::Kind::Exit);
+  }
+  // Under the first-run trap the dialog comes up and the commands are formed again from its answers.
+  {
+    VirtualRun run;
+    install(run, settings("C D"));
+    run.run("key ENTER\nline C\nline C:\\BOOT\nline C\nline N\nline Y\n");
+    EXPECT_EQ(copies(run), switchOnC("WORK"));
+    EXPECT_EQ(run.outcome().kind, Outcome::Kind::Restart);
+  }
+}
+
+// Presses F3 (and Escape for the setup editor it opens) while the first COPY runs.
+class PressingInterpreter final : public CommandInterpreter {
+ public:
+  PressingInterpreter(CommandInterpreter& inner, VirtualConsole& console)
+      : inner_(inner), console_(console) {}
+  Status runCommand(const Text& line) override {
+    lines.push_back(line.c_str());
+    if (!pressed_ && lines.back().rfind("COPY ", 0) == 0) {
+      pressed_ = true;
+      for (const char* name : {"F3", "ESC"}) {
+        RawKey key;
+        rawKeyForName(name, 0, key);
+        console_.press(key);
+      }
+    }
+    return inner_.runCommand(line);
+  }
+  Lines lines;
+
+ private:
+  CommandInterpreter& inner_;
+  VirtualConsole& console_;
+  bool pressed_ = false;
+};
+
+TEST(FileSwitch, F3PressedDuringTheCopiesWaitsUntilTheyAreAllDone) {
+  VirtualRun files;
+  install(files);
+  HostDrives drives({{'C', files.mapDrive('C')}});
+  HostFiles hostFiles(drives);
+  VirtualConsole console;
+  HostInterpreter hostInterpreter(drives, console);
+  PressingInterpreter interpreter(hostInterpreter, console);
+  VirtualMouse mouse;
+  VirtualMachine machine;
+  machine.setEnvironment("SYSSWAP", "C:\\BOOT");
+  RawKey enter;
+  rawKeyForName("ENTER", 0, enter);
+  console.press(enter);
+  auto program = std::make_unique<Program>(Platform{console, interpreter, mouse, machine, hostFiles});
+  // Without a script every wait for input ends the run: here, back in the menu after setup.
+  const Outcome outcome = runSysSwap(*program);
+  EXPECT_EQ(outcome.kind, Outcome::Kind::InputEnded);
+  Lines expected = {"C:", "CD\\BOOT", "C:", "CD\\BOOT"};
+  for (const std::string& c : switchOnC("WORK")) expected.push_back(c);
+  EXPECT_EQ(interpreter.lines, expected);
+  EXPECT_EQ(machine.diskResets(), 0);   // the finish was left for setup
+  EXPECT_EQ(console.cell(25, 1).character, 0xC8);  // the setup editor's bottom frame
+  EXPECT_EQ(console.rowText(2).substr(32, 14), "SysSWAP! V.2.1");
+}
+}  // namespace
