@@ -96,6 +96,21 @@ case $scenario in
     returned_to_dos
     [ -f "$c/OTHER/HERE.TXT" ] || fail "the stored home directory did not become current"
     ;;
+  first_run)
+    # No settings file: the first-run dialog asks (answers typed ahead: drive c, home c:\b,
+    # warm, no Stacker, confirmed), writes the file through DOS and start-up goes on with it.
+    mkdir -p "$c/B"
+    dos_file "$c/B/SYSSWAP.CFG" ONE "First configuration" "Note of the first entry"
+    c_=2E63 colon=273A backslash=2B5C b=3062 w=1177 n=316E y=1579
+    session "$c_ $enter $c_ $colon $backslash $b $enter $w $enter $n $enter $y $enter $escape" \
+      'set SYSSWAP=C:\B'
+    returned_to_dos
+    printf '%s\r\n' C 'C:\B\' "Warm Boot" N > "$work/expected"
+    head -c "$(wc -c < "$work/expected")" "$c/B/SYSSWAP.DAT" > "$work/written" ||
+      fail "no settings file was written"
+    cmp -s "$work/written" "$work/expected" || fail "the settings file holds other answers"
+    [ -f "$c/B/HERE.TXT" ] || fail "the answered home directory did not become current"
+    ;;
   restart)
     # The typical run: Enter on the first entry backs up, copies the pair and restarts cold.
     dos_file "$c/BOOT/SYSSWAP.DAT" C 'C:\BOOT\' "Cold Boot" N N 'C:\STACKER\'

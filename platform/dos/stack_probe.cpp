@@ -1,0 +1,54 @@
+// Benchmark build only (SWPROBE.COM): how deep the stack of a run went. The stack is filled with
+// a pattern before main runs; afterwards the lowest byte that changed marks the deepest point,
+// and the figure goes into STACKUSE.TXT in the current directory.
+// Relies on ld --wrap=main (start.S then calls __wrap_main) and on the symbols of dos.ld.
+#include <stdint.h>
+
+#include "platform/dos/interrupt.h"
+
+extern "C" char __bss_end[], __stack_top[];
+extern "C" int __real_main();
+
+namespace {
+constexpr uint8_t kPattern = 0x5A;
+constexpr uint16_t kProbeFrame = 64;  // the bytes in use below this function's own frame
+
+void writeStackUse(unsigned bytes) {
+  char text[16];
+  int n = sizeof text;
+  text[--n] = '\n';
+  text[--n] = '\r';
+  do {
+    text[--n] = static_cast<char>('0' + bytes % 10);
+    bytes /= 10;
+  } while (bytes);
+  CpuRegisters r;
+  r.ax = 0x3C00;
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>("STACKUSE.TXT"));
+  callInterrupt<0x21>(r);
+  if (r.carry) return;
+  const uint16_t handle = r.ax;
+  r = CpuRegisters();
+  r.ax = 0x4000;
+  r.bx = handle;
+  r.cx = static_cast<uint16_t>(sizeof text - n);
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text + n));
+  callInterrupt<0x21>(r);
+  r = CpuRegisters();
+  r.ax = 0x3E00;
+  r.bx = handle;
+  callInterrupt<0x21>(r);
+}
+}  // namespace
+
+extern "C" int __wrap_main() {
+  uint32_t sp;
+  asm volatile("movl %%esp, %0" : "=r"(sp));
+  for (char* p = __bss_end; p < reinterpret_cast<char*>(sp - kProbeFrame); ++p)
+    *reinterpret_cast<volatile char*>(p) = static_cast<char>(kPattern);
+  const int status = __real_main();
+  const char* deepest = __bss_end;
+  while (deepest < __stack_top && static_cast<uint8_t>(*deepest) == kPattern) ++deepest;
+  writeStackUse(static_cast<unsigned>(__stack_top - deepest));
+  return status;
+}

@@ -1,0 +1,67 @@
+#!/bin/sh
+# Benchmark of the DOS program (figures only, no pass or fail): the size of SYSSWAP.COM, the
+# memory block it keeps while a child program runs, and how deep its stack went in two runs in
+# a headless DOSBox (SWPROBE.COM, the same program measuring its stack; needs dosbox).
+# usage: tools/bench_dos.sh [BUILD_DIR]     (default: build-dos beside this script's folder)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-dos}
+dos=$build/platform/dos
+
+cmake -S "$root" -B "$build" > /dev/null
+cmake --build "$build" --target sysswap_com sysswap_stack_probe_com stacker_com feedkeys_com \
+  > /dev/null
+
+# symbol NAME: a value from the map file of SYSSWAP.COM, in decimal.
+symbol() {
+  printf '%d' "$(awk -v name="$1" '$2 == name { print $1; exit }' "$dos/SYSSWAP.COM.map")"
+}
+code_end=$(symbol __code_end)
+data_start=$(symbol __data_start)
+bss_end=$(symbol __bss_end)
+stack_top=$(symbol __stack_top)
+paragraphs=$(symbol __program_paragraphs)
+stack=$((stack_top - bss_end))
+
+echo "SYSSWAP.COM file:           $(wc -c < "$dos/SYSSWAP.COM") bytes"
+echo "  code (PSP segment):       $((code_end - 256)) bytes, from offset 100h"
+echo "  data, .bss (own segment): $((bss_end - data_start)) bytes"
+echo "  stack reserved:           $stack bytes"
+echo "Memory kept while a child runs (block from the PSP, after the INT 21h AH=4Ah shrink):"
+echo "                            $paragraphs paragraphs = $((paragraphs * 16)) bytes"
+echo "STACKER.COM file:           $(wc -c < "$dos/STACKER.COM") bytes"
+
+if ! command -v dosbox > /dev/null; then
+  echo "Stack depth: dosbox is not installed, not measured"
+  exit 0
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# probe NAME SETTINGS KEYS: one DOSBox run of SWPROBE.COM with C:\B as home directory and a menu
+# entry whose files are missing (Enter is refused). SETTINGS holds the six lines of SYSSWAP.DAT
+# separated by "|"; empty, there is no settings file (a first run).
+probe() {
+  name=$1 settings=$2 keys=$3
+  c=$work/$name/c
+  mkdir -p "$c/B" "$c/STACKER"
+  cp "$dos/SWPROBE.COM" "$c/"
+  cp "$dos/STACKER.COM" "$c/STACKER/"
+  cp "$build/tests/dos/FEEDKEYS.COM" "$c/"
+  printf '%s\r\n' MISSING "Configuration without files" "Its note" > "$c/B/SYSSWAP.CFG"
+  if [ -n "$settings" ]; then
+    (IFS='|' && set -f && printf '%s\r\n' $settings) > "$c/B/SYSSWAP.DAT"
+  fi
+  printf '%s\n' 'set SYSSWAP=C:\B' "C:\\FEEDKEYS.COM $keys" 'C:\SWPROBE.COM' > "$work/$name/autoexec"
+  if sh "$root/tests/dos/dosbox_run.sh" "$work/$name" "$c" "$work/$name/autoexec" 60 &&
+    [ -f "$c/B/STACKUSE.TXT" ]; then
+    echo "Stack depth, $name: $(tr -d '\r\n' < "$c/B/STACKUSE.TXT") bytes of $stack"
+  else
+    echo "Stack depth, $name: not measured (the run did not end)"
+  fi
+}
+enter=1C0D escape=011B
+probe "first run, refused switch, exit" "" \
+  "2E63 $enter 2E63 273A 2B5C 3062 $enter 1177 $enter 316E $enter 1579 $enter $enter $escape"
+probe "Stacker detection, refused switch, exit" 'C|C:\B\|Cold Boot|Y|Y|C:\STACKER\' \
+  "$enter $escape"
