@@ -1,0 +1,81 @@
+// The finish of a switch: the reset flag bytes and their order, or the way back to DOS.
+#include "switching/restart.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/virtual_run.h"
+
+namespace {
+using Pokes = std::vector<std::pair<uint32_t, uint8_t>>;
+
+void install(VirtualRun& run, const std::string& restartType) {
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", dosLines({"C", "C:\\BOOT\\", restartType, "N", "N",
+                                                   "Stacker Not Present Or Not Found"}));
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG", dosLines({"C:\\BOOT\\WORK", "Work", "Note"}));
+  run.writeFile("C:\\BOOT\\WORK.BAT", "rem\r\n");
+  run.writeFile("C:\\BOOT\\WORK.SYS", "rem\r\n");
+}
+
+// The bytes written to the BIOS reset flag word, in order.
+Pokes resetFlagPokes(const VirtualRun& run) {
+  Pokes out;
+  for (const auto& poke : run.machine().pokes())
+    if (poke.first == 0x472 || poke.first == 0x473) out.push_back(poke);
+  return out;
+}
+
+TEST(Restart, TheFlagsInForceAtTheEndChooseWarmColdOrDos) {
+  const Pokes cold = {{0x472, 0x34}, {0x473, 0x13}};
+  const Pokes warm = {{0x472, 0x34}, {0x473, 0x12}};
+  struct Case {
+    const char* restartType;
+    const char* script;
+    Outcome::Kind kind;
+    Pokes pokes;
+  };
+  const Case cases[] = {
+      {"Cold Boot", "key ENTER\n", Outcome::Kind::Restart, cold},
+      {"Warm Boot", "key ENTER\n", Outcome::Kind::Restart, warm},
+      {"warm boot", "key ENTER\n", Outcome::Kind::Restart, cold},
+      {"Warm Boot", "key F1\nkey ENTER\n", Outcome::Kind::Restart, cold},
+      {"Cold Boot", "key F1\nkey ENTER\n", Outcome::Kind::Restart, warm},
+      // F1 during the final wait still counts.
+      {"Cold Boot", "key ENTER\nkey F1\n", Outcome::Kind::Restart, warm},
+      {"Cold Boot", "key F2\nkey ENTER\n", Outcome::Kind::Exit, {}},
+      // F2 during the final wait ends it at once and leaves to DOS instead.
+      {"Cold Boot", "key ENTER\nkey F2\n", Outcome::Kind::Exit, {}},
+  };
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run, c.restartType);
+    const std::string transcript = run.run(c.script);
+    const std::string what = std::string(c.restartType) + " / " + c.script;
+    EXPECT_EQ(run.outcome().kind, c.kind) << what;
+    if (c.kind == Outcome::Kind::Restart)
+      EXPECT_EQ(run.outcome().restart,
+                c.pokes == warm ? RestartKind::Warm : RestartKind::Cold) << what;
+    EXPECT_EQ(resetFlagPokes(run), c.pokes) << what;
+    // The buffers are written out after the copies and before the restart, whichever way
+    // the program ends.
+    EXPECT_EQ(run.machine().diskResets(), 1) << what;
+    const size_t flushed = transcript.find("diskreset\n");
+    EXPECT_LT(transcript.find("command COPY C:\\BOOT\\WORK.SYS"), flushed) << what;
+    if (!c.pokes.empty()) EXPECT_LT(flushed, transcript.find("poke 0000:0472")) << what;
+  }
+}
+
+TEST(Restart, TheWayBackToDosAfterASwitchEndsWithCls) {
+  VirtualRun run;
+  install(run, "Cold Boot");
+  run.run("key F2\nkey ENTER\n");
+  EXPECT_EQ(run.outcome().kind, Outcome::Kind::Exit);
+  ASSERT_EQ(run.commands().size(), 9u);  // start-up's four, the switch's four, CLS
+  EXPECT_EQ(run.commands().back(), "CLS");
+}
+
+}  // namespace
