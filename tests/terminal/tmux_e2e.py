@@ -1,0 +1,554 @@
+#!/usr/bin/env python3
+"""End-to-end tests of `sysswap` in a real terminal: tmux at 80x25 runs it on a fresh copy of the
+demo drive; keys and mouse reports are typed with send-keys, the screen is read with capture-pane
+(text and colours), and the files on the mapped drive are checked after a switch.
+
+Usage: tmux_e2e.py --sysswap BIN --demo DRIVE_DIR CASE   (exit 77: tmux is missing, skipped)
+"""
+import argparse
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+# Colours as the BIOS numbers them (blue 1, red 4), from the ANSI numbers tmux reports.
+ANSI_TO_BIOS = [0, 4, 2, 6, 1, 5, 3, 7]
+BLACK, BLUE, CYAN, RED, GREY, YELLOW, WHITE = 0, 1, 3, 4, 7, 14, 15
+
+TOP = "╔" + "═" * 47 + "╗"
+SIDE = "║" + " " * 47 + "║"
+BOTTOM = "╚" + "═" * 47 + "╝"
+ABORT = "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"
+HELP = "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "
+
+
+class Cell:
+    __slots__ = ("char", "fg", "bg", "blink")
+
+    def __init__(self, char, fg, bg, blink):
+        self.char, self.fg, self.bg, self.blink = char, fg, bg, blink
+
+
+class Screen:
+    """A capture-pane -e picture: rows of cells with BIOS colours (None: the terminal default)."""
+
+    SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+    def __init__(self, captured, columns, height):
+        self.rows = []
+        fg = bg = None
+        blink = False
+        for line in captured.split("\n"):
+            cells = []
+            pos = 0
+            while pos < len(line):
+                m = self.SGR.match(line, pos)
+                if m:
+                    fg, bg, blink = self._sgr(m.group(1), fg, bg, blink)
+                    pos = m.end()
+                    continue
+                cells.append(Cell(line[pos], fg, bg, blink))
+                pos += 1
+            while len(cells) < columns:  # trailing blanks are cut by capture-pane
+                cells.append(Cell(" ", fg, bg, blink))
+            self.rows.append(cells)
+        while len(self.rows) < height:
+            self.rows.append([Cell(" ", fg, bg, blink) for _ in range(columns)])
+
+    @staticmethod
+    def _sgr(params, fg, bg, blink):
+        codes = [int(p) if p else 0 for p in re.split("[;:]", params)] if params else [0]
+        i = 0
+        while i < len(codes):
+            c = codes[i]
+            if c == 0:
+                fg = bg = None
+                blink = False
+            elif c == 5:
+                blink = True
+            elif c == 25:
+                blink = False
+            elif 30 <= c <= 37:
+                fg = ANSI_TO_BIOS[c - 30]
+            elif 90 <= c <= 97:
+                fg = 8 + ANSI_TO_BIOS[c - 90]
+            elif c == 39:
+                fg = None
+            elif 40 <= c <= 47:
+                bg = ANSI_TO_BIOS[c - 40]
+            elif c == 49:
+                bg = None
+            elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+                n = codes[i + 2]
+                colour = ANSI_TO_BIOS[n] if n < 8 else 8 + ANSI_TO_BIOS[n - 8] if n < 16 else None
+                if c == 38:
+                    fg = colour
+                else:
+                    bg = colour
+                i += 2
+            i += 1
+        return fg, bg, blink
+
+    def text(self, row, column=1, length=None):
+        cells = self.rows[row - 1][column - 1:]
+        if length is not None:
+            cells = cells[:length]
+        return "".join(c.char for c in cells)
+
+    def all_text(self):
+        return "\n".join(self.text(r) for r in range(1, len(self.rows) + 1))
+
+
+class Failure(Exception):
+    pass
+
+
+class Session:
+    """sysswap in its own tmux server (own socket), under a wrapper shell that records the
+    terminal settings before and after, and the exit status."""
+
+    def __init__(self, sysswap, demo, env=None, columns=80, rows=25):
+        self.dir = tempfile.mkdtemp(prefix="sysswap-e2e-")
+        self.drive = os.path.join(self.dir, "drive")
+        shutil.copytree(demo, self.drive)
+        self.socket = os.path.join(self.dir, "tmux.sock")
+        self.conf = os.path.join(self.dir, "tmux.conf")
+        with open(self.conf, "w") as f:
+            f.write("set -g default-terminal screen\nset -g status off\n")
+        variables = {"SYSSWAP_DRIVE_C": self.drive, "SYSSWAP": "C:\\BOOT", "TERM": "screen"}
+        variables.update(env or {})
+        d = shlex.quote(self.dir)
+        script = ["#!/bin/sh"]
+        script += ["export %s=%s" % (k, shlex.quote(v)) for k, v in variables.items()]
+        script += [
+            "stty -g > %s/stty.before" % d,
+            "echo $$ > %s/shell.pid" % d,
+            shlex.quote(sysswap),
+            "echo $? > %s/status" % d,
+            "stty -g > %s/stty.after" % d,
+            "echo 'wrapper: sysswap has ended'",
+            "exec sleep 600",
+        ]
+        self.runner = os.path.join(self.dir, "run.sh")
+        with open(self.runner, "w") as f:
+            f.write("\n".join(script) + "\n")
+        os.chmod(self.runner, 0o755)
+        self.tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), "-s", "e2e", self.runner)
+
+    def tmux(self, *args):
+        done = subprocess.run(["tmux", "-S", self.socket, "-f", self.conf] + list(args),
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(args), done.stderr.strip()))
+        return done.stdout
+
+    def close(self):
+        try:
+            self.tmux("kill-server")
+        except Failure:
+            pass
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def pane(self, name):
+        return self.tmux("display-message", "-p", "-t", "e2e", "#{%s}" % name).strip()
+
+    def screen(self):
+        width, height = int(self.pane("pane_width")), int(self.pane("pane_height"))
+        captured = self.tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e")
+        return Screen(captured[:-1] if captured.endswith("\n") else captured, width, height)
+
+    def keys(self, *names, pause=0.15):
+        for name in names:
+            self.tmux("send-keys", "-t", "e2e", name)
+            time.sleep(pause)
+
+    def literal(self, text, pause=0.15):
+        self.tmux("send-keys", "-t", "e2e", "-l", text)
+        time.sleep(pause)
+
+    def wait_for(self, what, predicate, timeout=8.0):
+        end = time.time() + timeout
+        while True:
+            s = self.screen()
+            if predicate(s):
+                return s
+            if time.time() > end:
+                raise Failure("timed out waiting for %s; the screen shows:\n%s" % (what, s.all_text()))
+            time.sleep(0.05)
+
+    def wait_for_menu(self):
+        return self.wait_for("the menu", lambda s: s.text(24, 61, 4) == "[F3]" and s.text(2, 33, 14) == "SysSWAP! V.2.1")
+
+    def wait_for_end(self, timeout=10.0):
+        end = time.time() + timeout
+        path = os.path.join(self.dir, "stty.after")
+        while not os.path.exists(path):
+            if time.time() > end:
+                raise Failure("sysswap did not end; the screen shows:\n%s" % self.screen().all_text())
+            time.sleep(0.05)
+        time.sleep(0.1)
+        return int(self.file("status"))
+
+    def file(self, name):
+        with open(os.path.join(self.dir, name)) as f:
+            return f.read().strip()
+
+    def drive_file(self, dos_path):
+        with open(os.path.join(self.drive, dos_path.replace("\\", "/")), "rb") as f:
+            return f.read()
+
+    def sysswap_pid(self):
+        shell = self.file("shell.pid")
+        with open("/proc/%s/task/%s/children" % (shell, shell)) as f:
+            return int(f.read().split()[0])
+
+
+# ---- checks ----------------------------------------------------------------------------------
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expect_text(s, row, column, text):
+    got = s.text(row, column, len(text))
+    expect(got == text, "row %d column %d: expected %r, got %r" % (row, column, text, got))
+
+
+def expect_colours(s, row, first, last, fg, bg, blink=False):
+    for column in range(first, last + 1):
+        c = s.rows[row - 1][column - 1]
+        expect((c.fg, c.bg, c.blink) == (fg, bg, blink),
+               "row %d column %d (%r): expected colours %s on %s%s, got %s on %s%s"
+               % (row, column, c.char, fg, bg, " blinking" if blink else "",
+                  c.fg, c.bg, " blinking" if c.blink else ""))
+
+
+def demo_menu(demo):
+    """The entries of the demo's SYSSWAP.CFG: (file base, title, note)."""
+    with open(os.path.join(demo, "BOOT", "SYSSWAP.CFG"), "rb") as f:
+        lines = f.read().decode("cp437").split("\r\n")
+    return [tuple(lines[i:i + 3]) for i in range(0, len(lines) - 2, 3)]
+
+
+def expect_list(s, entries, first, highlighted, as_drawn=False):
+    """The eight box rows show entries first..first+7, `highlighted` in yellow on blue: as wide
+    as its title when the menu was just drawn (`as_drawn`), 32 columns after a move."""
+    for row in range(8, 16):
+        n = first + row - 8
+        number = " %d . " % n
+        start = 24 - len(number) + 1
+        expect_text(s, row, start, number)
+        expect_colours(s, row, start, 24, BLUE, CYAN)
+        title = entries[n - 1][1][:32]
+        width = len(title) if as_drawn or n != highlighted else 32
+        expect_text(s, row, 25, title.ljust(width))
+        expect_colours(s, row, 25, 24 + width, YELLOW if n == highlighted else BLUE,
+                       BLUE if n == highlighted else CYAN)
+        if as_drawn:  # the rest of the box is as the box was drawn
+            expect_colours(s, row, 25 + width, 63, BLACK, CYAN)
+
+
+def expect_note(s, note):
+    expect_text(s, 19, 1, "CONFIGURATION NOTE:")
+    expect_colours(s, 19, 1, 19, GREY, BLUE)
+    expect_text(s, 20, 1, note.ljust(80))
+    expect_colours(s, 20, 1, 80, BLUE, GREY)
+
+
+def expect_terminal_restored(session):
+    s = session.screen()
+    expect(session.pane("alternate_on") == "0", "the alternate screen is still in use")
+    expect(session.pane("cursor_flag") == "1", "the cursor is still hidden")
+    expect(session.pane("mouse_any_flag") == "0" and session.pane("mouse_sgr_flag") == "0",
+           "mouse reporting is still on")
+    expect(session.pane("keypad_flag") == "0", "the keypad is still in application mode")
+    expect(session.pane("wrap_flag") == "1", "auto-wrap is still off")
+    expect(session.file("stty.before") == session.file("stty.after"),
+           "the terminal settings differ: %s / %s" % (session.file("stty.before"), session.file("stty.after")))
+    line = [r for r in range(1, len(s.rows) + 1) if "wrapper: sysswap has ended" in s.text(r)]
+    expect(line, "the wrapper's line is not on the screen:\n" + s.all_text())
+    expect_colours(s, line[0], 1, 9, None, None)  # plain attributes again
+    return s
+
+
+# ---- cases -----------------------------------------------------------------------------------
+
+def case_startup(session, entries):
+    """The menu after start-up: every element at its place and in its colours."""
+    s = session.wait_for_menu()
+    expect(session.pane("alternate_on") == "1", "not on the alternate screen")
+    for row in (1, 3, 4, 5, 6, 18, 21):
+        expect_text(s, row, 1, " " * 80)
+        expect_colours(s, row, 1, 80, GREY, BLUE)
+    expect_text(s, 2, 33, "SysSWAP! V.2.1")
+    expect_colours(s, 2, 33, 46, YELLOW, BLUE)
+    expect_colours(s, 2, 1, 32, GREY, BLUE)
+    expect_text(s, 7, 16, TOP)
+    expect_colours(s, 7, 16, 64, BLACK, CYAN)
+    for row in range(8, 16):
+        expect_text(s, row, 16, "║")
+        expect_text(s, row, 64, "║")
+        expect_colours(s, row, 16, 16, BLACK, CYAN)
+        expect_colours(s, row, 64, 64, BLACK, CYAN)
+        expect_text(s, row, 65, "  ")
+        expect_colours(s, row, 65, 66, GREY, BLACK)  # shadow
+    expect_text(s, 16, 16, BOTTOM)
+    expect_colours(s, 16, 16, 64, BLACK, CYAN)
+    expect_colours(s, 16, 65, 66, GREY, BLACK)
+    expect_colours(s, 17, 18, 66, GREY, BLACK)
+    expect_colours(s, 17, 1, 17, GREY, BLUE)
+    expect_colours(s, 8, 17, 19, BLACK, CYAN)
+    expect_list(s, entries, 1, highlighted=1, as_drawn=True)
+    expect_note(s, entries[0][2])
+    expect_text(s, 22, 19, ABORT)
+    expect_colours(s, 22, 19, 61, GREY, BLUE, blink=True)
+    expect_text(s, 23, 7, HELP)
+    expect_colours(s, 23, 7, 74, WHITE, BLUE)
+    expect_text(s, 24, 1, " [F1] Cold Boot            [F2] Copy Files, Reboot          [F3] Change Setup   ")
+    expect_colours(s, 24, 2, 5, BLACK, GREY)
+    expect_colours(s, 24, 6, 15, BLUE, GREY)
+    expect_colours(s, 24, 28, 31, BLACK, GREY)
+    expect_colours(s, 24, 32, 53, BLUE, GREY)
+    expect_colours(s, 24, 61, 64, BLACK, GREY)
+    expect_colours(s, 24, 66, 77, BLUE, GREY)
+
+
+def case_moves(session, entries):
+    """Cursor keys and keypad keys move the highlight; past entry 8 the list scrolls."""
+    session.wait_for_menu()
+    session.keys("Down", "Down")
+    s = session.wait_for("entry 3", lambda s: s.text(20, 1, 20) == entries[2][2][:20])
+    expect_list(s, entries, 1, highlighted=3)
+    expect_note(s, entries[2][2])
+    session.keys("Up")
+    s = session.wait_for("entry 2", lambda s: s.text(20, 1, 20) == entries[1][2][:20])
+    expect_list(s, entries, 1, highlighted=2)
+    session.keys("KP2", "KP2")  # the keypad's arrows are trapped as well
+    s = session.wait_for("entry 4", lambda s: s.text(20, 1, 20) == entries[3][2][:20])
+    expect_list(s, entries, 1, highlighted=4)
+    session.keys("KP8")
+    s = session.wait_for("entry 3", lambda s: s.text(20, 1, 20) == entries[2][2][:20])
+    session.keys(*["Down"] * 7)
+    last = len(entries)
+    s = session.wait_for("entry %d" % last, lambda s: s.text(20, 1, 20) == entries[last - 1][2][:20])
+    expect_list(s, entries, last - 7, highlighted=last)
+    expect_note(s, entries[last - 1][2])
+    session.keys("Down")  # the last entry stays
+    time.sleep(0.3)
+    expect_list(session.screen(), entries, last - 7, highlighted=last)
+    session.keys("C-c")  # Ctrl+C is a key, and an ignored one
+    time.sleep(0.3)
+    expect(not os.path.exists(os.path.join(session.dir, "status")), "Ctrl+C ended sysswap")
+    session.keys("Up")
+    session.wait_for("entry %d" % (last - 1), lambda s: s.text(20, 1, 20) == entries[last - 2][2][:20])
+
+
+def case_legend(session, entries):
+    """F1 and F2 (also with Shift) flip the two legend slots."""
+    session.wait_for_menu()
+    session.keys("F1")
+    s = session.wait_for("warm boot", lambda s: s.text(24, 6, 10) == " Warm Boot")
+    expect_colours(s, 24, 6, 15, BLUE, GREY)
+    session.keys("F2")
+    s = session.wait_for("no reboot", lambda s: s.text(24, 32, 22) == " Copy Files, No Reboot")
+    expect_colours(s, 24, 32, 53, BLUE, GREY)
+    session.keys("S-F1")
+    session.wait_for("cold boot", lambda s: s.text(24, 6, 10) == " Cold Boot")
+    session.keys("C-F2")
+    s = session.wait_for("reboot", lambda s: s.text(24, 32, 22) == " Copy Files, Reboot   ")
+    expect_text(s, 24, 2, "[F1]")
+    expect_text(s, 24, 28, "[F2]")
+    expect_list(s, entries, 1, highlighted=1, as_drawn=True)  # nothing else changed
+
+
+def switched_to(session, entry, base_files):
+    base = entry[0].split("\\")[-1]
+    expect(session.drive_file("AUTOEXEC.BAT") == session.drive_file("BOOT/%s.BAT" % base),
+           "AUTOEXEC.BAT is not %s.BAT" % base)
+    expect(session.drive_file("CONFIG.SYS") == session.drive_file("BOOT/%s.SYS" % base),
+           "CONFIG.SYS is not %s.SYS" % base)
+    expect(session.drive_file("BOOT/AUTOEXEC.SWX") == base_files[0], "AUTOEXEC.SWX is not the old AUTOEXEC.BAT")
+    expect(session.drive_file("BOOT/CONFIG.SWX") == base_files[1], "CONFIG.SWX is not the old CONFIG.SYS")
+
+
+def case_switch(session, entries):
+    """Down and Enter: the pair of entry 2 is copied into place, the PC asked for a restart."""
+    before = (session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS"))
+    session.wait_for_menu()
+    session.keys("Down", "Enter")
+    session.wait_for("the progress screen", lambda s: "SysSWAP!ing In Progress..." in s.text(13))
+    status = session.wait_for_end()
+    expect(status == 0, "exit status %d" % status)
+    switched_to(session, entries[1], before)
+    s = expect_terminal_restored(session)
+    expect("cold restart" in s.all_text() and "new start-up files are in place" in s.all_text(),
+           "no restart line:\n" + s.all_text())
+
+
+def case_switch_without_restart(session, entries):
+    """F2, then Enter: the files are switched and the program returns without a restart."""
+    before = (session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS"))
+    session.wait_for_menu()
+    session.keys("F2", "Down", "Down", "Enter")
+    s = session.wait_for("the progress screen", lambda s: s.text(14, 30, 25) == "    Copying Files........")
+    expect_text(s, 13, 30, "SysSWAP!ing In Progress...")
+    expect_text(s, 15, 30, "...Updating Boot Drive   ")
+    status = session.wait_for_end()
+    expect(status == 0, "exit status %d" % status)
+    switched_to(session, entries[2], before)
+    s = expect_terminal_restored(session)
+    expect("restart" not in s.all_text(), "a restart was announced:\n" + s.all_text())
+
+
+def case_restart_command(session, entries):
+    """F1 (warm), Enter: SYSSWAP_RESTART_COMMAND runs with its words and SYSSWAP_RESTART=warm."""
+    session.wait_for_menu()
+    session.keys("F1", "Enter")
+    status = session.wait_for_end()
+    expect(status == 0, "exit status %d" % status)
+    expect(session.file("restart.txt") == "warm one two", "the restart command saw %r" % session.file("restart.txt"))
+    expect_terminal_restored(session)
+
+
+def case_escape(session, entries):
+    """Escape leaves: exit status 0, nothing switched, the terminal as it was."""
+    before = (session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS"))
+    session.wait_for_menu()
+    session.keys("Escape")
+    status = session.wait_for_end(timeout=5)
+    expect(status == 0, "exit status %d" % status)
+    expect((session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS")) == before,
+           "the start-up files changed")
+    expect_terminal_restored(session)
+
+
+def case_terminated(session, entries):
+    """SIGTERM ends it with the terminal given back."""
+    session.wait_for_menu()
+    os.kill(session.sysswap_pid(), signal.SIGTERM)
+    status = session.wait_for_end(timeout=5)
+    expect(status == 128 + signal.SIGTERM, "exit status %d" % status)
+    expect_terminal_restored(session)
+
+
+def case_resize(session, entries):
+    """A terminal made smaller shows the notice with its size; large again, the menu is back."""
+    session.wait_for_menu()
+    session.keys("Down")
+    session.tmux("resize-window", "-t", "e2e", "-x", "60", "-y", "20")
+    s = session.wait_for("the notice", lambda s: "this one is 60x20" in s.all_text())
+    expect("80x25" in s.all_text(), "the notice does not say what is needed:\n" + s.all_text())
+    expect("SysSWAP! V.2.1" not in s.all_text(), "the menu is still drawn")
+    session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "25")
+    s = session.wait_for_menu()
+    expect_list(s, entries, 1, highlighted=2)
+    expect_note(s, entries[1][2])
+    expect_text(s, 24, 61, "[F3]")
+    session.keys("Down")  # still taking keys
+    session.wait_for("entry 3", lambda s: s.text(20, 1, 20) == entries[2][2][:20])
+
+
+def sgr(code, column, row, release=False):
+    return "\x1b[<%d;%d;%d%s" % (code, column, row, "m" if release else "M")
+
+
+def case_mouse(session, entries):
+    """Vertical motion moves the highlight (two rows are 32 mickeys, past the threshold of 20);
+    the left button chooses; a click of the right button leaves."""
+    before = (session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS"))
+    session.wait_for_menu()
+    session.literal(sgr(35, 40, 10))
+    session.literal(sgr(35, 40, 11))  # one row: 16 mickeys, not enough
+    time.sleep(0.3)
+    expect_note(session.screen(), entries[0][2])
+    session.literal(sgr(35, 40, 12))
+    s = session.wait_for("entry 2", lambda s: s.text(20, 1, 20) == entries[1][2][:20])
+    expect_list(s, entries, 1, highlighted=2)
+    session.literal(sgr(35, 40, 16))  # a long way down still moves one entry
+    s = session.wait_for("entry 3", lambda s: s.text(20, 1, 20) == entries[2][2][:20])
+    time.sleep(0.3)
+    expect_list(session.screen(), entries, 1, highlighted=3)
+    session.literal(sgr(35, 40, 13))  # up again: -48 mickeys
+    session.wait_for("entry 2", lambda s: s.text(20, 1, 20) == entries[1][2][:20])
+    session.literal(sgr(0, 40, 13) + sgr(0, 40, 13, release=True))  # a quick click
+    s = session.wait_for("booting on", lambda s: s.text(22, 1, 13) == "Booting on 2 ")
+    status = session.wait_for_end()
+    expect(status == 0, "exit status %d" % status)
+    switched_to(session, entries[1], before)
+    expect_terminal_restored(session)
+
+
+def case_mouse_right_button(session, entries):
+    """The right button leaves like Escape."""
+    session.wait_for_menu()
+    session.literal(sgr(2, 40, 13))
+    time.sleep(0.2)
+    session.literal(sgr(2, 40, 13, release=True))
+    status = session.wait_for_end(timeout=5)
+    expect(status == 0, "exit status %d" % status)
+    expect_terminal_restored(session)
+
+
+def case_no_drive(args):
+    """Without a mapped drive sysswap ends at once and says how to map one."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("SYSSWAP")}
+    done = subprocess.run([args.sysswap], env=env, capture_output=True, text=True, timeout=10,
+                          stdin=subprocess.DEVNULL)
+    expect(done.returncode != 0, "exit status 0")
+    expect("SYSSWAP_DRIVE_" in done.stderr and "tools/demo.sh" in done.stderr,
+           "the message does not tell how: %r" % done.stderr)
+
+
+SPECIAL_ENV = {
+    "restart_command": lambda d: {"SYSSWAP_RESTART_COMMAND": "%s/record.sh one two" % d},
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--sysswap", required=True)
+    parser.add_argument("--demo", required=True)
+    parser.add_argument("case")
+    args = parser.parse_args()
+    case = globals().get("case_" + args.case)
+    if case is None:
+        print("no such case: " + args.case)
+        return 2
+    try:
+        if args.case == "no_drive":
+            case(args)
+            print("passed: " + args.case)
+            return 0
+        if shutil.which("tmux") is None:
+            print("tmux is not installed: skipped")
+            return SKIP
+        entries = demo_menu(args.demo)
+        record_dir = tempfile.mkdtemp(prefix="sysswap-e2e-record-")
+        env = SPECIAL_ENV.get(args.case, lambda d: {})(record_dir)
+        session = Session(args.sysswap, args.demo, env)
+        try:
+            if args.case == "restart_command":
+                with open(os.path.join(record_dir, "record.sh"), "w") as f:
+                    f.write('#!/bin/sh\necho "$SYSSWAP_RESTART $*" > %s/restart.txt\n' % shlex.quote(session.dir))
+                os.chmod(os.path.join(record_dir, "record.sh"), 0o755)
+            case(session, entries)
+        finally:
+            session.close()
+            shutil.rmtree(record_dir, ignore_errors=True)
+    except Failure as failure:
+        print("FAILED: %s: %s" % (args.case, failure))
+        return 1
+    print("passed: " + args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
