@@ -1,6 +1,6 @@
 # EXEC for the DOS command interpreter: INT 21h AX=4B00h with the caller's stack kept.
 # Relies on CS alone, since DOS 2 returns from EXEC with every register but CS:IP changed: the
-# stack is kept in two words of the code segment.
+# stack pointer is kept in the code segment.
 
         .code16
         .section .text.dosExec, "ax"
@@ -17,12 +17,12 @@ dosExec:
         movw    24(%esp), %dx           # DS:DX program name
         movw    28(%esp), %bx           # ES:BX parameter block
         movw    %ss, %cs:savedSs
-        movw    %sp, %cs:savedSp
+        movl    %esp, %cs:savedEsp
         movw    $0x4B00, %ax
         int     $0x21
         cli
         movw    %cs:savedSs, %ss
-        movw    %cs:savedSp, %sp
+        movl    %cs:savedEsp, %esp
         sti
         popw    %es
         popw    %ds
@@ -35,7 +35,7 @@ dosExec:
         popl    %ebp
         retl
 
-savedSs: .word  0
-savedSp: .word  0
+savedSs: .word 0
+savedEsp: .long 0
 
         .section .note.GNU-stack, "", @progbits

@@ -15,9 +15,10 @@ _start:                                 # DOS enters at PSP:0100h with CS=DS=ES=
         # Data, .bss and stack have a segment of their own (DS=ES=SS), right after the code.
         movw    %cs, %ax
         addw    $__data_paragraph, %ax
+        # All 32 bits of ESP: the compiled code addresses the stack through ESP.
         cli
         movw    %ax, %ss
-        movw    $__stack_top, %sp
+        movl    $__stack_top, %esp
         sti
         movw    %ax, %ds
         movw    %ax, %es

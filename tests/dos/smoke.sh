@@ -111,6 +111,17 @@ case $scenario in
     cmp -s "$work/written" "$work/expected" || fail "the settings file holds other answers"
     [ -f "$c/B/HERE.TXT" ] || fail "the answered home directory did not become current"
     ;;
+  no_interpreter)
+    # COMSPEC names no program: EXEC fails, the first-run dialog runs (answers typed ahead) and
+    # the same failure again ends the run with its message on the screen.
+    dos_file "$c/B/SYSSWAP.DAT" C 'C:\B\' "Cold Boot" N N 'C:\STACKER\'
+    c_=2E63 colon=273A backslash=2B5C b=3062 w=1177 n=316E y=1579
+    session "$c_ $enter $c_ $colon $backslash $b $enter $w $enter $n $enter $y $enter" \
+      "$(printf '%s\n' 'set SYSSWAP=C:\B' 'set COMSPEC=C:\NOWHERE\COMMAND.COM')"
+    [ -f "$c/RESULT.TXT" ] && grep -q "status 0" "$c/RESULT.TXT" || fail "no orderly end"
+    grep -q "^SysSWAP! ended: Illegal function call, again after setup\." "$work/screen" ||
+      fail "the failure to start the interpreter is not shown"
+    ;;
   restart)
     # The typical run: Enter on the first entry backs up, copies the pair and restarts cold.
     dos_file "$c/BOOT/SYSSWAP.DAT" C 'C:\BOOT\' "Cold Boot" N N 'C:\STACKER\'
