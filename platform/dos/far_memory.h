@@ -1,5 +1,5 @@
-// Far memory access for the DOS program: bytes and words outside its own 64 KB segment.
-// Relies on a 386 (FS, which the compiler never uses, is loaded for each access).
+// Far memory access for the DOS programs: bytes, words and dwords in any segment (BIOS data,
+// text memory, the PSP). Relies on a 386: FS, which the compiler never uses, is loaded each time.
 #pragma once
 
 #include <stdint.h>
