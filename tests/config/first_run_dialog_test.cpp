@@ -210,4 +210,35 @@ TEST(FirstRunDialog, StartUpGoesOnIntoTheMenuAfterTheDialog) {
     EXPECT_EQ(d.pc.outcome().kind, Outcome::Kind::Exit) << c.sysswap;
   }
 }
+
+// The main cycle in one run: no settings file, the dialog, the menu with its Stacker detection,
+// F3 and the editor, the menu again, the switch onto boot and host drive, the restart.
+TEST(FirstRunDialog, AFirstRunGoesOnThroughTheWholeMainCycle) {
+  DialogRun d;
+  d.pc.setEnvironment("SYSSWAP", "C:\\BOOT");
+  d.pc.writeFile("C:\\BOOT\\WORK.BAT", "rem work\r\n");
+  d.pc.writeFile("C:\\BOOT\\WORK.SYS", "files=30\r\n");
+  d.pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Stacker report'\necho 'Drive C: was drive D'\n");
+  d.run(typed({"c", "c:\\boot", "c", "y", "y", "c:\\stacker", "y"}) + "screen\nkey F3\nkey 3\nline w\nkey 7\n" +
+        "screen\nkey ENTER\n");
+  EXPECT_EQ(d.pc.readFile(kBootDat), dosLines({"C", "C:\\BOOT\\", "Warm Boot", "Y", "Y", "C:\\STACKER\\"}));
+  ASSERT_GE(d.shots.size(), 2u);
+  for (const ScreenShot& menu : {d.shots[0], d.shots[1]}) {
+    EXPECT_EQ(menu.text(2, 33, 14), "SysSWAP! V.2.1");
+    EXPECT_EQ(menu.text(5, 28, 28), "Stacker Boot Drive is D.    ");
+  }
+  const std::vector<std::string> expected = {
+      "C:", "CD\\BOOT", "C:", "CD\\BOOT",
+      "C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX", "DEL STACKER.SWX >NUL",
+      "C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX", "DEL STACKER.SWX >NUL",
+      "COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.SWX >NUL", "COPY C:\\CONFIG.SYS C:\\BOOT\\CONFIG.SWX >NUL",
+      "COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC.BAT >NUL", "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG.SYS >NUL",
+      "COPY C:\\BOOT\\WORK.BAT D:\\AUTOEXEC.BAT >NUL", "COPY C:\\BOOT\\WORK.SYS D:\\CONFIG.SYS >NUL",
+      "COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC._SB >NUL", "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG._SB >NUL"};
+  EXPECT_EQ(d.pc.commands(), expected);
+  EXPECT_EQ(d.pc.readFile("C:\\AUTOEXEC.BAT"), "rem work\r\n");
+  // The restart type saved in the editor is for later runs; this one stays cold.
+  EXPECT_EQ(d.pc.outcome().kind, Outcome::Kind::Restart);
+  EXPECT_EQ(d.pc.outcome().restart, RestartKind::Cold);
+}
 }  // namespace
