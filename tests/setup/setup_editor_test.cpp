@@ -245,6 +245,18 @@ TEST(SetupEditorFromMenu, F3EditsAndTheMenuComesBackWithTheValuesInMemory) {
   EXPECT_EQ(m.pc.outcome().restart, RestartKind::Warm);
 }
 
+TEST(SetupEditorFromMenu, AChangedHomeDirectoryLeavesTheMenuFileWhereStartUpFoundIt) {
+  MenuRun m;
+  m.pc.writeFile("C:\\OTHER\\SYSSWAP.CFG", dosLines({"C:\\OTHER\\GAMES", "Games", "Elsewhere"}));
+  const auto shots = VirtualRun::screens(m.pc.run("key F3\nkey 2\nline c:\\other\nkey ESC\nscreen\nkey ENTER\n"));
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_NE(shots[0].rows[7].find(" 1 . Work "), std::string::npos) << shots[0].rows[7];
+  // The switch takes the home directory from memory.
+  const auto commands = m.pc.commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "COPY C:\\AUTOEXEC.BAT C:\\OTHER\\AUTOEXEC.SWX >NUL"),
+            commands.end());
+}
+
 TEST(SetupEditorFromMenu, SevenSavesAndTheNextStartReadsTheSavedValues) {
   MenuRun m;
   m.pc.run("key F3\nkey 3\nline w\nkey 7\nkey ESC\n");
