@@ -8,7 +8,10 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       drives(config.drives),
       files(drives),
       interpreter(drives, console),
-      recording(interpreter, &transcript),
+      faults(config.fault, &transcript),
+      faultyFiles(files, faults),
+      faultyInterpreter(interpreter, faults),
+      recording(faultyInterpreter, &transcript),
       transcript_(transcript),
       player_(console, mouse, machine, config.script, &transcript) {
   console.setTranscript(&transcript);
@@ -18,7 +21,7 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
 }
 
 Outcome HeadlessSession::run() {
-  const Platform platform{console, recording, mouse, machine, files};
+  const Platform platform{console, recording, mouse, machine, faultyFiles};
   auto program = std::make_unique<Program>(platform);  // too large for the stack
   const Outcome outcome = runSysSwap(*program);
   console.printScreen(transcript_);

@@ -11,6 +11,7 @@
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
+#include "platform/virtual/fault_injection.h"
 #include "platform/virtual/recording_interpreter.h"
 #include "platform/virtual/script.h"
 #include "platform/virtual/virtual_pc.h"
@@ -20,6 +21,7 @@ struct HeadlessConfig {
   std::map<std::string, std::string> environment;  // the DOS environment (SYSSWAP, COMSPEC)
   VirtualMouse::Model mouse = VirtualMouse::Model::None;
   std::vector<ScriptEvent> script;
+  FaultPlan fault;  // by default no operation fails
 };
 
 class HeadlessSession {
@@ -34,6 +36,10 @@ class HeadlessSession {
   HostDrives drives;
   HostFiles files;
   HostInterpreter interpreter;
+  // Every file and interpreter operation of the program passes here and is counted.
+  FaultInjector faults;
+  FaultyTextFile faultyFiles;
+  FaultyInterpreter faultyInterpreter;
   RecordingInterpreter recording;
 
  private:

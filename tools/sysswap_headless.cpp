@@ -11,8 +11,11 @@
 
 namespace {
 int usage() {
-  std::cerr << "usage: sysswap-headless [--mouse none|iret|noreset|present] [SCRIPT | -]\n"
-               "Drives from SYSSWAP_DRIVE_<letter>=DIR; DOS environment SYSSWAP and COMSPEC.\n";
+  std::cerr << "usage: sysswap-headless [--mouse none|iret|noreset|present] [--fault N[+]]\n"
+               "                        [--fault-error NAME] [--operations] [SCRIPT | -]\n"
+               "Drives from SYSSWAP_DRIVE_<letter>=DIR; DOS environment SYSSWAP and COMSPEC.\n"
+               "--fault N makes the Nth file or interpreter operation fail (N+: and every one\n"
+               "after it) with NAME (default \"Device I/O error\"); --operations lists them.\n";
   return 2;
 }
 
@@ -23,6 +26,16 @@ bool mouseModel(const std::string& name, VirtualMouse::Model& model) {
   else if (name == "present") model = VirtualMouse::Model::Present;
   else return false;
   return true;
+}
+
+// "N" or "N+" (from then on), N from 1.
+bool faultOperation(const std::string& text, FaultPlan& plan) {
+  std::string digits = text;
+  plan.fromThenOn = !digits.empty() && digits.back() == '+';
+  if (plan.fromThenOn) digits.pop_back();
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  plan.operation = static_cast<unsigned>(std::strtoul(digits.c_str(), nullptr, 10));
+  return plan.operation > 0;
 }
 }  // namespace
 
@@ -35,6 +48,13 @@ int main(int argc, char** argv) {
       if (!mouseModel(argv[++i], config.mouse)) return usage();
     } else if (arg.rfind("--mouse=", 0) == 0) {
       if (!mouseModel(arg.substr(8), config.mouse)) return usage();
+    } else if (arg == "--fault" && i + 1 < argc) {
+      if (!faultOperation(argv[++i], config.fault)) return usage();
+    } else if (arg == "--fault-error" && i + 1 < argc) {
+      config.fault.error = dosErrorNamed(argv[++i]);
+      if (!config.fault.error) return usage();
+    } else if (arg == "--operations") {
+      config.fault.traceOperations = true;
     } else if (arg == "-h" || arg == "--help" || (arg[0] == '-' && arg != "-")) {
       return usage();
     } else {
