@@ -12,7 +12,7 @@ constexpr uint8_t kEsc = 0x1B;
 // PC scan codes of the keys that have no character of their own.
 namespace scan {
 constexpr uint8_t kEscape = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C;
-constexpr uint8_t kF1 = 0x3B, kF10 = 0x44;
+constexpr uint8_t kF1 = 0x3B;
 constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kCentre = 0x4C;
 constexpr uint8_t kRight = 0x4D, kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kInsert = 0x52;
 constexpr uint8_t kDelete = 0x53;

@@ -1,0 +1,128 @@
+#!/bin/sh
+# Benchmark (not a test) of sysswap in a terminal, on the demo PC in an 80x25 pseudo-terminal:
+# CPU used while the menu sits idle, time from start to the first full menu frame, keystroke-to-
+# frame latency, peak memory; and the same start-up figures for `dialog --menu` on the same entries.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SYSSWAP_BUILD_DIR:-build}
+case $build in /*) ;; *) build=$root/$build ;; esac
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target sysswap -j"$(nproc)" >/dev/null
+command -v dialog >/dev/null || { echo "dialog is not installed (Debian package dialog)"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -R "$root/demo/drive" "$work/drive"
+exec python3 - "$build/platform/terminal/sysswap" "$work/drive" "${SYSSWAP_BENCH_RUNS:-5}" <<'PY'
+import fcntl, os, pty, select, signal, statistics, struct, sys, termios, time
+
+sysswap, drive, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+QUIET = 0.3  # a frame is complete when no byte has come for this long
+
+def spawn(argv, env):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execve(argv[0], argv, env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    return pid, fd
+
+def settle(fd, start, limit=10.0):
+    """Reads until the output has been quiet; the time of the last byte after `start`."""
+    last = None
+    while time.monotonic() - start < limit:
+        ready, _, _ = select.select([fd], [], [], QUIET)
+        if not ready:
+            if last is not None:
+                return last - start
+            continue
+        try:
+            if not os.read(fd, 65536):
+                break
+        except OSError:
+            break
+        last = time.monotonic()
+    return None if last is None else last - start
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+def peak_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+
+def stop(pid, fd):
+    os.kill(pid, signal.SIGTERM)
+    os.waitpid(pid, 0)
+    os.close(fd)
+
+base_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
+            "HOME": os.environ.get("HOME", "/tmp"), "LANG": "C.UTF-8"}
+sys_env = dict(base_env, SYSSWAP_DRIVE_C=drive, SYSSWAP="C:\\BOOT")
+
+def start_sysswap():
+    start = time.monotonic()
+    pid, fd = spawn([sysswap], sys_env)
+    return pid, fd, settle(fd, start)
+
+with open(os.path.join(drive, "BOOT", "SYSSWAP.CFG"), "rb") as f:
+    lines = f.read().decode("cp437").split("\r\n")
+titles = [lines[i + 1] for i in range(0, len(lines) - 2, 3)]
+dialog = [os.popen("command -v dialog").read().strip(), "--title", "SysSWAP! V.2.1",
+          "--menu", "Choose the start-up files", "25", "80", "10"]
+for i, t in enumerate(titles, 1):
+    dialog += [str(i), t]
+
+def start_dialog():
+    start = time.monotonic()
+    pid, fd = spawn(dialog, base_env)
+    return pid, fd, settle(fd, start)
+
+# Start-up: the median of several runs each, measured the same way for both.
+sys_start, sys_peak, dlg_start, dlg_peak = [], [], [], []
+for _ in range(runs):
+    pid, fd, t = start_sysswap()
+    sys_start.append(t)
+    sys_peak.append(peak_kib(pid))
+    stop(pid, fd)
+    pid, fd, t = start_dialog()
+    dlg_start.append(t)
+    dlg_peak.append(peak_kib(pid))
+    stop(pid, fd)
+
+# Idle CPU, keystroke latency and peak memory of one sysswap run.
+pid, fd, _ = start_sysswap()
+before = cpu_seconds(pid)
+time.sleep(10)
+idle_cpu = cpu_seconds(pid) - before
+latencies = []
+for i in range(20):
+    key = b"\x1b[B" if i % 2 == 0 else b"\x1b[A"
+    start = time.monotonic()
+    os.write(fd, key)
+    t = settle(fd, start, limit=2.0)  # the last byte of the repaint
+    if t is not None:
+        latencies.append(t)
+peak = peak_kib(pid)
+stop(pid, fd)
+
+ms = lambda s: "%.1f ms" % (s * 1000)
+print("sysswap on the demo PC, 80x25 pseudo-terminal")
+print("  CPU while the menu is idle for 10 s: %s (%.2f %%)" % (ms(idle_cpu), idle_cpu * 10))
+print("  start to first full menu frame:      %s (median of %d)" % (ms(statistics.median(sys_start)), runs))
+print("  keystroke to frame (Down/Up):        %s median, %s worst (of %d)"
+      % (ms(statistics.median(latencies)), ms(max(latencies)), len(latencies)))
+print("  peak memory (VmHWM):                 %d KiB" % peak)
+print("dialog --menu with the same %d entries" % len(titles))
+print("  start to first full menu frame:      %s (median of %d)" % (ms(statistics.median(dlg_start)), runs))
+print("  peak memory (VmHWM):                 %d KiB" % statistics.median(dlg_peak))
+print("ratio sysswap/dialog")
+print("  start to first frame:                %.2f" % (statistics.median(sys_start) / statistics.median(dlg_start)))
+print("  peak memory at start:                %.2f" % (statistics.median(sys_peak) / statistics.median(dlg_peak)))
+print("(a frame counts as complete when no output has come for %d ms; that wait is not counted)" % (QUIET * 1000))
+PY

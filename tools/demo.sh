@@ -1,0 +1,25 @@
+#!/bin/sh
+# Starts sysswap in this terminal on the demo PC: builds it when needed, lays a fresh copy of the
+# demo drive (demo/drive) under the build directory and maps it as drive C, home C:\BOOT.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${SYSSWAP_BUILD_DIR:-build}
+case $build in /*) ;; *) build=$root/$build ;; esac
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "Configuring $build ..."
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1 || { cat "$log"; exit 1; }
+fi
+echo "Building sysswap ..."
+cmake --build "$build" --target sysswap -j"$(nproc)" >"$log" 2>&1 || { cat "$log"; exit 1; }
+
+drive=$build/demo-drive
+rm -rf "$drive"
+cp -R "$root/demo/drive" "$drive"
+
+status=0
+SYSSWAP_DRIVE_C=$drive SYSSWAP='C:\BOOT' "$build/platform/terminal/sysswap" || status=$?
+echo "The demo PC's drive C is $drive (AUTOEXEC.BAT, CONFIG.SYS, and the backups in BOOT/*.SWX)."
+exit $status
