@@ -102,14 +102,14 @@ void buildCommands(Program& p, const Text& fileBase, Text (&commands)[kCommandCo
       (stackerBootDrive(s) && !safeInCommand(p.stackerHostDrive)))
     p.rt.fail(dos_error::kIllegalFunctionCall);
   for (int i = 0; i < kCommandCount; ++i) {
-    const CopyCommand& spec = kCommands[i];
+    const CopyCommand& row = kCommands[i];
     Text& c = commands[i];
     c.assign("COPY ");
-    c.append(part(p, fileBase, spec.from));
-    c.append(spec.fromName);
+    c.append(part(p, fileBase, row.from));
+    c.append(row.fromName);
     c.append(' ');
-    c.append(part(p, fileBase, spec.to));
-    c.append(spec.toName);
+    c.append(part(p, fileBase, row.to));
+    c.append(row.toName);
     c.append(" >NUL");
   }
 }
