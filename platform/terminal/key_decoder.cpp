@@ -45,24 +45,28 @@ InputEvent characterKey(uint8_t character, uint8_t state) {
 }
 
 // Control bytes: Ctrl+letter gives its character code with the letter's scan code.
-InputEvent controlKey(uint8_t byte, uint8_t extraState) {
+// `alt`: ESC came first, which is how terminals send Alt with a key.
+InputEvent controlKey(uint8_t byte, bool alt) {
+  InputEvent e;
   switch (byte) {
     case 0x0D:
-    case 0x0A: return keyEvent(scan::kEnter, 0x0D, false, extraState);
+    case 0x0A: e = keyEvent(scan::kEnter, 0x0D, false, 0); break;
     case 0x08:
-    case 0x7F: return keyEvent(scan::kBackspace, 0x08, false, extraState);
-    case 0x09: return keyEvent(scan::kTab, 0x09, false, extraState);
-    case 0x00: return keyEvent(0x03, 0, false, bios::kCtrl | extraState);  // Ctrl+2
-    case 0x1C: return keyEvent(0x2B, byte, false, bios::kCtrl | extraState);
-    case 0x1D: return keyEvent(0x1B, byte, false, bios::kCtrl | extraState);
-    case 0x1E: return keyEvent(0x07, byte, false, bios::kCtrl | extraState);
-    case 0x1F: return keyEvent(0x0C, byte, false, bios::kCtrl | extraState);
-    default: break;
+    case 0x7F: e = keyEvent(scan::kBackspace, 0x08, false, 0); break;
+    case 0x09: e = keyEvent(scan::kTab, 0x09, false, 0); break;
+    case 0x00: e = keyEvent(0x03, 0, false, bios::kCtrl); break;  // Ctrl+2
+    case 0x1C: e = keyEvent(0x2B, byte, false, bios::kCtrl); break;
+    case 0x1D: e = keyEvent(0x1B, byte, false, bios::kCtrl); break;
+    case 0x1E: e = keyEvent(0x07, byte, false, bios::kCtrl); break;
+    case 0x1F: e = keyEvent(0x0C, byte, false, bios::kCtrl); break;
+    default:
+      e = keyEvent(rawKeyForCharacter(static_cast<uint8_t>('a' + byte - 1), 0).scan, byte, false,
+                   bios::kCtrl);
   }
-  const uint8_t letter = static_cast<uint8_t>('a' + byte - 1);
-  InputEvent e = keyEvent(rawKeyForCharacter(letter, 0).scan, byte, false,
-                          bios::kCtrl | extraState);
-  if (extraState & bios::kAlt) e.key.character = 0;
+  if (alt) {
+    e.key.state |= bios::kAlt;
+    e.key.character = 0;  // Alt+key has no character on a PC
+  }
   return e;
 }
 
@@ -192,7 +196,7 @@ bool KeyDecoder::ground(uint8_t byte, InputEvent& event) {
     return false;
   }
   if (byte < 0x20 || byte == 0x7F) {
-    event = controlKey(byte, 0);
+    event = controlKey(byte, false);
     return true;
   }
   if (byte < 0x80) {
@@ -240,7 +244,7 @@ bool KeyDecoder::escape(uint8_t byte, InputEvent& event) {
   // ESC before a key is how terminals send Alt with it.
   state_ = State::Ground;
   if (byte < 0x20 || byte == 0x7F) {
-    event = controlKey(byte, bios::kAlt);
+    event = controlKey(byte, true);
     return true;
   }
   if (byte < 0x80) {

@@ -109,6 +109,7 @@ TEST(KeyDecoder, EditingKeysAndTypedCharacters) {
       {"Ctrl+C is a key", "\x03", {"2E 03 N 04"}},
       {"Ctrl+Z", "\x1a", {"2C 1A N 04"}},
       {"Alt+x", "\x1bx", {"2D 00 N 08"}},
+      {"Alt+Enter, Alt+Ctrl+A", "\x1b\r\x1b\x01", {"1C 00 N 08", "1E 00 N 0C"}},
       {"kitty Escape, Enter, Ctrl+C, Alt+x", "\x1b[27u\x1b[13u\x1b[99;5u\x1b[120;3u",
        {"01 1B N 00", "1C 0D N 00", "2E 03 N 04", "2D 00 N 08"}},
       {"kitty Shift+a", "\x1b[97;2u", {"1E 41 N 02"}},
