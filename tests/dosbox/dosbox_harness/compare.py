@@ -7,6 +7,7 @@ background only, and one cell may carry the cursor over its lines 13-14.
 from dataclasses import dataclass
 
 from . import cp437
+from .decode import ALL_CHARS
 from .screen import COLUMNS, ROWS, split_attribute
 
 
@@ -30,7 +31,11 @@ class CellDifference:
 
 
 def _fits(reading, char, fg, bg):
-    text = char in reading.chars
+    """(text fits, colours fit) of one reading against the expected cell."""
+    if reading.chars == ALL_CHARS:  # no glyph to see: only equal colours explain that
+        text = fg == bg
+    else:
+        text = char in reading.chars
     colours = reading.fg in (None, fg) and reading.bg in (None, bg)
     return text, colours
 
@@ -47,16 +52,14 @@ def compare(expected, decoded):
             if blinking and cell.uniform_colour == bg:
                 continue  # the blink phase that shows the background only
             fits = [(r, _fits(r, char, fg, bg)) for r in cell.readings]
-            if any(t and c for r, (t, c) in fits if not r.cursor):
+            if any(f == (True, True) for r, f in fits if not r.cursor):
                 continue
-            difference = CellDifference(
-                row, column, char, attr, cell.describe(),
-                text_differs=not any(t for _, (t, _) in fits),
-                attribute_differs=not any(c for _, (_, c) in fits))
-            if any(t and c for _, (t, c) in fits):
-                cursor_cells.append(difference)
-            else:
-                differences.append(difference)
+            under_cursor = any(f == (True, True) for _, f in fits)
+            # the reading that comes closest says what differs
+            text, colours = max((f for _, f in fits), key=sum, default=(False, False))
+            difference = CellDifference(row, column, char, attr, cell.describe(),
+                                        text_differs=not text, attribute_differs=not colours)
+            (cursor_cells if under_cursor else differences).append(difference)
     if len(cursor_cells) > 1:  # there is only one cursor
         differences = sorted(differences + cursor_cells, key=lambda d: (d.row, d.column))
     return differences
