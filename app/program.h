@@ -14,6 +14,7 @@ struct Program {
 
   bool mousePresent = false;
   bool menuFileError = false;
+  bool menuDrawn = false;  // the menu screen has been drawn once in this run
   int16_t bootTypeFlag = 1;  // 1 cold restart, -1 warm
   int16_t rebootFlag = 1;    // 1 restart after copying, -1 back to DOS
   int16_t currentEntry = 1;

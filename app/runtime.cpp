@@ -164,7 +164,9 @@ bool Runtime::serveOnePending() {
     --pendingCount_;
     ++trapsServed_;
     runningActions_ |= bit;
-    trap.action(owner_);
+    // Its own step: a failure inside the action belongs to the trap in force, not to a step
+    // that merely tests for a failure of its own around the point where the action was served.
+    guarded(nullptr, [&] { trap.action(owner_); });
     runningActions_ &= static_cast<uint8_t>(~bit);
     if (trap.reentersMenu) {
       step();  // a press held while the action ran is served before the menu comes back

@@ -31,15 +31,12 @@ int digitCount(int16_t n) {
   return digits;
 }
 
-// The restart type slot. While the flag is what start-up took from the stored text, the stored
-// text is shown as it stands; once it is not (F1, or a restart type changed in the setup editor)
-// the flag's own text is shown, so that a redrawn legend says what will happen.
+// The restart type slot: the stored text at the first drawing; later drawings show the option in
+// force, so that a legend drawn again after the setup editor says what will happen.
 Text bootTypeSlot(const Program& p) {
-  const Text& stored = p.settings.restartType;
-  const int16_t flagFromStored = stored == kWarmBoot ? -1 : 1;
-  if (p.bootTypeFlag != flagFromStored) return bootTypeLegend(p.bootTypeFlag);
+  if (p.menuDrawn) return bootTypeLegend(p.bootTypeFlag);
   Text slot(" ");
-  slot.append(stored);
+  slot.append(p.settings.restartType);
   return slot;
 }
 
@@ -123,4 +120,5 @@ void drawMenuScreen(Program& p) {
     writeAt(rt, 4, 2, 4, 7,
             "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns.");
   p.currentEntry = 1;
+  p.menuDrawn = true;
 }

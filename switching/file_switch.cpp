@@ -54,14 +54,11 @@ void refuse(Program& p, const Text& subject, const char* reason) {
 
 bool fileExists(Program& p, const Text& name) {
   Runtime& rt = p.rt;
-  // Trap actions wait meanwhile: a failure of theirs belongs to their own trap, not to this test.
-  for (int k = 0; k < kTrapKeyCount; ++k) rt.holdTrap(static_cast<TrapKey>(k));
   const Status opened = rt.attempt([&] {
     rt.closeFile(kCheckChannel);
     rt.openForReading(name, kCheckChannel);
     rt.closeFile(kCheckChannel);
   });
-  for (int k = 0; k < kTrapKeyCount; ++k) rt.releaseTrap(static_cast<TrapKey>(k));
   return opened.ok();
 }
 

@@ -277,6 +277,18 @@ TEST_F(RuntimeTest, AttemptHandsTheFailureBack) {
   EXPECT_EQ(journal, "File not found");
 }
 
+TEST_F(RuntimeTest, AFailingTrapActionGoesToTheTrapInForceNotToTheStepAroundIt) {
+  core.run([](Program& p) {
+    installRecorders(p);
+    p.rt.armErrorTrap(ErrorTrap::Trap01);
+    p.rt.armKeyTrap(TrapKey::F1, [](Program& q) { q.rt.fail(dos_error::kIllegalFunctionCall); }, false);
+    fixture->console.press(named("F1"));
+    const Status s = p.rt.attempt([&] { p.rt.step(); });
+    journal += s.failed() ? "caught by the step;" : "step ok;";
+  });
+  EXPECT_EQ(journal, "trap01;");
+}
+
 // ---- Transfers ----
 
 TEST_F(RuntimeTest, ReenteringTheMenuTenThousandTimesKeepsTheStackWhereItWas) {

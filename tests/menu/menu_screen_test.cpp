@@ -10,20 +10,6 @@
 #include "support/virtual_run.h"
 
 namespace {
-// `length` screen cells of a row from `column`, whatever their UTF-8 width (frames included).
-std::string cells(const ScreenShot& s, int row, int column, int length) {
-  const std::string& text = s.rows[row - 1];
-  std::string out;
-  int cell = 1;
-  for (size_t i = 0; i < text.size(); ++cell) {
-    size_t width = 1;
-    while (i + width < text.size() && (text[i + width] & 0xC0) == 0x80) ++width;
-    if (cell >= column && cell < column + length) out += text.substr(i, width);
-    i += width;
-  }
-  return out;
-}
-
 struct Span {
   int from, to;  // columns, inclusive
   int attribute;
@@ -94,7 +80,7 @@ TEST(MenuScreen, TwoEntriesRowByRow) {
   EXPECT_EQ(s.attributes[7], attributes({{16, 64, 0x30}, {20, 24, 0x31}, {25, 50, 0x1E},
                                          {65, 66, 0x07}}));
   // Row 9: a list row drawn as stored, not padded: cyan after the title.
-  EXPECT_EQ(cells(s, 9, 20, 32), " 2 . Games: sound card and mouse");
+  EXPECT_EQ(s.text(9, 20, 32), " 2 . Games: sound card and mouse");
   EXPECT_EQ(s.attributes[8], attributes({{16, 64, 0x30}, {20, 51, 0x31}, {65, 66, 0x07}}));
   EXPECT_EQ(s.attributes[9], attributes({{16, 64, 0x30}, {65, 66, 0x07}}));  // empty box row
   EXPECT_EQ(s.rows[15], std::string(15, ' ') + "╚" + repeat("═", 47) + "╝" + std::string(16, ' '));
@@ -142,10 +128,10 @@ TEST(MenuScreen, LongTitlesAndNotesAreCutNineEntriesShowEightAndTheFileErrorShow
             textRow(2, "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."));
   EXPECT_EQ(s.attributes[3], attributes({{2, 77, 0x74}}));
   EXPECT_EQ(s.rows[4], std::string(80, ' '));
-  EXPECT_EQ(cells(s, 8, 25, 33), longTitle.substr(0, 32) + " ");
+  EXPECT_EQ(s.text(8, 25, 33), longTitle.substr(0, 32) + " ");
   EXPECT_EQ(s.attributes[7], attributes({{16, 64, 0x30}, {20, 24, 0x31}, {25, 56, 0x1E},
                                          {65, 66, 0x07}}));
-  EXPECT_EQ(cells(s, 15, 20, 12), " 8 . Entry 8");
+  EXPECT_EQ(s.text(15, 20, 12), " 8 . Entry 8");
   EXPECT_EQ(s.rows[16].find("Entry 9"), std::string::npos);
   EXPECT_EQ(s.rows[19], longNote.substr(0, 80));
   EXPECT_EQ(s.rows[20], std::string(80, ' '));  // the rest of the note is not shown
@@ -155,6 +141,6 @@ TEST(MenuScreen, LegendShowsTheStoredRestartTypeAsItStands) {
   VirtualRun run;
   const ScreenShot s = firstScreen(run, "", "N", "Quick");
   ASSERT_EQ(s.rows.size(), 25u);
-  EXPECT_EQ(cells(s, 24, 6, 6), " Quick");
+  EXPECT_EQ(s.text(24, 6, 6), " Quick");
 }
 }  // namespace

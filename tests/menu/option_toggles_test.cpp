@@ -61,4 +61,12 @@ TEST(OptionToggles, AMenuDrawnAgainShowsTheOptionsInForce) {
   // Row 25 is not the menu's: it keeps the setup editor's bottom frame line.
   EXPECT_EQ(s.rows[24].substr(0, 3), "╚");
 }
+
+TEST(OptionToggles, AStoredTextThatNamesNoRestartTypeGivesWayToTheOptionWhenDrawnAgain) {
+  VirtualRun run;
+  const auto shots = runMenu(run, "Quick", "screen\nkey F3\nkey ESC\nscreen\n");
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_EQ(bootTypeSlot(shots[0]), " Quick    ");
+  EXPECT_EQ(bootTypeSlot(shots[1]), " Cold Boot");
+}
 }  // namespace

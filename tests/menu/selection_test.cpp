@@ -11,20 +11,6 @@
 #include "support/virtual_run.h"
 
 namespace {
-// `length` screen cells of a row from `column`, whatever their UTF-8 width (frames included).
-std::string cells(const ScreenShot& s, int row, int column, int length) {
-  const std::string& text = s.rows[row - 1];
-  std::string out;
-  int cell = 1;
-  for (size_t i = 0; i < text.size(); ++cell) {
-    size_t width = 1;
-    while (i + width < text.size() && (text[i + width] & 0xC0) == 0x80) ++width;
-    if (cell >= column && cell < column + length) out += text.substr(i, width);
-    i += width;
-  }
-  return out;
-}
-
 std::string keys(const std::string& name, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += "key " + name + "\n";
@@ -54,7 +40,7 @@ std::vector<ScreenShot> runMenu(VirtualRun& run, const std::string& menu, const 
 std::vector<std::string> window(const ScreenShot& s) {
   std::vector<std::string> rows;
   for (int row = 8; row <= 15; ++row) {
-    std::string r = cells(s, row, 19, 38);
+    std::string r = s.text(row, 19, 38);
     r.erase(r.find_last_not_of(' ') + 1);
     rows.push_back(r);
   }
@@ -79,7 +65,7 @@ TEST(Selection, TwelveEntriesScrollPastTheEighth) {
       "  9 . Entry 9", " 10 . Entry 10", " 11 . Entry 11", " 12 . Entry 12"};
   EXPECT_EQ(window(shots[0]), fiveToTwelve);
   EXPECT_EQ(highlightedRow(shots[0]), 15);
-  EXPECT_EQ(cells(shots[0], 20, 1, 8), "Note 12 ");
+  EXPECT_EQ(shots[0].text(20, 1, 8), "Note 12 ");
 
   EXPECT_EQ(window(shots[1]).front(), "  4 . Entry 4");
   EXPECT_EQ(window(shots[1]).back(), " 11 . Entry 11");
@@ -94,7 +80,7 @@ TEST(Selection, TwelveEntriesScrollPastTheEighth) {
 
   EXPECT_EQ(window(shots[3]), oneToEight);
   EXPECT_EQ(highlightedRow(shots[3]), 14);
-  EXPECT_EQ(cells(shots[3], 20, 1, 7), "Note 7 ");
+  EXPECT_EQ(shots[3].text(20, 1, 7), "Note 7 ");
 }
 
 TEST(Selection, AfterAMoveTheHighlightIsThirtyTwoColumnsAndTheRowsAbovePadded) {
@@ -108,7 +94,7 @@ TEST(Selection, AfterAMoveTheHighlightIsThirtyTwoColumnsAndTheRowsAbovePadded) {
   }
   EXPECT_EQ(s.attribute(9, 24), 0x31);  // the number field stays blue on cyan
   EXPECT_EQ(s.attribute(11, 25), 0x30);  // below the last entry nothing is painted
-  EXPECT_EQ(cells(s, 20, 1, 7), "Note 2 ");
+  EXPECT_EQ(s.text(20, 1, 7), "Note 2 ");
   EXPECT_EQ(s.attribute(20, 80), 0x71);
 }
 

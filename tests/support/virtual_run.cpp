@@ -24,7 +24,17 @@ int ScreenShot::attribute(int row, int column) const {
 }
 
 std::string ScreenShot::text(int row, int column, int length) const {
-  return rows[row - 1].substr(column - 1, length);
+  // Cells are characters, not bytes: the frame glyphs take three bytes each in UTF-8.
+  const std::string& line = rows[row - 1];
+  std::string out;
+  int cell = 1;
+  for (size_t i = 0; i < line.size(); ++cell) {
+    size_t n = 1;
+    while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80) ++n;
+    if (cell >= column && cell < column + length) out += line.substr(i, n);
+    i += n;
+  }
+  return out;
 }
 
 VirtualRun::VirtualRun() {

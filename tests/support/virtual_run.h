@@ -15,7 +15,8 @@ struct ScreenShot {
   std::vector<std::string> attributes;  // 25 rows of 160 hex digits
   // The attribute byte of a cell (1-based).
   int attribute(int row, int column) const;
-  std::string text(int row, int column, int length) const;  // ASCII rows only
+  // `length` cells from (row, column), as UTF-8.
+  std::string text(int row, int column, int length) const;
 };
 
 class VirtualRun {
