@@ -46,9 +46,8 @@ class DecodedCell:
 
 
 class DecodedScreen:
-    def __init__(self, cells, source=None):
+    def __init__(self, cells):
         self.cells = cells
-        self.source = source
 
     def cell(self, row, column):
         return self.cells[(row - 1) * COLUMNS + (column - 1)]
@@ -56,7 +55,7 @@ class DecodedScreen:
 
 def decode_screenshot(path, glyphs):
     blocks = cell_blocks(*png.read_indexed(path))
-    return DecodedScreen([DecodedCell(block, glyphs) for block in blocks], source=path)
+    return DecodedScreen([DecodedCell(block, glyphs) for block in blocks])
 
 
 def _readings(block, glyphs):

@@ -19,9 +19,6 @@ class Transcript:
     final_screen: Screen = None
     end: str = None  # "exit 0", "restart cold", "restart warm" or "end of script"
 
-    def commands(self):
-        return [value for kind, value in self.events if kind == "command"]
-
 
 def _row(line, number):
     if len(line) < 2 or line[0] != "|" or line[-1] != "|":
