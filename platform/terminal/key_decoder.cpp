@@ -33,7 +33,7 @@ InputEvent functionKey(int number, uint8_t state) {
   return keyEvent(static_cast<uint8_t>(scan::kF1 + number - 1), 0, false, state);
 }
 
-// A typed character, or a control key as a PC keyboard reports it with Ctrl or Alt held.
+// A typed character, with what Ctrl and Alt do to it on a PC keyboard.
 InputEvent characterKey(uint8_t character, uint8_t state) {
   const uint8_t base = (character >= 'A' && character <= 'Z') ? static_cast<uint8_t>(character + 32)
                                                                : character;
@@ -86,35 +86,34 @@ bool codePointKey(uint32_t code, uint8_t state, InputEvent& event) {
     event = characterKey(c, state);
     return true;
   }
-  // kitty's keypad keys: digits while Num Lock is on, the cursor keys of the keypad otherwise.
+  // kitty's keypad keys: digits while Num Lock is on, the cursor keys of the keypad otherwise;
+  // keypad / and Enter stand in the extended part of the keyboard.
   static const struct {
     uint32_t code;
     uint8_t scanCode;
     uint8_t character;
+    bool extended;
   } kKeypad[] = {
-      {57399, scan::kInsert, '0'}, {57400, scan::kEnd, '1'},   {57401, scan::kDown, '2'},
-      {57402, scan::kPgDn, '3'},   {57403, scan::kLeft, '4'},  {57404, scan::kCentre, '5'},
-      {57405, scan::kRight, '6'},  {57406, scan::kHome, '7'},  {57407, scan::kUp, '8'},
-      {57408, scan::kPgUp, '9'},   {57409, scan::kDelete, '.'}, {57411, 0x37, '*'},
-      {57412, 0x4A, '-'},          {57413, 0x4E, '+'},         {57417, scan::kLeft, 0},
-      {57418, scan::kRight, 0},    {57419, scan::kUp, 0},      {57420, scan::kDown, 0},
-      {57421, scan::kPgUp, 0},     {57422, scan::kPgDn, 0},    {57423, scan::kHome, 0},
-      {57424, scan::kEnd, 0},      {57425, scan::kInsert, 0},  {57426, scan::kDelete, 0},
-      {57427, scan::kCentre, 0},
+      {57399, scan::kInsert, '0', false}, {57400, scan::kEnd, '1', false},
+      {57401, scan::kDown, '2', false},   {57402, scan::kPgDn, '3', false},
+      {57403, scan::kLeft, '4', false},   {57404, scan::kCentre, '5', false},
+      {57405, scan::kRight, '6', false},  {57406, scan::kHome, '7', false},
+      {57407, scan::kUp, '8', false},     {57408, scan::kPgUp, '9', false},
+      {57409, scan::kDelete, '.', false}, {57410, 0x35, '/', true},
+      {57411, 0x37, '*', false},          {57412, 0x4A, '-', false},
+      {57413, 0x4E, '+', false},          {57414, scan::kEnter, 0x0D, true},
+      {57417, scan::kLeft, 0, false},     {57418, scan::kRight, 0, false},
+      {57419, scan::kUp, 0, false},       {57420, scan::kDown, 0, false},
+      {57421, scan::kPgUp, 0, false},     {57422, scan::kPgDn, 0, false},
+      {57423, scan::kHome, 0, false},     {57424, scan::kEnd, 0, false},
+      {57425, scan::kInsert, 0, false},   {57426, scan::kDelete, 0, false},
+      {57427, scan::kCentre, 0, false},
   };
   for (const auto& k : kKeypad)
     if (k.code == code) {
-      event = keyEvent(k.scanCode, k.character, false, state);
+      event = keyEvent(k.scanCode, k.character, k.extended, state);
       return true;
     }
-  if (code == 57410) {  // keypad / and Enter stand in the extended part of the keyboard
-    event = keyEvent(0x35, '/', true, state);
-    return true;
-  }
-  if (code == 57414) {
-    event = keyEvent(scan::kEnter, 0x0D, true, state);
-    return true;
-  }
   uint8_t byte = 0;
   if (code >= 0x80 && code < 0xE000 && cp437::fromUnicode(static_cast<char32_t>(code), byte)) {
     event = keyEvent(0, (state & bios::kAlt) ? 0 : byte, false, state);
