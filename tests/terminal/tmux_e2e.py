@@ -497,6 +497,34 @@ def case_mouse_right_button(session, entries):
     expect_terminal_restored(session)
 
 
+def case_first_run(session, entries):
+    """Without SYSSWAP.DAT the first-run dialog asks; typed answers (with Backspace) are stored
+    and the menu follows with them."""
+    os.remove(os.path.join(session.drive, "BOOT", "SYSSWAP.DAT"))
+    session.wait_for("the first question", lambda s: "Boot Drive" in s.text(10))
+    session.literal("c")
+    session.keys("Enter")
+    session.wait_for("the home directory question", lambda s: "? " in s.text(11))
+    session.literal("c:\\boox")
+    session.keys("BSpace")
+    session.literal("t")
+    session.keys("Enter")
+    session.wait_for("the restart type question", lambda s: "? " in s.text(12))
+    session.literal("w")
+    session.keys("Enter")
+    session.wait_for("the Stacker question", lambda s: "Stacker" in s.text(13))
+    session.literal("n")
+    session.keys("Enter")
+    s = session.wait_for("the summary", lambda s: "Are These Options Correct" in s.all_text())
+    expect("SysSWAP! Path: C:\\BOOT\\" in s.all_text(), "the summary shows:\n" + s.all_text())
+    session.literal("y")
+    session.keys("Enter")
+    s = session.wait_for_menu()
+    expect_text(s, 24, 6, " Warm Boot")
+    stored = session.drive_file("BOOT/SYSSWAP.DAT").split(b"\r\n")
+    expect(stored[:4] == [b"C", b"C:\\BOOT\\", b"Warm Boot", b"N"], "SYSSWAP.DAT holds %r" % stored)
+
+
 def case_no_drive(args):
     """Without a mapped drive sysswap ends at once and says how to map one."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("SYSSWAP")}
