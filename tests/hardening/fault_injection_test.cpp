@@ -1,0 +1,98 @@
+// The fault-injecting decorators: which operation fails, and what a failed one leaves behind.
+#include "platform/virtual/fault_injection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/virtual/memory_files.h"
+
+namespace {
+class CommandList final : public CommandInterpreter {
+ public:
+  Status runCommand(const Text& line) override {
+    lines.emplace_back(line.c_str());
+    return Status();
+  }
+  std::vector<std::string> lines;
+};
+
+struct Bench {
+  explicit Bench(const FaultPlan& plan) : faults(plan), files(memory, faults), interpreter(inner, faults) {
+    memory.put("C:\\A.TXT", "abc");
+  }
+  // Open, read, command, read, close: which of the five failed, as "ok"/"--".
+  std::string runFive() {
+    std::string out;
+    unsigned got = 0;
+    char buffer[2];
+    auto note = [&out](const Status& s) { out += s.ok() ? "ok " : "-- "; };
+    note(files.openForReading("C:\\A.TXT", 1));
+    note(files.read(1, buffer, 2, got));
+    note(interpreter.runCommand("CLS"));
+    note(files.read(1, buffer, 2, got));
+    note(files.closeFile(1));
+    return out;
+  }
+  MemoryFiles memory;
+  CommandList inner;
+  FaultInjector faults;
+  FaultyTextFile files;
+  FaultyInterpreter interpreter;
+};
+
+TEST(FaultInjection, TheNumberedOperationFailsOnceOrFromThenOn) {
+  struct Case {
+    unsigned operation;
+    bool fromThenOn;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, false, "ok ok ok ok ok "}, {1, false, "-- -- ok -- ok "},  // no channel after the open
+      {2, false, "ok -- ok ok ok "}, {3, false, "ok ok -- ok ok "},
+      {5, false, "ok ok ok ok -- "}, {2, true, "ok -- -- -- -- "},
+      {6, true, "ok ok ok ok ok "},
+  };
+  for (const Case& c : cases) {
+    FaultPlan plan;
+    plan.operation = c.operation;
+    plan.fromThenOn = c.fromThenOn;
+    Bench bench(plan);
+    EXPECT_EQ(bench.runFive(), c.expected) << c.operation << (c.fromThenOn ? "+" : "");
+    EXPECT_EQ(bench.faults.operations(), 5u);
+  }
+}
+
+TEST(FaultInjection, AFailedOperationLeavesWhatItsFailureMeans) {
+  FaultPlan plan;
+  plan.operation = 1;
+  plan.fromThenOn = true;
+  plan.error = dos_error::kDiskFull;
+  Bench bench(plan);
+  const Status opened = bench.files.openForWriting("C:\\NEW.TXT", 1);
+  ASSERT_TRUE(opened.failed());
+  EXPECT_STREQ(opened.error(), dos_error::kDiskFull);
+  EXPECT_EQ(bench.memory.find("C:\\NEW.TXT"), nullptr);  // a failed open creates nothing
+  EXPECT_TRUE(bench.interpreter.runCommand("DEL X").failed());
+  EXPECT_TRUE(bench.inner.lines.empty());  // a failed command does not run
+
+  FaultPlan closing;
+  closing.operation = 3;
+  Bench second(closing);
+  ASSERT_TRUE(second.files.openForWriting("C:\\NEW.TXT", 1).ok());
+  ASSERT_TRUE(second.files.write(1, "xy", 2).ok());
+  EXPECT_TRUE(second.files.closeFile(1).failed());
+  EXPECT_FALSE(second.memory.isOpen(1));  // the channel is free again all the same
+  EXPECT_EQ(second.faults.log(),
+            (std::vector<std::string>{"open C:\\NEW.TXT for writing on 1", "write 1", "close 1"}));
+  EXPECT_EQ(second.faults.struck(), 1u);
+}
+
+TEST(FaultInjection, ErrorsAreNamedAsTheProgramNamesThem) {
+  EXPECT_EQ(dosErrorNamed("Disk not ready"), dos_error::kDiskNotReady);
+  EXPECT_EQ(dosErrorNamed("Out of memory"), dos_error::kOutOfMemory);
+  EXPECT_EQ(dosErrorNamed("disk not ready"), nullptr);
+  EXPECT_EQ(dosErrorNamed(""), nullptr);
+}
+}  // namespace
