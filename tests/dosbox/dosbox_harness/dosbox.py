@@ -56,7 +56,11 @@ class DosBox:
             self.process = subprocess.Popen(
                 ["dosbox", "-conf", self.config], env=env, cwd=workdir,
                 stdin=subprocess.DEVNULL, stdout=console, stderr=subprocess.STDOUT)
-        self.window = self._find_window()
+        try:
+            self.window = self._find_window()
+        except DosBoxError:
+            self.close()
+            raise
         self.pointer = None
 
     # --- time and the end of the run

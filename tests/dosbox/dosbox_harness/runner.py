@@ -45,9 +45,8 @@ def run_scenario(scenario, tools, workdir, readme_path=None):
         files.copy_fixture(scenario.fixture, letters, root)
     stand_ins = _place_stacker(scenario, tools, headless_root, dosbox_root)
 
-    events = scenario.events
     with open(os.path.join(workdir, "script.txt"), "w") as f:
-        f.write(script.synchronised_text(events))
+        f.write(script.synchronised_text(scenario.events))
     record = _run_headless(scenario, tools, workdir, headless_root, letters)
     if record.end != scenario.end:
         failures.append("the headless run ended with %r, expected %r" % (record.end, scenario.end))
@@ -121,11 +120,13 @@ class DosBoxRun:
         if scenario.sysswap is not None:
             commands.append("SET SYSSWAP=%s" % scenario.sysswap)
         commands += ["C:"] + ["%s:\\%s" % (TOOLS_DRIVE, p) for p in ("GLYPHS", "SYSSWAP", "DONE")]
-        self.box = DosBox(display, os.path.join(workdir, "dosbox"), drives, commands, RUN_TIMEOUT)
+        self.dosbox_args = (display, os.path.join(workdir, "dosbox"), drives, commands, RUN_TIMEOUT)
+        self.box = None
         self.glyphs = None
 
     def run(self):
         try:
+            self.box = DosBox(*self.dosbox_args)
             self._learn_glyphs()
             for number, group in enumerate(script.groups(self.scenario.events), 1):
                 if number > len(self.record.screens):
@@ -140,7 +141,8 @@ class DosBoxRun:
         except (RunFailed, DosBoxError) as error:
             self.failures.append("DOSBox: %s" % error)
         finally:
-            self.box.close()
+            if self.box:
+                self.box.close()
         return self.failures
 
     def _learn_glyphs(self):
