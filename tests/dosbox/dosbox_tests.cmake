@@ -55,6 +55,10 @@ endforeach()
 # cmake --build <build> --target dosbox_readme_image: the menu screenshot for the README.
 add_custom_target(dosbox_readme_image
   COMMAND ${_dosbox_runner} --readme-image typical_cold_restart
-  DEPENDS sysswap-headless
   COMMENT "Taking the README's menu screenshot in DOSBox"
   VERBATIM)
+foreach(_target sysswap-headless sysswap_com stacker_com)
+  if(TARGET ${_target})
+    add_dependencies(dosbox_readme_image ${_target})
+  endif()
+endforeach()
