@@ -49,6 +49,23 @@ void CellConsole::writeText(const char* text, unsigned length, bool lineEnd) {
   cursorMoved(row_, column_);
 }
 
+void CellConsole::writeLines(const char* text, unsigned length) {
+  unsigned start = 0;
+  for (unsigned i = 0; i < length; ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    writeText(text + start, i - start, false);
+    if (text[i] == '\r') {
+      placeCursor(row_, 1);
+    } else {
+      const int column = cursorColumn() > kColumns ? kColumns : cursorColumn();
+      newLine();
+      placeCursor(row_, column);
+    }
+    start = i + 1;
+  }
+  writeText(text + start, length - start, false);
+}
+
 GridConsole::GridConsole() { clearAllRows(0x07); }
 
 void GridConsole::clearAllRows(uint8_t attribute) {

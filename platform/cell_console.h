@@ -16,6 +16,8 @@ class CellConsole : public Console {
   void clearScreen() override;
   void placeCursor(int row, int column) override;
   void writeText(const char* text, unsigned length, bool lineEnd) override;
+  // Text as a DOS program prints it: CR returns to column 1, LF moves one row down.
+  void writeLines(const char* text, unsigned length);
 
   int cursorRow() const override { return row_; }
   int cursorColumn() const override { return wrapPending_ ? column_ + 1 : column_; }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what building and testing SysSWAP needs on a Debian machine.
 set -e
-packages="build-essential cmake g++ libgtest-dev googletest libc6-dev-i386 clang libclang-rt-dev
+packages="build-essential cmake g++ libgtest-dev googletest libc6-dev-i386 libncurses-dev clang libclang-rt-dev
   python3 tmux dialog dosbox xvfb xdotool"
 missing=""
 for p in $packages; do

@@ -1,10 +1,10 @@
 // Implements: the terminal key decoder (byte sequences to PC key presses and mouse reports).
-// Relies on the PC scan codes of platform/virtual/key_names.h for typed characters and on cp437.h.
+// Relies on the PC scan codes of platform/host/pc_keyboard.h for typed characters and on cp437.h.
 #include "platform/terminal/key_decoder.h"
 
 #include "platform/bios.h"
 #include "platform/host/cp437.h"
-#include "platform/virtual/key_names.h"
+#include "platform/host/pc_keyboard.h"
 
 namespace {
 constexpr uint8_t kEsc = 0x1B;

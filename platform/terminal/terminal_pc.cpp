@@ -52,16 +52,7 @@ bool TerminalConsole::idle(Wait) {
   return true;
 }
 
-void TerminalConsole::print(const char* text, unsigned length) {
-  // The interpreter's lines end in CR LF; a CR LF pair is one line end on the screen.
-  unsigned start = 0;
-  for (unsigned i = 0; i < length; ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    writeText(text + start, i - start, text[i] == '\n');
-    start = i + 1;
-  }
-  writeText(text + start, length - start, false);
-}
+void TerminalConsole::print(const char* text, unsigned length) { writeLines(text, length); }
 
 uint16_t TerminalMouse::mouseReset() {
   if (!reporting_) return 0;

@@ -9,5 +9,3 @@
 // F1..F10, UP, DOWN (cursor block), KPUP, KPDOWN (keypad), LEFT, RIGHT, HOME, END, PGUP, PGDN,
 // ENTER, ESC, TAB, BACKSPACE, or one printable character. `state` is the keyboard state byte.
 bool rawKeyForName(const std::string& name, uint8_t state, RawKey& key);
-// The press that types one printable character (or Enter for '\r').
-RawKey rawKeyForCharacter(uint8_t character, uint8_t state);

@@ -6,6 +6,7 @@
 
 #include "platform/bios.h"
 #include "platform/host/cp437.h"
+#include "platform/host/pc_keyboard.h"
 #include "platform/virtual/key_names.h"
 
 namespace {
@@ -30,16 +31,7 @@ bool VirtualConsole::idle(Wait kind) {
   return onIdle_ ? onIdle_(kind) : kind == Wait::Pause;
 }
 
-void VirtualConsole::print(const char* text, unsigned length) {
-  // The interpreter's lines end in CR LF; a CR LF pair is one line end on the screen.
-  unsigned start = 0;
-  for (unsigned i = 0; i < length; ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    writeText(text + start, i - start, text[i] == '\n');
-    start = i + 1;
-  }
-  writeText(text + start, length - start, false);
-}
+void VirtualConsole::print(const char* text, unsigned length) { writeLines(text, length); }
 
 std::string VirtualConsole::rowText(int row) const {
   std::string out;
