@@ -90,8 +90,8 @@ TEST(FaultInjection, AFailedOperationLeavesWhatItsFailureMeans) {
 }
 
 TEST(FaultInjection, ErrorsAreNamedAsTheProgramNamesThem) {
-  EXPECT_EQ(dosErrorNamed("Disk not ready"), dos_error::kDiskNotReady);
-  EXPECT_EQ(dosErrorNamed("Out of memory"), dos_error::kOutOfMemory);
+  EXPECT_STREQ(dosErrorNamed("Disk not ready"), dos_error::kDiskNotReady);
+  EXPECT_STREQ(dosErrorNamed("Out of memory"), dos_error::kOutOfMemory);
   EXPECT_EQ(dosErrorNamed("disk not ready"), nullptr);
   EXPECT_EQ(dosErrorNamed(""), nullptr);
 }
