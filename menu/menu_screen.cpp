@@ -1,27 +1,20 @@
 // Drawing the menu screen.
 #include "menu/menu_screen.h"
 
+#include "app/frame.h"
 #include "app/program.h"
 #include "menu/option_toggles.h"
 
 namespace {
 constexpr int kBoxColumn = 16;
 constexpr unsigned kBoxInnerWidth = 47;
-constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
-constexpr char kHorizontal = '\xCD', kVertical = '\xBA';
 // The number field is right-aligned so that its ". " stands here.
 constexpr int kNumberEndColumn = 21;
 constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
 
 // A box line: `left`, 47 times `fill`, `right`.
-Text boxLine(char left, char fill, char right) {
-  Text line;
-  line.append(left);
-  for (unsigned i = 0; i < kBoxInnerWidth; ++i) line.append(fill);
-  line.append(right);
-  return line;
-}
+Text boxLine(char left, char fill, char right) { return frame::line(left, fill, kBoxInnerWidth, right); }
 
 Text blanks(unsigned count) { return fitted("", count); }
 
@@ -41,11 +34,11 @@ Text bootTypeSlot(const Program& p) {
 }
 
 void drawBox(Runtime& rt) {
-  writeAt(rt, kListTopRow - 1, kBoxColumn, 0, 3, boxLine(kTopLeft, kHorizontal, kTopRight));
+  writeAt(rt, kListTopRow - 1, kBoxColumn, 0, 3, boxLine(frame::kTopLeft, frame::kHorizontal, frame::kTopRight));
   for (int row = kListTopRow; row < kListTopRow + kListRows; ++row)
-    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(kVertical, ' ', kVertical));
+    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(frame::kVertical, ' ', frame::kVertical));
   writeAt(rt, kListTopRow + kListRows, kBoxColumn, 0, 3,
-          boxLine(kBottomLeft, kHorizontal, kBottomRight));
+          boxLine(frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight));
   // The shadow: the box one row down and two columns right, black.
   writeAt(rt, kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0, blanks(kBoxInnerWidth + 2));
   for (int row = kListTopRow; row <= kListTopRow + kListRows; ++row)

@@ -2,6 +2,7 @@
 // at once; option 7 writes the settings file, Escape leaves without writing.
 #include "setup/setup_editor.h"
 
+#include "app/frame.h"
 #include "app/program.h"
 #include "config/setup_answers.h"
 
@@ -11,18 +12,10 @@ constexpr int kInstructionRow = 17;
 constexpr int kNoticeRow = 18;
 constexpr int kSettingsChannel = 1;
 constexpr char kEscape = 27;
-constexpr char kFrameTopLeft = '\xC9', kFrameTopRight = '\xBB', kFrameBottomLeft = '\xC8',
-               kFrameBottomRight = '\xBC', kFrameHorizontal = '\xCD', kFrameVertical = '\xBA';
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
 
-// One row of the frame: `left`, 78 x `inner`, `right`.
-Text frameRow(char left, char inner, char right) {
-  Text row;
-  row.append(left);
-  for (int i = 2; i < kScreenWidth; ++i) row.append(inner);
-  row.append(right);
-  return row;
-}
+// One row of the frame across the whole screen.
+Text frameRow(char left, char inner, char right) { return frame::line(left, inner, kScreenWidth - 2, right); }
 
 void drawScreen(Program& p) {
   Runtime& rt = p.rt;
@@ -30,14 +23,14 @@ void drawScreen(Program& p) {
   rt.setColours(7, 1);
   rt.clearScreen();
   rt.placeCursor(1, 1);
-  rt.writeText(frameRow(kFrameTopLeft, kFrameHorizontal, kFrameTopRight), false);
-  const Text side = frameRow(kFrameVertical, ' ', kFrameVertical);
+  rt.writeText(frameRow(frame::kTopLeft, frame::kHorizontal, frame::kTopRight), false);
+  const Text side = frameRow(frame::kVertical, ' ', frame::kVertical);
   for (int row = 2; row <= 24; ++row) {
     rt.placeCursor(row, 1);
     rt.writeText(side, false);
   }
   rt.placeCursor(25, 1);
-  rt.writeText(frameRow(kFrameBottomLeft, kFrameHorizontal, kFrameBottomRight), false);
+  rt.writeText(frameRow(frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight), false);
   rt.placeCursor(3, 29);
   rt.writeText("SysSWAP! Configuration", true);
   const struct {
@@ -68,7 +61,7 @@ void blankInstructionLine(Runtime& rt) {
   rt.placeCursor(kInstructionRow, 5);
   Text blanks;
   for (int column = 5; column < kScreenWidth; ++column) blanks.append(' ');
-  blanks.append(kFrameVertical);
+  blanks.append(frame::kVertical);
   rt.writeText(blanks, false);
 }
 
