@@ -21,6 +21,10 @@ struct Scenario {
   bool switches;  // the run ends with the pair of `chosen` installed
   const char* chosen;
   bool stacked = false;  // the pair goes onto host drive D: too
+  // From the first operation that starts with `trappedFrom` on, a failure meets the trap whose
+  // screen shows `trapShows`.
+  const char* trappedFrom = nullptr;
+  const char* trapShows = nullptr;
 };
 
 void standard(HardeningPc& pc) { installStandardPc(pc); }
@@ -39,15 +43,16 @@ void stacked(HardeningPc& pc) {
 
 const Scenario kScenarios[] = {
     {"start-up, menu and switch", standard, std::string(kDialogAnswers) + "screen\nkey ENTER\n",
-     true, "WORK"},
-    {"switch after a move", standard, "screen\nkey DOWN\nscreen\nkey ENTER\n", true, "GAMES"},
+     true, "WORK", false, "command COPY", "SysSWAP! Configure"},
+    {"switch after a move", standard, "screen\nkey DOWN\nscreen\nkey ENTER\n", true, "GAMES",
+     false, "command COPY", "ENDING PROGRAM AT TRAP01"},
     {"first run", firstRun, std::string(kDialogAnswers) + "screen\nkey ESC\n", false, nullptr},
     {"F3 editor save", standard, "screen\nkey F3\nscreen\nkey 3\nscreen\nline W\nscreen\nkey 7\n"
                                  "screen\nkey ESC\n",
      false, nullptr},
     // The Escape leaves the setup editor that a not-found notice opens.
     {"Stacker detection and switch", stacked, "screen\nkey ENTER\nscreen\nkey ESC\n", true, "WORK",
-     true},
+     true, "command C:\\STACKER\\STACKER>", "Stacker Not Found. Check Setup"},
 };
 
 // The evidence on the screen, or in how the run ended, that a failure took a defined path.
@@ -101,6 +106,15 @@ TEST(FaultWalk, EveryFailingOperationEndsInADefinedPath) {
       expectSwitched(clean, cleanBefore, s, s.name);
     }
     std::cout << "[ walk     ] " << s.name << ": " << ops.size() << " operations\n";
+    size_t trapped = ops.size();
+    for (size_t i = 0; s.trappedFrom && i < ops.size() && trapped == ops.size(); ++i)
+      if (ops[i].rfind(s.trappedFrom, 0) == 0) trapped = i + 1;
+    ASSERT_TRUE(!s.trappedFrom || trapped < ops.size()) << s.name;
+    // The switch looks for its pair itself: a failure there is its refusal, not the trap's.
+    std::vector<bool> pairCheck(ops.size() + 1, false);
+    const std::string pairOpen = std::string("open C:\\BOOT\\") + (s.chosen ? s.chosen : "?");
+    for (size_t i = 0; i + 1 < ops.size(); ++i)
+      if (ops[i].rfind(pairOpen, 0) == 0) pairCheck[i + 1] = pairCheck[i + 2] = true;
 
     for (bool fromThenOn : {false, true}) {
       for (unsigned n = 1; n + 2 <= ops.size(); ++n) {
@@ -120,6 +134,7 @@ TEST(FaultWalk, EveryFailingOperationEndsInADefinedPath) {
         ASSERT_GE(run.struck, 1u) << what;
         ASSERT_EQ(run.operations[n - 1], ops[n - 1]) << what;
         EXPECT_TRUE(failureShown(run, plan.error)) << what << "\n" << run.transcript;
+        if (n >= trapped && !pairCheck[n]) EXPECT_TRUE(screenShows(run.transcript, s.trapShows, "fault ")) << what;
         if (!run.outcome.message.empty())
           EXPECT_NE(run.outcome.message.find(Text(plan.error)), 0u) << what;
         if (s.switches) {
