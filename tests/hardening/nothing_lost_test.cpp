@@ -109,4 +109,17 @@ TEST(NothingLost, TheBackupsHoldTheStartUpFilesInForceBeforeEachSwitch) {
   expected["C/BOOT/CONFIG.SWX"] = "REM work config\r\n";
   EXPECT_EQ(expected, pc.files()) << differences(expected, pc.files());
 }
+// A start-up file that was not in force has nothing to back up: a backup left by an earlier
+// switch must not stand in for it, or restoring the backups brings back a file never in force.
+TEST(NothingLost, AStartUpFileNotInForceLeavesNoEarlierBackupBehind) {
+  for (const char* missing : {"CONFIG.SYS", "AUTOEXEC.BAT"}) {
+    HardeningPc pc;
+    withEarlierBackups(pc);
+    std::remove(pc.hostPath(std::string("C:\\") + missing).c_str());
+    ASSERT_EQ(pc.run("key ENTER\n").outcome.kind, Outcome::Kind::Restart) << missing;
+    const std::string backup =
+        std::string("C:\\BOOT\\") + (missing[0] == 'C' ? "CONFIG.SWX" : "AUTOEXEC.SWX");
+    EXPECT_EQ(pc.read(backup), "") << missing << " was not in force, yet " << backup << " holds a file";
+  }
+}
 }  // namespace
