@@ -98,7 +98,8 @@ TEST(FaultWalk, EveryFailingOperationEndsInADefinedPath) {
     const PcRun baseline = clean.run(s.script);
     const std::vector<std::string>& ops = baseline.operations;
     ASSERT_GE(ops.size(), 2u) << s.name;
-    // The run's end closes both channels whatever their state; nothing can follow a failure there.
+    // The run's end closes both channels whatever their state and ignores how: those two
+    // operations have nothing left to report a failure to, and are not walked.
     ASSERT_EQ(ops[ops.size() - 2], "close 1") << s.name;
     ASSERT_EQ(ops[ops.size() - 1], "close 2") << s.name;
     if (s.switches) {
@@ -134,7 +135,8 @@ TEST(FaultWalk, EveryFailingOperationEndsInADefinedPath) {
         ASSERT_GE(run.struck, 1u) << what;
         ASSERT_EQ(run.operations[n - 1], ops[n - 1]) << what;
         EXPECT_TRUE(failureShown(run, plan.error)) << what << "\n" << run.transcript;
-        if (n >= trapped && !pairCheck[n]) EXPECT_TRUE(screenShows(run.transcript, s.trapShows, "fault ")) << what;
+        if (n >= trapped && !pairCheck[n])
+          EXPECT_TRUE(screenShows(run.transcript, s.trapShows, "fault ")) << what;
         if (!run.outcome.message.empty())
           EXPECT_NE(run.outcome.message.find(Text(plan.error)), 0u) << what;
         if (s.switches) {
