@@ -115,9 +115,9 @@ void checkResolved(const HostDrives& drives, const Status& s, const ResolvedPath
 void checkCurrentDirectories(const HostDrives& drives) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (!drives.isMapped(letter) || realRoots[letter - 'A'].empty()) continue;
-    const std::string spec = std::string(1, letter) + ":";
+    const std::string drivePath = std::string(1, letter) + ":";
     ResolvedPath r;
-    const Status s = drives.resolve(spec.c_str(), spec.size(), r);
+    const Status s = drives.resolve(drivePath.c_str(), drivePath.size(), r);
     require(s.ok() && r.kind == PathKind::Directory && within(realRoots[letter - 'A'], r.hostPath),
             "every current directory stays inside its drive");
   }

@@ -52,14 +52,19 @@ void refuse(Program& p, const Text& subject, const char* reason) {
   writeAt(rt, kRefusalRow, 1, 4, 7, fitted(message, kRefusalWidth));
 }
 
-bool fileExists(Program& p, const Text& name) {
+// Whether the file can be opened: its failure comes back instead of going to a trap.
+Status probeFile(Program& p, const Text& name) {
   Runtime& rt = p.rt;
-  const Status opened = rt.attempt([&] {
+  return rt.attempt([&] {
     rt.closeFile(kCheckChannel);
     rt.openForReading(name, kCheckChannel);
     rt.closeFile(kCheckChannel);
   });
-  return opened.ok();
+}
+
+bool isMissing(const Status& probe) {
+  const Text why(probe.error());
+  return why == dos_error::kFileNotFound || why == dos_error::kPathNotFound;
 }
 
 // A COPY of a pair that is not there would report a switch that did not happen, and a file base
@@ -71,10 +76,18 @@ bool pairReady(Program& p, const Text& fileBase) {
   }
   for (const char* extension : kPairExtensions) {
     const Text name = withExtension(fileBase, extension);
-    if (!fileExists(p, name)) {
+    const Status found = probeFile(p, name);
+    if (found.ok()) continue;
+    if (isMissing(found)) {
       refuse(p, name, " not found - nothing was changed");
-      return false;
+    } else {
+      // Another failure (a drive not ready, say) is named as it is, not passed off as missing.
+      Text reason(": ");
+      reason.append(found.error());
+      reason.append(" - nothing was changed");
+      refuse(p, name, reason.c_str());
     }
+    return false;
   }
   return true;
 }
@@ -109,6 +122,26 @@ void buildCommands(Program& p, const Text& fileBase, Text (&commands)[kCommandCo
     c.append(row.toName);
     c.append(" >NUL");
   }
+  // The interpreter refuses a line over its limit; found here, before the first COPY, the switch
+  // stops with nothing changed instead of half-way.
+  const int used = stackerBootDrive(s) ? kCommandCount : kBootDriveCommands;
+  for (int i = 0; i < used; ++i)
+    if (commands[i].length() > kCommandLineLimit) p.rt.fail(dos_error::kIllegalFunctionCall);
+}
+
+// A start-up file that is not on the boot drive has no backup: its COPY would fail unseen and
+// leave the backup of an earlier switch standing in for it, so that backup is emptied.
+void emptyStaleBackup(Program& p, const char* startupName, const char* backupName) {
+  Runtime& rt = p.rt;
+  Text startup(p.settings.bootDrive);
+  startup.append(startupName);
+  const Status found = probeFile(p, startup);
+  if (found.ok()) return;
+  if (!isMissing(found)) rt.fail(found.error());
+  Text backup(p.settings.homeDir);
+  backup.append(backupName);
+  rt.openForWriting(backup, kCheckChannel);
+  rt.closeFile(kCheckChannel);
 }
 
 void progressLine(Runtime& rt, int row, const char* text) {
@@ -139,6 +172,10 @@ void switchStartupFiles(Program& p) {
   rt.guarded("the boot drive and the home directory in SYSSWAP.DAT",
              [&] { buildCommands(p, fileBase, commands); });
   progressLine(rt, 15, "...Updating Boot Drive");
+  rt.guarded("the boot drive and the home directory in SYSSWAP.DAT", [&] {
+    emptyStaleBackup(p, ":\\AUTOEXEC.BAT", "AUTOEXEC.SWX");
+    emptyStaleBackup(p, ":\\CONFIG.SYS", "CONFIG.SWX");
+  });
 
   // Setup opened now would re-enter the menu with only some of the files copied: F3 waits.
   rt.holdTrap(TrapKey::F3);

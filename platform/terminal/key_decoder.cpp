@@ -137,7 +137,8 @@ uint8_t modifierBits(uint16_t parameter) {
 
 void KeyDecoder::startSequence(State state) {
   state_ = state;
-  if (state == State::Escape) length_ = 1;
+  // Every sequence counts its own length, a UTF-8 character as much as an escape sequence.
+  if (state == State::Escape || state == State::Utf8) length_ = 1;
   if (state == State::Csi) {
     paramCount_ = 0;
     params_[0] = 0;
@@ -206,7 +207,7 @@ bool KeyDecoder::ground(uint8_t byte, InputEvent& event) {
   if (byte >= 0xC2 && byte <= 0xF4) {
     utf8Remaining_ = byte >= 0xF0 ? 3 : (byte >= 0xE0 ? 2 : 1);
     codePoint_ = byte & (byte >= 0xF0 ? 0x07 : (byte >= 0xE0 ? 0x0F : 0x1F));
-    state_ = State::Utf8;
+    startSequence(State::Utf8);
   }
   return false;
 }

@@ -33,6 +33,9 @@ class VirtualRun {
   bool fileExists(const std::string& dosPath) const;
   void setEnvironment(const std::string& name, const std::string& value);
   void setMouse(VirtualMouse::Model model) { config_.mouse = model; }
+  void setFault(const FaultPlan& plan) { config_.fault = plan; }
+  // The file and interpreter operations of the last run, in order.
+  const std::vector<std::string>& operations() const { return session_->faults.log(); }
 
   // Runs the program with the script; returns the transcript.
   std::string run(const std::string& script);

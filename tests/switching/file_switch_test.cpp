@@ -181,6 +181,28 @@ TEST(FileSwitch, APairThatCannotBeInstalledIsRefusedAndTheMenuGoesOn) {
   }
 }
 
+TEST(FileSwitch, APairThatCannotBeReadForAnotherReasonIsRefusedNamingIt) {
+  VirtualRun probe;
+  install(probe);
+  probe.run("key DOWN\nkey ENTER\n");
+  const auto& ops = probe.operations();
+  unsigned opening = 0;
+  for (unsigned i = 0; i < ops.size() && !opening; ++i)
+    if (ops[i].find("GAMES.BAT") != std::string::npos) opening = i + 1;
+  ASSERT_NE(opening, 0u);
+
+  VirtualRun run;
+  install(run);
+  FaultPlan plan;
+  plan.operation = opening;
+  plan.error = dos_error::kDiskNotReady;
+  run.setFault(plan);
+  const auto shots = VirtualRun::screens(run.run("key DOWN\nkey ENTER\nscreen\n"));
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(shots[0].text(21, 1, 55), "C:\\BOOT\\GAMES.BAT: Disk not ready - nothing was changed");
+  EXPECT_TRUE(copies(run).empty());
+}
+
 TEST(FileSwitch, AnUnsafeSettingFailsTheStepThatFormsTheCommands) {
   // After a move its trap takes over: the error screen, and no command has run.
   {
