@@ -111,6 +111,37 @@ void Runtime::readItem(int channel, Text& item) {
   if (!quoted) item = item.trimmed();
 }
 
+void Runtime::readBytes(int channel, char* buffer, unsigned capacity, unsigned& got) {
+  step();
+  Channel& c = channelFor(channel);
+  if (!c.open) fail(kBadFileNumber);
+  got = 0;
+  // What the line reader has buffered comes first.
+  while (c.start < c.end && got < capacity) buffer[got++] = c.buffer[c.start++];
+  if (got > 0 || capacity == 0) return;
+  check(platform_.files.read(channel, buffer, capacity, got));
+}
+
+void Runtime::checkWritable(const Text& path) {
+  step();
+  check(platform_.files.checkWritable(path));
+}
+
+void Runtime::driveSpace(char drive, DriveSpace& space) {
+  step();
+  check(platform_.files.driveSpace(drive, space));
+}
+
+void Runtime::removeFile(const Text& path) {
+  step();
+  check(platform_.files.removeFile(path));
+}
+
+void Runtime::replaceFile(const Text& from, const Text& to) {
+  step();
+  check(platform_.files.replaceFile(from, to));
+}
+
 void Runtime::writeLine(int channel, const Text& text) {
   step();
   channelFor(channel);

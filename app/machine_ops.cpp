@@ -53,3 +53,8 @@ void Runtime::restartMachine(RestartKind kind) {
   // Only a hosted machine comes back: the restart happens outside this program.
   endRestarted(kind);
 }
+
+void Runtime::holdStops(bool held) {
+  step();
+  platform_.machine.holdStops(held);
+}

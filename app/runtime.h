@@ -23,6 +23,13 @@ struct Outcome {
   enum class Kind : uint8_t { Exit, Restart, InputEnded } kind = Kind::Exit;
   RestartKind restart = RestartKind::Cold;
   Text message;  // why the run stopped early; empty for a normal end
+  // What the run did to the start-up files in force, as far as it verified it.
+  enum class Files : uint8_t {
+    Untouched,  // no switch got as far as changing a start-up file
+    Switched,   // the chosen pair is in place, every copy checked byte for byte
+    PutBack,    // a switch failed and the previous files were put back and checked
+    Uncertain,  // a switch failed and putting back could not be verified either
+  } files = Files::Untouched;
 };
 
 // A key value: empty, one character, or 00h followed by the scan code.
@@ -103,6 +110,9 @@ class Runtime {
   void diskReset();
   void clearKeyboardFlags();
   [[noreturn]] void restartMachine(RestartKind kind);
+  void holdStops(bool held);
+  // What the run has done to the start-up files (kept in the outcome).
+  void noteFiles(Outcome::Files files) { outcome_.files = files; }
 
   // ---- Text files ----
   void openForReading(const Text& path, int channel);
@@ -112,6 +122,12 @@ class Runtime {
   void writeLine(int channel, const Text& text);
   bool atEndOfFile(int channel);
   void closeFile(int channel);
+  // The file's bytes as they are (no line rules, 1Ah is data); `got` is 0 at the end.
+  void readBytes(int channel, char* buffer, unsigned capacity, unsigned& got);
+  void checkWritable(const Text& path);
+  void driveSpace(char drive, DriveSpace& space);
+  void removeFile(const Text& path);
+  void replaceFile(const Text& from, const Text& to);
 
  private:
   using JumpBuffer = void* [5];

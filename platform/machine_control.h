@@ -15,6 +15,9 @@ class MachineControl {
   // Writes the reset flag bytes in order and jumps to the BIOS reset entry.
   // Returns only where the machine is hosted (the run then ends as a restart).
   virtual void restartMachine(RestartKind kind) = 0;
+  // While held, the host's requests to stop the program (hang-up, terminate, quit) wait until the
+  // hold ends: the switch must not be cut off half-way. DOS needs nothing: its breaks are ignored.
+  virtual void holdStops(bool held) = 0;
 
  protected:
   ~MachineControl() = default;

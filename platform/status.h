@@ -30,4 +30,5 @@ constexpr const char* kTooManyFiles = "Too many files";
 constexpr const char* kBadFileName = "Bad file name";
 constexpr const char* kDiskNotReady = "Disk not ready";
 constexpr const char* kFileAlreadyOpen = "File already open";
+constexpr const char* kInvalidDrive = "Invalid drive specification";
 }  // namespace dos_error

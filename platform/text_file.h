@@ -1,4 +1,5 @@
-// Interface: DOS files on the two channels the program uses, read and written as raw bytes.
+// Interface: DOS files on the two channels the program uses, read and written as raw bytes, and
+// the few whole-file operations a safe switch and a safe save need.
 // Relies on platform/status.h and platform/text.h; line and item rules are the core's.
 #pragma once
 
@@ -6,6 +7,12 @@
 #include "platform/text.h"
 
 constexpr int kChannelCount = 2;  // channels 1 and 2
+
+// What a drive has room for: the free bytes, and the unit each file's size is rounded up to.
+struct DriveSpace {
+  uint32_t freeBytes = 0;
+  uint32_t clusterBytes = 1;
+};
 
 class TextFile {
  public:
@@ -17,6 +24,17 @@ class TextFile {
   virtual Status write(int channel, const char* data, unsigned length) = 0;
   // Closing a channel that is not open does nothing.
   virtual Status closeFile(int channel) = 0;
+
+  // Proves that the file could be written, changing nothing: an existing file is opened for
+  // writing without being cut and closed again, and a scratch file is made beside it and deleted
+  // (so a read-only file, a full or write-protected disk or a missing directory fails here).
+  virtual Status checkWritable(const Text& path) = 0;
+  // The room on a drive (letter A-Z); a drive that is not there is "Invalid drive specification".
+  virtual Status driveSpace(char drive, DriveSpace& space) = 0;
+  // Deletes the file.
+  virtual Status removeFile(const Text& path) = 0;
+  // Gives the file `from` the name `to`, replacing a file of that name; both in one directory.
+  virtual Status replaceFile(const Text& from, const Text& to) = 0;
 
  protected:
   ~TextFile() = default;

@@ -7,6 +7,8 @@
 
 namespace {
 constexpr uint16_t kFailedByCriticalError = 0x53;
+constexpr uint16_t kNoSuchFile = 0x02;
+constexpr uint16_t kNoSuchDrive = 0xFFFF;  // AH=36h's answer for a drive that is not there
 
 // The DOS error code (AX after a call with CF set) as the program names it.
 Status dosFailure(uint16_t code) {
@@ -33,6 +35,25 @@ Status dosFailure(uint16_t code) {
     default: return Status::failure(dos_error::kDeviceIoError);  // seek, CRC, sector, media...
   }
 }
+
+uint16_t address(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// One INT 21h call on a path (DS:DX) with AX and CX given.
+CpuRegisters pathCall(uint16_t ax, const char* path, uint16_t cx = 0) {
+  CpuRegisters r;
+  r.ax = ax;
+  r.cx = cx;
+  r.dx = address(path);
+  callInterrupt<0x21>(r);
+  return r;
+}
+
+void closeHandle(uint16_t handle) {
+  CpuRegisters r;
+  r.ax = 0x3E00;
+  r.bx = handle;
+  callInterrupt<0x21>(r);
+}
 }  // namespace
 
 uint16_t DosFiles::handleOf(int channel) const {
@@ -46,7 +67,7 @@ Status DosFiles::open(const Text& path, int channel, uint16_t function) {
   CpuRegisters r;
   r.ax = function;
   r.cx = 0;  // a created file gets no attributes
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path.c_str()));
+  r.dx = address(path.c_str());
   callInterrupt<0x21>(r);
   if (r.carry) return dosFailure(r.ax);
   handles_[channel - 1] = r.ax;
@@ -100,5 +121,57 @@ Status DosFiles::closeFile(int channel) {
   r.bx = handle;
   callInterrupt<0x21>(r);
   // Closing writes out what DOS still buffers, so a full disk may show only here.
+  return r.carry ? dosFailure(r.ax) : Status();
+}
+
+Status DosFiles::checkWritable(const Text& path) {
+  // Opened for writing only (AX=3D01h): nothing is cut, and a read-only file says so here.
+  CpuRegisters r = pathCall(0x3D01, path.c_str());
+  if (r.carry && r.ax != kNoSuchFile) return dosFailure(r.ax);
+  if (!r.carry) closeHandle(r.ax);
+  // Opening writes nothing to the disk; a file DOS makes with a name of its own (AH=5Ah) in the
+  // same directory does, so a write-protected or full disk fails here, before any COPY.
+  char scratch[kTextCapacity + 14];
+  unsigned keep = 0;
+  for (unsigned i = 0; i < path.length(); ++i)
+    if (path[i] == '\\' || path[i] == ':') keep = i + 1;
+  for (unsigned i = 0; i < keep; ++i) scratch[i] = path[i];
+  scratch[keep] = 0;
+  r = pathCall(0x5A00, scratch);
+  if (r.carry) return dosFailure(r.ax);
+  closeHandle(r.ax);
+  r = pathCall(0x4100, scratch);
+  return r.carry ? dosFailure(r.ax) : Status();
+}
+
+Status DosFiles::driveSpace(char drive, DriveSpace& space) {
+  space = DriveSpace();
+  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
+  if (drive < 'A' || drive > 'Z') return Status::failure(dos_error::kInvalidDrive);
+  CpuRegisters r;
+  r.ax = 0x3600;
+  r.dx = static_cast<uint16_t>(drive - 'A' + 1);
+  callInterrupt<0x21>(r);
+  if (r.ax == kNoSuchDrive) return Status::failure(dos_error::kInvalidDrive);
+  // AX sectors per cluster, BX free clusters, CX bytes per sector.
+  space.clusterBytes = static_cast<uint32_t>(r.ax) * r.cx;
+  space.freeBytes = space.clusterBytes * r.bx;
+  return Status();
+}
+
+Status DosFiles::removeFile(const Text& path) {
+  const CpuRegisters r = pathCall(0x4100, path.c_str());
+  return r.carry ? dosFailure(r.ax) : Status();
+}
+
+Status DosFiles::replaceFile(const Text& from, const Text& to) {
+  // DOS renames only onto a free name (AH=56h, DS:DX old, ES:DI new; ES is DS here).
+  CpuRegisters r = pathCall(0x4100, to.c_str());
+  if (r.carry && r.ax != kNoSuchFile) return dosFailure(r.ax);
+  r = CpuRegisters();
+  r.ax = 0x5600;
+  r.dx = address(from.c_str());
+  r.di = address(to.c_str());
+  callInterrupt<0x21>(r);
   return r.carry ? dosFailure(r.ax) : Status();
 }

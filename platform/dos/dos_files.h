@@ -1,5 +1,5 @@
 // TextFile for DOS: channels 1 and 2 over DOS file handles, raw bytes in and out.
-// Relies on INT 21h handle functions and on the critical-error handler answering Fail.
+// Relies on INT 21h handle and file functions and on the critical-error handler answering Fail.
 #pragma once
 
 #include <stdint.h>
@@ -14,6 +14,10 @@ class DosFiles final : public TextFile {
   Status read(int channel, char* buffer, unsigned capacity, unsigned& got) override;
   Status write(int channel, const char* data, unsigned length) override;
   Status closeFile(int channel) override;
+  Status checkWritable(const Text& path) override;
+  Status driveSpace(char drive, DriveSpace& space) override;
+  Status removeFile(const Text& path) override;
+  Status replaceFile(const Text& from, const Text& to) override;
 
  private:
   static constexpr uint16_t kClosed = 0xFFFF;

@@ -11,6 +11,8 @@ class DosMachine final : public MachineControl {
   void clearKeyboardFlags() override;
   // Never returns: the BIOS starts the machine again.
   void restartMachine(RestartKind kind) override;
+  // Ctrl+Break and Ctrl+C are ignored for the whole run (break_handlers.S): nothing to hold.
+  void holdStops(bool) override {}
   // The segment of the program's environment block, as the PSP holds it.
   uint16_t environmentSegment() const;
 };

@@ -4,12 +4,38 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace {
 constexpr const char* kNullDevice = "/dev/null";
 
 Status openFailure(bool creating) { return statusFromErrno(errno, creating); }
+
+std::string parentOf(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash + 1);
+}
+
+// A file made and deleted in the directory shows that it takes new files.
+Status tryScratchFile(const std::string& directory) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    snprintf(name, sizeof name, "SWAPTEST.%03u", attempt);
+    const std::string path = directory + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return statusFromErrno(errno, true);
+    }
+    ::close(fd);
+    return ::unlink(path.c_str()) == 0 ? Status() : statusFromErrno(errno, true);
+  }
+  return Status::failure(dos_error::kPermissionDenied);
+}
 }  // namespace
 
 Status statusFromErrno(int error, bool creating) {
@@ -182,4 +208,61 @@ Status HostFiles::closeFile(int channel) {
   // close() reports a delayed write failure (NFS, quota); it is the last chance to see it.
   if (::close(fd) != 0 && writing && errno != EINTR) return statusFromErrno(errno, true);
   return Status();
+}
+
+Status HostFiles::checkWritable(const Text& path) {
+  ResolvedPath resolved;
+  Status s = drives_.resolve(path, resolved);
+  if (s.failed()) return s;
+  switch (resolved.kind) {
+    case PathKind::Directory:
+      return Status::failure(dos_error::kPermissionDenied);
+    case PathKind::NulDevice:
+      return Status();
+    case PathKind::File: {
+      const int fd = ::open(resolved.hostPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (fd < 0) return openFailure(false);
+      ::close(fd);
+      break;
+    }
+    case PathKind::Missing:
+      break;
+  }
+  return tryScratchFile(parentOf(resolved.hostPath));
+}
+
+Status HostFiles::driveSpace(char drive, DriveSpace& space) {
+  space = DriveSpace();
+  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
+  if (!drives_.isMapped(drive)) return Status::failure(dos_error::kInvalidDrive);
+  struct statvfs fs {};
+  if (::statvfs(drives_.hostRoot(drive).c_str(), &fs) != 0) return statusFromErrno(errno, false);
+  const unsigned long long free = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+  space.freeBytes = free > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(free);
+  space.clusterBytes = fs.f_bsize ? static_cast<uint32_t>(fs.f_bsize) : 1;
+  return Status();
+}
+
+Status HostFiles::removeFile(const Text& path) {
+  ResolvedPath resolved;
+  Status s = drives_.resolve(path, resolved);
+  if (s.failed()) return s;
+  if (resolved.kind == PathKind::Missing) return Status::failure(dos_error::kFileNotFound);
+  if (resolved.kind != PathKind::File) return Status::failure(dos_error::kPermissionDenied);
+  return ::unlink(resolved.entryPath.c_str()) == 0 ? Status() : statusFromErrno(errno, false);
+}
+
+Status HostFiles::replaceFile(const Text& from, const Text& to) {
+  ResolvedPath source, target;
+  Status s = drives_.resolve(from, source);
+  if (s.ok()) s = drives_.resolve(to, target);
+  if (s.failed()) return s;
+  if (source.kind == PathKind::Missing) return Status::failure(dos_error::kFileNotFound);
+  if (source.kind != PathKind::File || target.kind == PathKind::Directory ||
+      target.kind == PathKind::NulDevice)
+    return Status::failure(dos_error::kPermissionDenied);
+  const std::string targetPath =
+      target.kind == PathKind::File ? target.entryPath : target.hostPath;
+  return ::rename(source.entryPath.c_str(), targetPath.c_str()) == 0 ? Status()
+                                                                    : statusFromErrno(errno, true);
 }

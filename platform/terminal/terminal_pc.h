@@ -68,4 +68,5 @@ class TerminalMachine final : public MachineControl {
   void clearKeyboardFlags() override {}
   // A hosted PC: the run ends as a restart and main() hands over from the outcome.
   void restartMachine(RestartKind) override {}
+  void holdStops(bool) override {}
 };

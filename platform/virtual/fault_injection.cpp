@@ -17,7 +17,7 @@ const char* dosErrorNamed(const std::string& name) {
       dos_error::kOutOfMemory,      dos_error::kDiskFull,            dos_error::kInputPastEnd,
       dos_error::kPermissionDenied, dos_error::kDiskWriteProtected,  dos_error::kDeviceIoError,
       dos_error::kTooManyFiles,     dos_error::kBadFileName,         dos_error::kDiskNotReady,
-      dos_error::kFileAlreadyOpen,
+      dos_error::kFileAlreadyOpen,  dos_error::kInvalidDrive,
   };
   for (const char* known : kNames)
     if (name == known) return known;
@@ -73,6 +73,27 @@ Status FaultyTextFile::closeFile(int channel) {
   const Status s = faults_.next(channelText("close", channel));
   const Status closed = inner_.closeFile(channel);
   return s.failed() ? s : closed;
+}
+
+Status FaultyTextFile::checkWritable(const Text& path) {
+  const Status s = faults_.next("check " + std::string(path.c_str()) + " can be written");
+  return s.failed() ? s : inner_.checkWritable(path);
+}
+
+Status FaultyTextFile::driveSpace(char drive, DriveSpace& space) {
+  const Status s = faults_.next(std::string("free space of ") + drive + ":");
+  return s.failed() ? s : inner_.driveSpace(drive, space);
+}
+
+Status FaultyTextFile::removeFile(const Text& path) {
+  const Status s = faults_.next("delete " + std::string(path.c_str()));
+  return s.failed() ? s : inner_.removeFile(path);
+}
+
+Status FaultyTextFile::replaceFile(const Text& from, const Text& to) {
+  const Status s =
+      faults_.next("rename " + std::string(from.c_str()) + " to " + std::string(to.c_str()));
+  return s.failed() ? s : inner_.replaceFile(from, to);
 }
 
 Status FaultyInterpreter::runCommand(const Text& line) {

@@ -79,3 +79,25 @@ Status MemoryFiles::closeFile(int channel) {
   if (c) *c = Channel();
   return Status();
 }
+
+Status MemoryFiles::checkWritable(const Text&) { return Status(); }
+
+Status MemoryFiles::driveSpace(char, DriveSpace& space) {
+  space.freeBytes = 0xFFFFFFFFu;
+  space.clusterBytes = 1;
+  return Status();
+}
+
+Status MemoryFiles::removeFile(const Text& path) {
+  return files_.erase(key(path.c_str(), path.length())) ? Status()
+                                                        : Status::failure(dos_error::kFileNotFound);
+}
+
+Status MemoryFiles::replaceFile(const Text& from, const Text& to) {
+  const auto it = files_.find(key(from.c_str(), from.length()));
+  if (it == files_.end()) return Status::failure(dos_error::kFileNotFound);
+  std::string bytes = std::move(it->second);
+  files_.erase(it);
+  files_[key(to.c_str(), to.length())] = std::move(bytes);
+  return Status();
+}

@@ -107,6 +107,11 @@ void VirtualMachine::restartMachine(RestartKind kind) {
        kind == RestartKind::Warm ? bios::kResetFlagHighWarm : bios::kResetFlagHighCold);
 }
 
+void VirtualMachine::holdStops(bool held) {
+  stopsHeld_ = held;
+  stopsWereHeld_ = stopsWereHeld_ || held;
+}
+
 ScriptPlayer::ScriptPlayer(VirtualConsole& console, VirtualMouse& mouse, VirtualMachine& machine,
                            std::vector<ScriptEvent> events, TranscriptSink transcript)
     : console_(console), mouse_(mouse), machine_(machine), events_(std::move(events)),

@@ -78,6 +78,7 @@ class VirtualMachine final : public MachineControl {
   void diskReset() override;
   void clearKeyboardFlags() override;
   void restartMachine(RestartKind kind) override;
+  void holdStops(bool held) override;
 
   void setTranscript(TranscriptSink sink) { transcript_ = sink; }
   void setEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
@@ -86,6 +87,9 @@ class VirtualMachine final : public MachineControl {
   // Every byte written to machine memory, in order, as (absolute address, value).
   const std::vector<std::pair<uint32_t, uint8_t>>& pokes() const { return pokes_; }
   int diskResets() const { return diskResets_; }
+  // Whether stop requests are held now, and whether they ever were.
+  bool stopsHeld() const { return stopsHeld_; }
+  bool stopsWereHeld() const { return stopsWereHeld_; }
 
  private:
   void poke(uint16_t segment, uint16_t offset, uint8_t value);
@@ -95,6 +99,8 @@ class VirtualMachine final : public MachineControl {
   TranscriptSink transcript_ = nullptr;
   uint8_t keyboardFlags_ = 0;
   int diskResets_ = 0;
+  bool stopsHeld_ = false;
+  bool stopsWereHeld_ = false;
 };
 
 // Feeds a script to the virtual PC: at each wait of the program the events up to and including
