@@ -80,6 +80,14 @@ void Runtime::readKeyNoWait(KeyValue& key) {
   }
 }
 
+void Runtime::waitForKey(KeyValue& key) {
+  for (;;) {
+    readKeyNoWait(key);
+    if (!key.empty()) return;
+    idle();
+  }
+}
+
 void Runtime::askLine(const char* prompt, Text& answer) {
   step();
   Console& console = platform_.console;

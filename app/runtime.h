@@ -90,6 +90,8 @@ class Runtime {
   void writeBlanks(int count, bool lineEnd);
   void askLine(const char* prompt, Text& answer);
   void readKeyNoWait(KeyValue& key);
+  // Waits, idle, until a key that is not a trap key is pressed, and takes it.
+  void waitForKey(KeyValue& key);
   void beep();
   void pause(int seconds);
   // The core has nothing to do until something happens (the input loop found nothing).
@@ -124,6 +126,7 @@ class Runtime {
   void closeFile(int channel);
   // The file's bytes as they are (no line rules, 1Ah is data); `got` is 0 at the end.
   void readBytes(int channel, char* buffer, unsigned capacity, unsigned& got);
+  void writeBytes(int channel, const char* data, unsigned length);
   void checkWritable(const Text& path);
   void driveSpace(char drive, DriveSpace& space);
   void removeFile(const Text& path);

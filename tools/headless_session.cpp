@@ -10,7 +10,8 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       interpreter(drives, console),
       faults(config.fault, &transcript),
       faultyFiles(files, faults),
-      faultyInterpreter(interpreter, faults),
+      faultyCopyFiles(drives),
+      faultyInterpreter(interpreter, faults, faultyCopyFiles),
       recording(faultyInterpreter, &transcript),
       transcript_(transcript),
       player_(console, mouse, machine, config.script, &transcript) {

@@ -39,6 +39,7 @@ class HeadlessSession {
   // Every file and interpreter operation of the program passes here and is counted.
   FaultInjector faults;
   FaultyTextFile faultyFiles;
+  HostFiles faultyCopyFiles;  // what a COPY gone wrong writes with
   FaultyInterpreter faultyInterpreter;
   RecordingInterpreter recording;
 
