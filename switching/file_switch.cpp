@@ -76,20 +76,26 @@ Text checkEmpty(Program& p, const Text& path) {
 }
 
 // A start-up file that was not there is stood for by an empty file; one that was, by a COPY.
-// Interpreter failures go to the error trap in force: nothing on the boot drive has changed.
+// Interpreter failures go to the error trap in force: nothing on the boot drive has changed. A
+// copy found wrong is deleted, so that no one takes it for the file it should hold.
 Text keepCopy(Program& p, bool existed, const Text& original, const Text& copy) {
-  if (!existed) {
-    const Status made = makeEmptyFile(p.rt, copy);
+  Runtime& rt = p.rt;
+  Text what;
+  if (existed) {
+    rt.runCommand(copyLine(original, copy));
+    what = checkCopy(p, copy, original);
+  } else {
+    const Status made = makeEmptyFile(rt, copy);
     if (made.failed()) {
-      Text what(copy);
+      what = copy;
       what.append(": ");
       what.append(made.error());
-      return what;
+    } else {
+      what = checkEmpty(p, copy);
     }
-    return checkEmpty(p, copy);
   }
-  p.rt.runCommand(copyLine(original, copy));
-  return checkCopy(p, copy, original);
+  if (!what.empty()) rt.attempt([&] { rt.removeFile(copy); });
+  return what;
 }
 
 // The user's own start-up files, kept at the first switch, then the backups of this switch.
@@ -97,13 +103,8 @@ Text keepCopy(Program& p, bool existed, const Text& original, const Text& copy) 
 Text backUp(Program& p, const SwitchPlan& plan) {
   for (int k = 0; k < kFirstCopies; ++k) {
     if (!plan.firstCopy[k]) continue;
-    const Text first = firstCopyFile(p, k);
-    const Text what = keepCopy(p, plan.existed[k], targetFile(p, k), first);
-    if (!what.empty()) {
-      // A first copy that is wrong would stand for the user's files for good.
-      p.rt.attempt([&] { p.rt.removeFile(first); });
-      return what;
-    }
+    const Text what = keepCopy(p, plan.existed[k], targetFile(p, k), firstCopyFile(p, k));
+    if (!what.empty()) return what;
   }
   for (int i = 0; i < plan.targets; ++i) {
     const Text what = keepCopy(p, plan.existed[i], targetFile(p, i), backupFile(p, i));
