@@ -291,6 +291,66 @@ TEST(FileSwitch, AFailedFirstCopyMeetsTheTrapAndARetryUsesTheNewSettings) {
   }
 }
 
+// The number of the operation among those of a run of `script` that starts with `prefix`.
+unsigned operationOf(const std::string& script, const std::string& prefix) {
+  VirtualRun probe;
+  install(probe);
+  probe.run(script);
+  for (unsigned i = 0; i < probe.operations().size(); ++i)
+    if (probe.operations()[i].rfind(prefix, 0) == 0) return i + 1;
+  return 0;
+}
+
+// A copy onto the boot drive that comes out wrong: the files in force go back, a screen of its
+// own says so, and a key returns to the menu. When even putting back fails, the screen says
+// where each file's previous contents are. Stop requests were held only meanwhile.
+TEST(FileSwitch, AFailedCopyOntoTheBootDriveIsPutBackAndReported) {
+  struct Case {
+    const char* name;
+    FaultKind kind;
+    bool fromThenOn;
+    const char* struck;  // the first operation that goes wrong
+    Outcome::Files files;
+    const char* row12;
+    const char* row15;
+  };
+  const Case cases[] = {
+      {"cut short", FaultKind::CopyCut, false, "command COPY C:\\BOOT\\WORK.SYS", Outcome::Files::PutBack,
+       "The start-up files in force were put back and checked byte for byte.", ""},
+      {"nothing works any more", FaultKind::Fail, true, "command COPY C:\\BOOT\\WORK.SYS",
+       Outcome::Files::Uncertain, "Some start-up files could not be put back. Before the PC restarts,",
+       "C:\\AUTOEXEC.BAT   its previous contents are in C:\\BOOT\\AUTOEXEC.SWX"},
+  };
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run);
+    FaultPlan plan;
+    plan.operation = operationOf("key ENTER\n", c.struck);
+    ASSERT_NE(plan.operation, 0u) << c.name;
+    plan.kind = c.kind;
+    plan.fromThenOn = c.fromThenOn;
+    plan.error = dos_error::kOutOfMemory;
+    run.setFault(plan);
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\nscreen\n"));
+    ASSERT_GE(shots.size(), 2u) << c.name;
+    const ScreenShot& report = shots[0];
+    EXPECT_EQ(report.text(8, 5, 45), "SysSWAP! could not switch the start-up files:") << c.name;
+    EXPECT_EQ(report.text(12, 5, static_cast<int>(std::string(c.row12).size())), c.row12) << c.name;
+    EXPECT_EQ(report.text(15, 5, static_cast<int>(std::string(c.row15).size())), c.row15) << c.name;
+    EXPECT_EQ(report.text(23, 5, 34), "Press a key to return to the menu.") << c.name;
+    EXPECT_EQ(run.outcome().files, c.files) << c.name;
+    EXPECT_NE(run.outcome().kind, Outcome::Kind::Restart) << c.name;
+    EXPECT_TRUE(run.machine().stopsWereHeld()) << c.name;
+    EXPECT_FALSE(run.machine().stopsHeld()) << c.name;
+    if (c.files == Outcome::Files::PutBack) {
+      EXPECT_EQ(report.text(10, 5, 43), "C:\\CONFIG.SYS does not match C:\\BOOT\\WORK.SYS") << c.name;
+      EXPECT_EQ(shots[1].text(2, 33, 14), "SysSWAP! V.2.1") << c.name;  // the key: the menu again
+      EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n") << c.name;
+      EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem old config\r\n") << c.name;
+    }
+  }
+}
+
 // Presses F3 (and Escape for the setup editor it opens) while the first COPY runs.
 class PressingInterpreter final : public CommandInterpreter {
  public:
