@@ -343,7 +343,7 @@ TEST(FileSwitch, AFailedCopyOntoTheBootDriveIsPutBackAndReported) {
     EXPECT_TRUE(run.machine().stopsWereHeld()) << c.name;
     EXPECT_FALSE(run.machine().stopsHeld()) << c.name;
     if (c.files == Outcome::Files::PutBack) {
-      EXPECT_EQ(report.text(10, 5, 44), "C:\\CONFIG.SYS does not match C:\\BOOT\\WORK.SYS") << c.name;
+      EXPECT_EQ(report.text(10, 5, 45), "C:\\CONFIG.SYS does not match C:\\BOOT\\WORK.SYS") << c.name;
       EXPECT_EQ(shots[1].text(2, 33, 14), "SysSWAP! V.2.1") << c.name;  // the key: the menu again
       EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n") << c.name;
       EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem old config\r\n") << c.name;
