@@ -65,7 +65,12 @@ void Runtime::waitIdle(Wait kind) {
   if (!platform_.console.idle(kind)) endRun(Outcome::Kind::InputEnded);
 }
 
-void Runtime::idle() { waitIdle(Wait::Poll); }
+void Runtime::idle(Wait kind) { waitIdle(kind); }
+
+uint32_t Runtime::clockMs() {
+  step();
+  return platform_.console.clockMs();
+}
 
 void Runtime::readKeyNoWait(KeyValue& key) {
   step();

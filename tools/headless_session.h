@@ -22,6 +22,7 @@ struct HeadlessConfig {
   VirtualMouse::Model mouse = VirtualMouse::Model::None;
   std::vector<ScriptEvent> script;
   FaultPlan fault;  // by default no operation fails
+  int16_t timeoutSeconds = 0;  // as SYSSWAP /T:n gives it
 };
 
 class HeadlessSession {
@@ -46,6 +47,7 @@ class HeadlessSession {
  private:
   std::ostream& transcript_;
   ScriptPlayer player_;
+  int16_t timeoutSeconds_;
 };
 
 // The transcript's last line for an outcome: `exit 0`, `restart warm|cold` or `end of script`.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/options.h"
 #include "tools/headless_session.h"
 
 
@@ -13,11 +14,12 @@ namespace {
 int usage() {
   std::cerr << "usage: sysswap-headless [--mouse none|iret|noreset|present] [--fault N[+]]\n"
                "                        [--fault-error NAME | --fault-copy cut:B|nothing|wrong]\n"
-               "                        [--operations] [SCRIPT | -]\n"
+               "                        [--operations] [--options TEXT] [SCRIPT | -]\n"
                "Drives from SYSSWAP_DRIVE_<letter>=DIR; DOS environment SYSSWAP and COMSPEC.\n"
                "--fault N makes the Nth file or interpreter operation fail (N+: and every one\n"
                "after it) with NAME (default \"Device I/O error\"); --fault-copy makes it the\n"
-               "Nth COPY going wrong without a word instead; --operations lists them.\n";
+               "Nth COPY going wrong without a word instead; --operations lists them.\n"
+               "--options TEXT: the command tail SYSSWAP.COM would get (e.g. /T:5).\n";
   return 2;
 }
 
@@ -72,6 +74,17 @@ int main(int argc, char** argv) {
       if (!config.fault.error) return usage();
     } else if (arg == "--fault-copy" && i + 1 < argc) {
       if (!copyFault(argv[++i], config.fault)) return usage();
+    } else if (arg == "--options" && i + 1 < argc) {
+      const Options options = parseOptions(Text(argv[++i]));
+      if (options.action == Options::Action::Usage) {
+        for (const char* const* line = kUsageLines; *line; ++line) std::cout << *line << '\n';
+        return 0;
+      }
+      if (options.action == Options::Action::Refuse) {
+        std::cerr << "sysswap-headless: " << options.refusal.c_str() << '\n';
+        return 2;
+      }
+      config.timeoutSeconds = options.timeoutSeconds;
     } else if (arg == "--operations") {
       config.fault.traceOperations = true;
     } else if (arg == "-h" || arg == "--help" || (arg[0] == '-' && arg != "-")) {
