@@ -136,7 +136,7 @@ void install(Program& p, const SwitchPlan& plan) {
   Runtime& rt = p.rt;
   for (int i = 0; i < plan.targets; ++i) {
     if (i == kBootDriveTargets) progressLine(rt, 17, "...Updating Stacker Boot Drive");
-    const Text source = sourceFile(p, plan, i);
+    const Text source = sourceFile(plan, i);
     const Text target = targetFile(p, i);
     const Text line = copyLine(source, target);
     const Status ran = rt.attempt([&] { rt.runCommand(line); });

@@ -172,7 +172,7 @@ Text targetFile(const Program& p, int i) {
   return name;
 }
 
-Text sourceFile(const Program&, const SwitchPlan& plan, int i) {
+Text sourceFile(const SwitchPlan& plan, int i) {
   Text name(plan.fileBase);
   name.append(kPairExtensions[kTargets[i].pairFile]);
   return name;
@@ -234,16 +234,13 @@ void checkHomeDirectory(Program& p) {
     p.rt.fail(dos_error::kIllegalFunctionCall);
 }
 
-bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
-  Runtime& rt = p.rt;
-  const Settings& s = p.settings;
-  plan.targets = stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets;
-
-  uint32_t pairSize[kPairFiles] = {};
+namespace {
+// The pair's two files can be read; their sizes.
+bool pairReadable(Program& p, const SwitchPlan& plan, uint32_t (&pairSize)[kPairFiles], Text& refusal) {
   for (int k = 0; k < kPairFiles; ++k) {
     Text name(plan.fileBase);
     name.append(kPairExtensions[k]);
-    const Status found = fileSize(rt, name, pairSize[k]);
+    const Status found = fileSize(p.rt, name, pairSize[k]);
     if (found.ok()) continue;
     if (isMissing(found)) {
       refusal = name;
@@ -253,7 +250,12 @@ bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
     }
     return false;
   }
+  return true;
+}
 
+// The boot drive, the Stacker host drive and the home drive are there.
+bool drivesThere(Program& p, const SwitchPlan& plan, DriveBook& drives, Text& refusal) {
+  const Settings& s = p.settings;
   const bool hostUsed = plan.targets > kBootDriveTargets;
   if (!isDriveLetter(s.bootDrive) || (hostUsed && !isDriveLetter(p.stackerHostDrive))) {
     const bool boot = !isDriveLetter(s.bootDrive);
@@ -262,17 +264,18 @@ bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
     refusal.append(boot ? "\" in SYSSWAP.DAT is not a letter" : "\" is not a drive letter");
     return false;
   }
-  DriveBook drives(rt);
-  if (!drives.add(s.bootDrive[0], refusal)) return false;
-  if (hostUsed && !drives.add(p.stackerHostDrive[0], refusal)) return false;
-  if (homeDriveLetter(p) && !drives.add(homeDriveLetter(p), refusal)) return false;
+  return drives.add(s.bootDrive[0], refusal) &&
+         (!hostUsed || drives.add(p.stackerHostDrive[0], refusal)) &&
+         (!homeDriveLetter(p) || drives.add(homeDriveLetter(p), refusal));
+}
 
-  uint32_t size[kMaxTargets] = {};
+// Which files the switch replaces are there (their sizes), and which first copies are to be made.
+// Only a file that is really absent has an empty backup: a missing directory or drive is a
+// setting gone wrong, not a start-up file that is not in force.
+bool filesInForce(Program& p, SwitchPlan& plan, uint32_t (&size)[kMaxTargets], Text& refusal) {
   for (int i = 0; i < plan.targets; ++i) {
     const Text target = targetFile(p, i);
-    const Status found = fileSize(rt, target, size[i]);
-    // Only a file that is really absent has an empty backup; a missing directory or drive is a
-    // setting gone wrong, not a start-up file that is not in force.
+    const Status found = fileSize(p.rt, target, size[i]);
     plan.existed[i] = found.ok();
     if (found.failed() && !isFileNotFound(found)) {
       because(refusal, target, found);
@@ -281,24 +284,38 @@ bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
   }
   for (int k = 0; k < kFirstCopies; ++k) {
     uint32_t ignored = 0;
-    const Status found = fileSize(rt, firstCopyFile(p, k), ignored);
+    const Text first = firstCopyFile(p, k);
+    const Status found = fileSize(p.rt, first, ignored);
     plan.firstCopy[k] = isFileNotFound(found);
     if (found.failed() && !plan.firstCopy[k]) {
-      because(refusal, firstCopyFile(p, k), found);
+      because(refusal, first, found);
       return false;
     }
   }
+  return true;
+}
+}  // namespace
 
+bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
+  plan.targets = stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets;
+  uint32_t pairSize[kPairFiles] = {};
+  uint32_t size[kMaxTargets] = {};
+  DriveBook drives(p.rt);
+  if (!pairReadable(p, plan, pairSize, refusal) || !drivesThere(p, plan, drives, refusal) ||
+      !filesInForce(p, plan, size, refusal))
+    return false;
+  // Every file written, and the room it takes on its drive.
+  const char home = homeDriveLetter(p);
   for (int i = 0; i < plan.targets; ++i) {
     if (!writable(p, backupFile(p, i), refusal) || !writable(p, targetFile(p, i), refusal))
       return false;
-    drives.write(homeDriveLetter(p), size[i]);
+    drives.write(home, size[i]);
     drives.write(driveOf(p, i), pairSize[kTargets[i].pairFile]);
   }
   for (int k = 0; k < kFirstCopies; ++k) {
     if (!plan.firstCopy[k]) continue;
     if (!writable(p, firstCopyFile(p, k), refusal)) return false;
-    drives.write(homeDriveLetter(p), size[k]);
+    drives.write(home, size[k]);
   }
   return drives.roomFor(refusal);
 }

@@ -24,7 +24,7 @@ struct SwitchPlan {
 
 // The names and command lines of target `i` (0-based) under the settings in force.
 Text targetFile(const Program& program, int i);      // C:\AUTOEXEC.BAT
-Text sourceFile(const Program& program, const SwitchPlan& plan, int i);  // C:\BOOT\WORK.BAT
+Text sourceFile(const SwitchPlan& plan, int i);       // C:\BOOT\WORK.BAT
 Text backupFile(const Program& program, int i);      // C:\BOOT\AUTOEXEC.SWX
 Text firstCopyFile(const Program& program, int i);   // C:\BOOT\AUTOEXEC.1ST
 // "COPY " + from + " " + to + " >NUL"
