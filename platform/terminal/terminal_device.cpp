@@ -296,6 +296,8 @@ bool TerminalDevice::windowSize(int& columns, int& rows) {
   if (ioctl(out_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
   columns = size.ws_col;
   rows = size.ws_row;
+  if (rows == bottomRow_) return true;
+  bottomRow_ = rows;
   const std::string bottomLeft = profile_.cursorTo(rows, 1) + profile_.clearToLineEnd;
   if (bottomLeft.size() <= sizeof bottomLeft_) {
     // The handlers read it: none of them runs while it changes.

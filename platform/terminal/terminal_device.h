@@ -79,6 +79,7 @@ class TerminalDevice {
   // The cursor to the bottom-left and a blank line there: set in the program, read by handlers.
   char bottomLeft_[64] = {};
   size_t bottomLeftLength_ = 0;
+  int bottomRow_ = 0;  // the row it was made for
   int wakeRead_ = -1, wakeWrite_ = -1;
   std::atomic<unsigned> events_{0};
   std::atomic<bool> held_{false};

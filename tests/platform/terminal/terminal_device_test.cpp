@@ -184,6 +184,39 @@ TEST_F(TerminalDeviceTest, StopsWaitWhileHeldAndAreHonouredAtTheRelease) {
   }
 }
 
+// A COPY that meets the file size limit (ulimit -f) during the switch: the write fails and the
+// program goes on to put the files back; the signal ends it only at the release.
+TEST_F(TerminalDeviceTest, AWriteBeyondTheSizeLimitFailsWhileHeldAndEndsTheProgramAtTheRelease) {
+  char path[] = "/tmp/sysswap-xfsz-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    TerminalDevice device(slave, slave, profile);
+    device.setSignalNote(kSignalNoteAfterSwitch);
+    std::string error;
+    if (!device.takeOver(false, error)) _exit(100);
+    device.holdStops(true);
+    const std::string block(8192, 'x');
+    const ssize_t wrote = write(file, block.data(), block.size());  // a part, up to the limit
+    const ssize_t more = write(file, block.data(), block.size());   // then an error
+    if (wrote != 4096 || more != -1 || errno != EFBIG) _exit(101);
+    device.holdStops(false);
+    _exit(102);  // not reached
+  }
+  const int status = statusOf(child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  const std::string output = sent();
+  expectGivenBack(output);
+  EXPECT_TRUE(has(output, "sysswap: ended by SIGXFSZ; a switch had begun")) << output;
+  close(file);
+  unlink(path);
+}
+
 TEST_F(TerminalDeviceTest, AWaitEndsOnInputOrASignalAndOnNothingElse) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
