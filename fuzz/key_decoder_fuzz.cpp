@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputEvent e;
   for (size_t i = head; i < size; ++i) {
     const uint8_t byte = data[i];
-    const bool between = !decoder.midSequence();
+    const bool between = !decoder.waitsForTimeout();
     const bool got = decoder.feed(byte, e);
     if (got) checkEvent(e);
     checkHeld(decoder);

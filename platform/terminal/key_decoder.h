@@ -37,9 +37,8 @@ class KeyDecoder {
   bool timeout(InputEvent& event);
   // The second press of the last feed() or timeout(); each is taken once.
   bool takeHeld(InputEvent& event);
-  // True while the bytes so far are the start of a longer sequence.
-  bool midSequence() const { return state_ != State::Ground; }
-  // True while timeout() would end something: an escape sequence is open.
+  // True while timeout() would end something: an escape sequence is open (a UTF-8 character
+  // that is open gives way to any byte that cannot continue it).
   bool waitsForTimeout() const { return state_ != State::Ground && state_ != State::Utf8; }
 
  private:
