@@ -134,7 +134,7 @@ class Session:
         with open(self.conf, "w") as f:
             f.write("set -g default-terminal tmux-256color\nset -g status off\n" + tmux_options)
         variables = {"SYSSWAP_DRIVE_C": self.drive, "SYSSWAP": "C:\\BOOT", "TERM": "tmux-256color",
-                     "LANG": "C.UTF-8"}
+                     "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         variables.update(env or {})
         d = shlex.quote(self.dir)
         script = ["#!/bin/sh"]
