@@ -19,11 +19,18 @@ void checkEvent(const InputEvent& e) {
             "a key of the extended block has no character, but for keypad Enter and /");
 }
 
-// After a pause the decoder is between keys: a letter is that letter, and a UTF-8 e acute is
-// code page 437's 82h.
+// The second press of a doubled ESC, when there is one.
+void checkHeld(KeyDecoder& decoder) {
+  InputEvent e;
+  if (decoder.takeHeld(e)) checkEvent(e);
+  require(!decoder.takeHeld(e), "a held press is taken once");
+}
+
+// After a pause the decoder is between keys (a UTF-8 character may still wait for its bytes):
+// a letter is that letter, and a UTF-8 e acute is code page 437's 82h.
 void checkSettled(KeyDecoder& decoder) {
   InputEvent e;
-  require(!decoder.midSequence(), "a pause ends every sequence");
+  require(!decoder.waitsForTimeout(), "a pause ends every escape sequence");
   require(decoder.feed('x', e) && e.kind == InputEvent::Kind::Key && e.key.character == 'x',
           "a letter after a pause is that letter");
   require(!decoder.feed(0xC3, e), "a UTF-8 lead byte waits for the rest");
@@ -40,18 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputEvent e;
   for (size_t i = head; i < size; ++i) {
     const uint8_t byte = data[i];
-    const bool between = !decoder.midSequence();
+    const bool between = !decoder.waitsForTimeout();
     const bool got = decoder.feed(byte, e);
     if (got) checkEvent(e);
+    checkHeld(decoder);
     if (between && byte >= 0x20 && byte < 0x7F)
       require(got && e.kind == InputEvent::Kind::Key && e.key.character == byte && e.key.state == 0,
               "a printable byte between keys is that character");
     if (pauses >> ((i - head) % 64) & 1) {
       if (decoder.timeout(e)) checkEvent(e);
+      checkHeld(decoder);
       checkSettled(decoder);
     }
   }
   if (decoder.timeout(e)) checkEvent(e);
+  checkHeld(decoder);
   checkSettled(decoder);
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Benchmark (not a test) of sysswap in a terminal, on the demo PC in an 80x25 pseudo-terminal:
-# CPU used while the menu sits idle, time from start to the first full menu frame, keystroke-to-
-# frame latency, peak memory; and the same start-up figures for `dialog --menu` on the same entries.
+# Benchmark (not a test) of sysswap in a terminal, on the demo PC in an 80x25 pseudo-terminal,
+# beside `dialog --menu` on the same entries: wake-ups per second and CPU while the menu sits
+# idle, bytes sent per arrow move, time from start to the first full menu frame, peak memory;
+# and sysswap's keystroke-to-frame latency.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SYSSWAP_BUILD_DIR:-build}
@@ -29,21 +30,33 @@ def spawn(argv, env):
     return pid, fd
 
 def settle(fd, start, limit=10.0):
-    """Reads until the output has been quiet; the time of the last byte after `start`."""
-    last = None
+    """Reads until the output has been quiet: the time of the last byte after `start`, and the
+    number of bytes read."""
+    last, count = None, 0
     while time.monotonic() - start < limit:
         ready, _, _ = select.select([fd], [], [], QUIET)
         if not ready:
             if last is not None:
-                return last - start
+                break
             continue
         try:
-            if not os.read(fd, 65536):
-                break
+            got = os.read(fd, 65536)
         except OSError:
             break
+        if not got:
+            break
+        count += len(got)
         last = time.monotonic()
-    return None if last is None else last - start
+    return (None if last is None else last - start), count
+
+def wakeups(pid):
+    """Context switches so far: each wake-up of a sleeping process is one."""
+    total = 0
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                total += int(line.split()[1])
+    return total
 
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
@@ -68,7 +81,7 @@ sys_env = dict(base_env, SYSSWAP_DRIVE_C=drive, SYSSWAP="C:\\BOOT")
 def start_sysswap():
     start = time.monotonic()
     pid, fd = spawn([sysswap], sys_env)
-    return pid, fd, settle(fd, start)
+    return pid, fd, settle(fd, start)[0]
 
 with open(os.path.join(drive, "BOOT", "SYSSWAP.CFG"), "rb") as f:
     lines = f.read().decode("cp437").split("\r\n")
@@ -81,7 +94,22 @@ for i, t in enumerate(titles, 1):
 def start_dialog():
     start = time.monotonic()
     pid, fd = spawn(dialog, base_env)
-    return pid, fd, settle(fd, start)
+    return pid, fd, settle(fd, start)[0]
+
+# The arrow keys as the terminal sends them in keypad mode, which both programs switch on.
+DOWN, UP = b"\x1bOB", b"\x1bOA"
+
+def arrow_bytes(fd, moves=20):
+    """The bytes of the repaint after each arrow move, Down and Up by turns; and the times."""
+    counts, times = [], []
+    for i in range(moves):
+        start = time.monotonic()
+        os.write(fd, DOWN if i % 2 == 0 else UP)
+        t, n = settle(fd, start, limit=2.0)
+        if t is not None:
+            counts.append(n)
+            times.append(t)
+    return counts, times
 
 # Start-up: the median of several runs each, measured the same way for both.
 sys_start, sys_peak, dlg_start, dlg_peak = [], [], [], []
@@ -95,33 +123,38 @@ for _ in range(runs):
     dlg_peak.append(peak_kib(pid))
     stop(pid, fd)
 
-# Idle CPU, keystroke latency and peak memory of one sysswap run.
-pid, fd, _ = start_sysswap()
-before = cpu_seconds(pid)
-time.sleep(10)
-idle_cpu = cpu_seconds(pid) - before
-latencies = []
-for i in range(20):
-    key = b"\x1b[B" if i % 2 == 0 else b"\x1b[A"
-    start = time.monotonic()
-    os.write(fd, key)
-    t = settle(fd, start, limit=2.0)  # the last byte of the repaint
-    if t is not None:
-        latencies.append(t)
-peak = peak_kib(pid)
-stop(pid, fd)
+# Both menus side by side, idle for the same 10 s: wake-ups and CPU; then the arrow moves.
+IDLE = 10
+spid, sfd, _ = start_sysswap()
+dpid, dfd, _ = start_dialog()
+before = {p: (wakeups(p), cpu_seconds(p)) for p in (spid, dpid)}
+time.sleep(IDLE)
+idle = {p: ((wakeups(p) - w) / IDLE, cpu_seconds(p) - c) for p, (w, c) in before.items()}
+sys_bytes, latencies = arrow_bytes(sfd)
+dlg_bytes, _ = arrow_bytes(dfd)
+peak = peak_kib(spid)
+stop(spid, sfd)
+stop(dpid, dfd)
 
 ms = lambda s: "%.1f ms" % (s * 1000)
-print("sysswap on the demo PC, 80x25 pseudo-terminal")
-print("  CPU while the menu is idle for 10 s: %s (%.2f %%)" % (ms(idle_cpu), idle_cpu * 10))
+per_move = lambda counts: "%.0f bytes (median of %d; %d-%d)" % (
+    statistics.median(counts), len(counts), min(counts), max(counts))
+print("sysswap on the demo PC, 80x25 pseudo-terminal, TERM=xterm-256color")
+print("  wake-ups while the menu is idle:     %.1f per second (over %d s)" % (idle[spid][0], IDLE))
+print("  CPU while the menu is idle:          %s (%.2f %%)" % (ms(idle[spid][1]), idle[spid][1] * 100 / IDLE))
+print("  bytes sent per arrow move:           " + per_move(sys_bytes))
 print("  start to first full menu frame:      %s (median of %d)" % (ms(statistics.median(sys_start)), runs))
 print("  keystroke to frame (Down/Up):        %s median, %s worst (of %d)"
       % (ms(statistics.median(latencies)), ms(max(latencies)), len(latencies)))
 print("  peak memory (VmHWM):                 %d KiB" % peak)
 print("dialog --menu with the same %d entries" % len(titles))
+print("  wake-ups while the menu is idle:     %.1f per second (over %d s)" % (idle[dpid][0], IDLE))
+print("  CPU while the menu is idle:          %s (%.2f %%)" % (ms(idle[dpid][1]), idle[dpid][1] * 100 / IDLE))
+print("  bytes sent per arrow move:           " + per_move(dlg_bytes))
 print("  start to first full menu frame:      %s (median of %d)" % (ms(statistics.median(dlg_start)), runs))
 print("  peak memory (VmHWM):                 %d KiB" % statistics.median(dlg_peak))
 print("ratio sysswap/dialog")
+print("  bytes per arrow move:                %.2f" % (statistics.median(sys_bytes) / statistics.median(dlg_bytes)))
 print("  start to first frame:                %.2f" % (statistics.median(sys_start) / statistics.median(dlg_start)))
 print("  peak memory at start:                %.2f" % (statistics.median(sys_peak) / statistics.median(dlg_peak)))
 print("(a frame counts as complete when no output has come for %d ms; that wait is not counted)" % (QUIET * 1000))

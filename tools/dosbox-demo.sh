@@ -5,7 +5,7 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SYSSWAP_BUILD_DIR:-build}
 case $build in /*) ;; *) build=$root/$build ;; esac
-command -v dosbox >/dev/null || { echo "dosbox is not installed (tools/setup.sh installs it)"; exit 1; }
+command -v dosbox >/dev/null || { echo "dosbox is not installed (tools/setup.sh --test installs it)"; exit 1; }
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

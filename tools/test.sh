@@ -5,12 +5,13 @@
 set -e
 cd "$(dirname "$0")/.."
 build="${SYSSWAP_BUILD_DIR:-build}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSYSSWAP_TESTS_REQUIRED=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 sanitized="${SYSSWAP_SANITIZE_BUILD_DIR:-build-asan}"
-cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSYSSWAP_SANITIZE=ON >/dev/null
+cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSYSSWAP_SANITIZE=ON \
+  -DSYSSWAP_TESTS_REQUIRED=ON >/dev/null
 cmake --build "$sanitized" -j"$(nproc)"
 ctest --test-dir "$sanitized" --output-on-failure -j"$(nproc)" -E '^dos'
 

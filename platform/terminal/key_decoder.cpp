@@ -25,6 +25,8 @@ InputEvent keyEvent(uint8_t scanCode, uint8_t character, bool extended, uint8_t 
   return e;
 }
 
+InputEvent escapeKey() { return keyEvent(scan::kEscape, 0x1B, false, 0); }
+
 InputEvent cursorBlock(uint8_t scanCode, uint8_t state) {
   return keyEvent(scanCode, 0, true, state);
 }
@@ -145,6 +147,28 @@ void KeyDecoder::startSequence(State state) {
     inSubParam_ = false;
     prefix_ = 0;
   }
+  if (state == State::Ss3) ss3Modifier_ = 0;
+  if (state != State::Csi && state != State::Ss3) altPrefix_ = false;
+}
+
+bool KeyDecoder::withPrefix(bool got, InputEvent& event) const {
+  if (got && altPrefix_ && event.kind == InputEvent::Kind::Key) {
+    event.key.state |= bios::kAlt;
+    event.key.character = 0;  // Alt+key has no character on a PC
+  }
+  return got;
+}
+
+void KeyDecoder::hold(const InputEvent& event) {
+  held_ = event;
+  hasHeld_ = true;
+}
+
+bool KeyDecoder::takeHeld(InputEvent& event) {
+  if (!hasHeld_) return false;
+  hasHeld_ = false;
+  event = held_;
+  return true;
 }
 
 bool KeyDecoder::feed(uint8_t byte, InputEvent& event) {
@@ -153,6 +177,7 @@ bool KeyDecoder::feed(uint8_t byte, InputEvent& event) {
   switch (state_) {
     case State::Ground: return ground(byte, event);
     case State::Escape: return escape(byte, event);
+    case State::DoubleEscape: return doubleEscape(byte, event);
     case State::Csi: return csi(byte, event);
     case State::Ss3: return ss3(byte, event);
     case State::LinuxFunction: return linuxFunction(byte, event);
@@ -174,20 +199,33 @@ bool KeyDecoder::discard(uint8_t byte, InputEvent& event) {
 }
 
 bool KeyDecoder::timeout(InputEvent& event) {
+  if (!waitsForTimeout()) return false;
   const State open = state_;
   state_ = State::Ground;
+  InputEvent last;
   switch (open) {
-    case State::Escape: event = keyEvent(scan::kEscape, 0x1B, false, 0); return true;
+    case State::Escape: event = escapeKey(); return true;
+    case State::DoubleEscape:  // Escape pressed twice
+      event = escapeKey();
+      hold(escapeKey());
+      return true;
     case State::Csi:
       if (paramCount_ > 0 || prefix_) return false;
-      event = characterKey('[', bios::kAlt);
-      return true;
+      last = characterKey('[', bios::kAlt);
+      break;
     case State::Ss3:
       if (ss3Modifier_) return false;
-      event = characterKey('O', bios::kAlt | bios::kShiftLeft);
-      return true;
+      last = characterKey('O', bios::kAlt | bios::kShiftLeft);
+      break;
     default: return false;
   }
+  if (!altPrefix_) {
+    event = last;
+    return true;
+  }
+  event = escapeKey();  // the first of the two ESCs stood alone
+  hold(last);
+  return true;
 }
 
 bool KeyDecoder::ground(uint8_t byte, InputEvent& event) {
@@ -232,14 +270,12 @@ bool KeyDecoder::escape(uint8_t byte, InputEvent& event) {
     return false;
   }
   if (byte == 'O') {
-    ss3Modifier_ = 0;
-    state_ = State::Ss3;
+    startSequence(State::Ss3);
     return false;
   }
-  if (byte == kEsc) {  // the first ESC stood alone; the second may start a sequence
-    startSequence(State::Escape);
-    event = keyEvent(scan::kEscape, 0x1B, false, 0);
-    return true;
+  if (byte == kEsc) {  // Escape pressed, or rxvt's Alt before a key sequence: the next byte tells
+    state_ = State::DoubleEscape;
+    return false;
   }
   // ESC before a key is how terminals send Alt with it.
   state_ = State::Ground;
@@ -252,6 +288,20 @@ bool KeyDecoder::escape(uint8_t byte, InputEvent& event) {
     return true;
   }
   return ground(byte, event);
+}
+
+bool KeyDecoder::doubleEscape(uint8_t byte, InputEvent& event) {
+  if (byte == '[' || byte == 'O') {
+    startSequence(byte == '[' ? State::Csi : State::Ss3);
+    altPrefix_ = true;
+    return false;
+  }
+  // The first ESC was the Escape key; the second goes with this byte.
+  event = escapeKey();
+  startSequence(State::Escape);
+  InputEvent second;
+  if (escape(byte, second)) hold(second);
+  return true;
 }
 
 bool KeyDecoder::csi(uint8_t byte, InputEvent& event) {
@@ -289,7 +339,7 @@ bool KeyDecoder::csi(uint8_t byte, InputEvent& event) {
       state_ = State::X10Mouse;
       return false;
     }
-    return dispatchCsi(byte, event);
+    return withPrefix(dispatchCsi(byte, event), event);
   }
   if (byte >= 0x20 && byte <= 0x2F) return false;  // other intermediates: the final decides
   // A control byte cuts the sequence short; it counts as input of its own.
@@ -385,6 +435,11 @@ bool KeyDecoder::ss3(uint8_t byte, InputEvent& event) {
     return false;
   }
   state_ = State::Ground;
+  if (withPrefix(ss3Key(byte, event), event)) return true;
+  return byte < 0x20 ? ground(byte, event) : false;
+}
+
+bool KeyDecoder::ss3Key(uint8_t byte, InputEvent& event) const {
   const uint8_t state = modifierBits(ss3Modifier_);
   switch (byte) {
     case 'A': event = cursorBlock(scan::kUp, state); return true;  // application cursor mode
@@ -421,17 +476,15 @@ bool KeyDecoder::ss3(uint8_t byte, InputEvent& event) {
     case 'k': event = keyEvent(0x4E, '+', false, state); return true;
     case 'm': event = keyEvent(0x4A, '-', false, state); return true;
     case 'o': event = keyEvent(0x35, '/', true, state); return true;
-    default: break;
+    default: return false;
   }
-  if (byte < 0x20) return ground(byte, event);
-  return false;
 }
 
 bool KeyDecoder::linuxFunction(uint8_t byte, InputEvent& event) {
   state_ = State::Ground;
   if (byte >= 'A' && byte <= 'E') {
     event = functionKey(byte - 'A' + 1, 0);
-    return true;
+    return withPrefix(true, event);
   }
   return byte < 0x20 ? ground(byte, event) : false;
 }

@@ -1,10 +1,13 @@
-// Implements: `sysswap`, the program in a Linux terminal: the platform over the terminal and the
-// mapped DOS drives, the run, and what follows it (the message shown, the restart hand-over).
+// Implements: `sysswap`, the program in a Linux terminal: its arguments, the checks made before
+// the screen is taken, the platform over the terminal and the mapped DOS drives, the run, and
+// what follows it (the ending line, the restart hand-over).
 // Relies on the terminal platform, the host files and command interpreter, and runSysSwap.
 #include <errno.h>
+#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -16,10 +19,44 @@
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
-#include "platform/terminal/mouse_support.h"
+#include "platform/terminal/command_words.h"
+#include "platform/terminal/endings.h"
 #include "platform/terminal/terminal_pc.h"
+#include "platform/terminal/terminal_profile.h"
 
 namespace {
+constexpr const char kVersion[] = "sysswap (SysSWAP! V.2.1 in a Linux terminal)\n";
+
+constexpr const char kUsage[] =
+    "Usage: sysswap [--timeout N | /T:N] [--help | /?] [--version]\n"
+    "\n"
+    "SysSWAP! in this terminal: a menu of start-up file pairs; the chosen NAME.BAT and NAME.SYS\n"
+    "become AUTOEXEC.BAT and CONFIG.SYS of a DOS drive that is a host directory.\n"
+    "\n"
+    "  --timeout N, /T:N  carry on after N seconds (1 to 99) as Escape does, nothing copied,\n"
+    "                     unless a key, a click or mouse motion stops the count\n"
+    "\n"
+    "Environment:\n"
+    "  SYSSWAP_DRIVE_A ... SYSSWAP_DRIVE_Z  the host directory of a DOS drive (C, when mapped,\n"
+    "                           is the current drive)\n"
+    "  SYSSWAP                  the home directory, as on DOS (C:\\BOOT)\n"
+    "  COMSPEC                  as on DOS; command lines run in the built-in interpreter\n"
+    "  SYSSWAP_MOUSE=off        no mouse, whatever the terminal can do\n"
+    "  SYSSWAP_RESTART_COMMAND  run when the PC is asked to restart, with SYSSWAP_RESTART=warm\n"
+    "                           or cold; split into words as sh does, without expansions\n"
+    "  ESCDELAY                 milliseconds a lone Escape waits for the rest of a key\n"
+    "                           sequence (default 200)\n"
+    "  TERM, LANG, LC_ALL       the terminal's type (terminfo) and character set\n"
+    "\n"
+    "Keys: Up/Down move, Enter or a digit choose, Escape leaves; F1 cold/warm restart,\n"
+    "F2 restart or not, F3 setup. The mouse: motion moves, left button chooses, right leaves.\n"
+    "Ctrl+C ends sysswap, but not while a switch runs; Ctrl+Z stops it.\n"
+    "\n"
+    "Files in the home directory: SYSSWAP.CFG (the menu), SYSSWAP.DAT (the settings),\n"
+    "AUTOEXEC.SWX and CONFIG.SWX (the start-up files a switch replaced).\n"
+    "\n"
+    "More in docs/terminal.md.\n";
+
 constexpr const char kNoDrive[] =
     "sysswap: no DOS drive is mapped.\n"
     "Map a host directory as a drive with SYSSWAP_DRIVE_<letter> and name the home directory\n"
@@ -27,26 +64,35 @@ constexpr const char kNoDrive[] =
     "  SYSSWAP_DRIVE_C=$HOME/dos SYSSWAP='C:\\BOOT' sysswap\n"
     "or start the demo PC: tools/demo.sh\n";
 
-// The PC restarts outside this program: tell so, and hand over to SYSSWAP_RESTART_COMMAND (an
-// emulator that boots from the mapped drive), split at blanks and run without a shell.
-int handOverRestart(RestartKind kind) {
-  const char* kindName = kind == RestartKind::Warm ? "warm" : "cold";
-  printf("SysSWAP! asked the PC for a %s restart; the new start-up files are in place.\n", kindName);
-  fflush(stdout);
-  const char* command = getenv("SYSSWAP_RESTART_COMMAND");
-  if (!command || !*command) return 0;
-  std::vector<std::string> words;
-  for (const char* p = command; *p;) {
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* start = p;
-    while (*p && *p != ' ' && *p != '\t') ++p;
-    if (p > start) words.emplace_back(start, p);
+// Every mapped drive must be a directory that is there: a mistyped one is told now, not met
+// as "Path not found" inside the program.
+bool checkMappedDrives(std::string& error) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name = std::string("SYSSWAP_DRIVE_") + letter;
+    const char* directory = getenv(name.c_str());
+    if (!directory || !*directory) continue;
+    struct stat info {};
+    const char* problem = nullptr;
+    if (stat(directory, &info) != 0)
+      problem = strerror(errno);
+    else if (!S_ISDIR(info.st_mode))
+      problem = "not a directory";
+    if (problem) {
+      error = name + "=" + directory + ": " + problem;
+      return false;
+    }
   }
+  return true;
+}
+
+// The PC restarts outside this program: hand over to SYSSWAP_RESTART_COMMAND (an emulator that
+// boots from the mapped drive), run without a shell.
+int handOverRestart(RestartKind kind, std::vector<std::string>& words) {
   if (words.empty()) return 0;
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(&w[0]);
   argv.push_back(nullptr);
-  setenv("SYSSWAP_RESTART", kindName, 1);
+  setenv("SYSSWAP_RESTART", kind == RestartKind::Warm ? "warm" : "cold", 1);
   execvp(argv[0], argv.data());
   fprintf(stderr, "sysswap: cannot run SYSSWAP_RESTART_COMMAND %s: %s\n", argv[0], strerror(errno));
   return 1;
@@ -54,17 +100,26 @@ int handOverRestart(RestartKind kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The DOS program's options, as one command tail.
+  setlocale(LC_ALL, "");
+  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+    fputs(kVersion, stdout);
+    return 0;
+  }
+  // The rest are the DOS program's options, read as one command tail.
   std::string tail;
   for (int i = 1; i < argc; ++i) tail += std::string(i > 1 ? " " : "") + argv[i];
   const Options options = parseOptions(Text(tail.c_str()));
-  if (options.action == Options::Action::Usage) {
-    for (const char* const* line = kUsageLines; *line; ++line) puts(*line);
-    puts("\nIn a terminal also --timeout n and --help; the drives and variables are in docs/terminal.md.");
-    return 0;
+  switch (options.action) {
+    case Options::Action::Run: break;
+    case Options::Action::Usage: fputs(kUsage, stdout); return 0;
+    case Options::Action::Refuse:
+      fprintf(stderr, "sysswap: %s\n\n%s", options.refusal.c_str(), kUsage);
+      return 2;
   }
-  if (options.action == Options::Action::Refuse) {
-    fprintf(stderr, "sysswap: %s\n", options.refusal.c_str());
+
+  std::string error;
+  if (!checkMappedDrives(error)) {
+    fprintf(stderr, "sysswap: %s.\n", error.c_str());
     return 1;
   }
   HostDrives drives = HostDrives::fromEnvironment();
@@ -72,33 +127,54 @@ int main(int argc, char** argv) {
     fputs(kNoDrive, stderr);
     return 1;
   }
-  const bool mouse = terminalMouseWanted(getenv("SYSSWAP_MOUSE"), STDOUT_FILENO);
-  TerminalDevice device(STDIN_FILENO, STDOUT_FILENO);
-  std::string error;
+  std::vector<std::string> restartWords;
+  const char* restartCommand = getenv("SYSSWAP_RESTART_COMMAND");
+  if (restartCommand && !splitCommandWords(restartCommand, restartWords, error)) {
+    fprintf(stderr, "sysswap: SYSSWAP_RESTART_COMMAND cannot be split into words: %s.\n",
+            error.c_str());
+    return 1;
+  }
+  TerminalProfile profile;
+  if (!loadTerminalProfile(getenv("TERM"), STDOUT_FILENO, localeIsUtf8(), profile, error)) {
+    fprintf(stderr, "sysswap: %s.\n", error.c_str());
+    return 1;
+  }
+  const char* mouseSetting = getenv("SYSSWAP_MOUSE");
+  const bool mouse = profile.mouseReports && !(mouseSetting && strcmp(mouseSetting, "off") == 0);
+
+  TerminalDevice device(STDIN_FILENO, STDOUT_FILENO, profile);
+  device.setSignalNote(kSignalNoteBeforeSwitch);
   if (!device.takeOver(mouse, error)) {
     fprintf(stderr, "sysswap: %s.\n", error.c_str());
     return 1;
   }
-  TerminalInput input;
-  TerminalConsole console(device, input);
+  TerminalInput input(TerminalInput::escapeDelayFrom(getenv("ESCDELAY")));
+  TerminalConsole console(device, input, profile);
   HostFiles files(drives);
   HostInterpreter interpreter(drives, console);
   TerminalMouse mouseDriver(input, mouse);
-  TerminalMachine machine;
+  TerminalMachine machine(device);
   const auto program =
       std::make_unique<Program>(Platform{console, interpreter, mouseDriver, machine, files});
   program->countdown.seconds = options.timeoutSeconds;
   const Outcome outcome = runSysSwap(*program);
+  // The last screen (the exit path's cleared one) stays where there is no alternate screen.
+  if (outcome.kind != Outcome::Kind::InputEnded) console.present();
   device.giveBack();
 
+  const std::string line = endingLine(outcome);
   switch (outcome.kind) {
-    case Outcome::Kind::Restart: return handOverRestart(outcome.restart);
+    case Outcome::Kind::Restart:
+      puts(line.c_str());
+      fflush(stdout);
+      return handOverRestart(outcome.restart, restartWords);
     case Outcome::Kind::InputEnded:
-      fputs("sysswap: the terminal went away.\n", stderr);
+      fprintf(stderr, "%s\n", line.c_str());
       return 1;
     case Outcome::Kind::Exit: break;
   }
-  // The screen that showed it has gone with the alternate screen.
+  // Why the run stopped early, when it did; the screen that showed it has gone.
   if (!outcome.message.empty()) puts(outcome.message.c_str());
+  puts(line.c_str());
   return 0;
 }

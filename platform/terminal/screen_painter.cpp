@@ -1,6 +1,10 @@
-// Implements: the screen painter (cell differences as ECMA-48 sequences).
-// Relies on cp437.h for the glyphs; the terminal's auto-wrap is off while it draws.
+// Implements: the screen painter (cell differences as the terminal's control sequences).
+// Relies on the profile's terminfo strings, cp437.h for the glyphs, and the C library's wcrtomb
+// for the locale's characters; the terminal's auto-wrap is off while it draws, where it can be.
 #include "platform/terminal/screen_painter.h"
+
+#include <limits.h>
+#include <wchar.h>
 
 #include <cstdio>
 
@@ -10,37 +14,132 @@ namespace {
 // BIOS colour order (blue 1, red 4) to the ANSI order (red 1, blue 4).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// How light a BIOS colour (0-7) looks: green counts most, blue least.
+int lightness(int colour) { return (colour & 2 ? 6 : 0) + (colour & 4 ? 3 : 0) + (colour & 1); }
+
+// Code page 437's lines, blocks and a few symbols as VT100 line-drawing letters (double lines
+// become single ones), and what stands for each where the terminal has no line drawing.
+struct LineDrawing {
+  uint8_t character;
+  char letter;
+  char fallback;
+};
+constexpr LineDrawing kLineDrawing[] = {
+    {0xB3, 'x', '|'}, {0xBA, 'x', '|'}, {0xC4, 'q', '-'}, {0xCD, 'q', '-'}, {0xDA, 'l', '+'},
+    {0xD5, 'l', '+'}, {0xD6, 'l', '+'}, {0xC9, 'l', '+'}, {0xBF, 'k', '+'}, {0xB8, 'k', '+'},
+    {0xB7, 'k', '+'}, {0xBB, 'k', '+'}, {0xC0, 'm', '+'}, {0xD4, 'm', '+'}, {0xD3, 'm', '+'},
+    {0xC8, 'm', '+'}, {0xD9, 'j', '+'}, {0xBE, 'j', '+'}, {0xBD, 'j', '+'}, {0xBC, 'j', '+'},
+    {0xC3, 't', '+'}, {0xC6, 't', '+'}, {0xC7, 't', '+'}, {0xCC, 't', '+'}, {0xB4, 'u', '+'},
+    {0xB5, 'u', '+'}, {0xB6, 'u', '+'}, {0xB9, 'u', '+'}, {0xC1, 'v', '+'}, {0xCF, 'v', '+'},
+    {0xD0, 'v', '+'}, {0xCA, 'v', '+'}, {0xC2, 'w', '+'}, {0xD1, 'w', '+'}, {0xD2, 'w', '+'},
+    {0xCB, 'w', '+'}, {0xC5, 'n', '+'}, {0xD8, 'n', '+'}, {0xD7, 'n', '+'}, {0xCE, 'n', '+'},
+    {0xB0, 'a', '#'}, {0xB1, 'a', '#'}, {0xB2, 'a', '#'}, {0xDB, '0', '#'}, {0x04, '`', '+'},
+    {0xF8, 'f', '\''}, {0xF1, 'g', '#'}, {0xF3, 'y', '<'}, {0xF2, 'z', '>'}, {0xE3, '{', '*'},
+    {0x9C, '}', 'f'}, {0xF9, '~', 'o'}, {0xFA, '~', 'o'}, {0x18, '-', '^'}, {0x19, '.', 'v'},
+    {0x1A, '+', '>'}, {0x1B, ',', '<'},
+};
+
 // Symbol glyphs of 01h-1Fh and 7Fh that some terminals draw two cells wide.
 bool mayBeWide(uint8_t c) { return (c >= 0x01 && c < 0x20) || c == 0x7F; }
 }  // namespace
 
-ScreenPainter::ScreenPainter() {
-  for (int i = 0; i < 256; ++i) glyphs_[i] = cp437::toUtf8(static_cast<uint8_t>(i));
+ScreenPainter::ScreenPainter(const TerminalProfile& profile) : profile_(profile) {
+  for (int i = 0; i < 256; ++i) {
+    looks_[i] = lookOf(static_cast<uint8_t>(i));
+    glyphs_[i] = glyphOf(static_cast<uint8_t>(i));
+    usesLineDrawing_ = usesLineDrawing_ || glyphs_[i].lineDrawing;
+  }
+  plainEndsLineDrawing_ = !profile_.lineDrawingOff.empty() &&
+                          profile_.plain.find(profile_.lineDrawingOff) != std::string::npos;
 }
 
-std::string ScreenPainter::sgrFor(uint8_t attribute) {
-  const int foreground = attribute & 0x0F, background = (attribute >> 4) & 0x07;
-  char sgr[32];
-  std::snprintf(sgr, sizeof sgr, "0;%d;%d%s",
-                foreground < 8 ? 30 + kAnsiColour[foreground] : 90 + kAnsiColour[foreground - 8],
-                40 + kAnsiColour[background], (attribute & 0x80) ? ";5" : "");
-  return sgr;
+ScreenPainter::Look ScreenPainter::lookOf(uint8_t attribute) const {
+  const int foreground = attribute & 0x07, background = (attribute >> 4) & 0x07;
+  const bool bright = attribute & 0x08;
+  Look look;
+  if (profile_.colours == 16) {
+    look.foreground = kAnsiColour[foreground] + (bright ? 8 : 0);
+    look.background = kAnsiColour[background];
+  } else if (profile_.colours == 8) {
+    look.foreground = kAnsiColour[foreground];
+    look.background = kAnsiColour[background];
+    look.bold = bright;  // bold is how such terminals show the bright colours
+  } else {
+    // Without colours the light backgrounds (the menu box, the legend) stand out in reverse
+    // video, and the highlight (light on dark) in plain video.
+    look.bold = bright;
+    look.reverse = lightness(background) > lightness(foreground);
+  }
+  look.bold = look.bold && !profile_.bold.empty();
+  look.blink = (attribute & 0x80) && !profile_.blink.empty();
+  look.reverse = look.reverse && !profile_.reverse.empty();
+  return look;
+}
+
+ScreenPainter::Glyph ScreenPainter::glyphOf(uint8_t character) const {
+  Glyph glyph;
+  if (profile_.utf8) {
+    glyph.bytes = cp437::toUtf8(character);
+    glyph.unsureWidth = mayBeWide(character);
+    return glyph;
+  }
+  if (character >= 0x20 && character < 0x7F) {
+    glyph.bytes = static_cast<char>(character);
+    return glyph;
+  }
+  for (const LineDrawing& line : kLineDrawing) {
+    if (line.character != character) continue;
+    const char drawn = profile_.lineDrawing(line.letter);
+    glyph.bytes = drawn ? drawn : line.fallback;
+    glyph.lineDrawing = drawn != 0;
+    return glyph;
+  }
+  // The locale's own character where it has one (é in Latin-1), else a question mark.
+  char bytes[MB_LEN_MAX];
+  mbstate_t state{};
+  const size_t length = wcrtomb(bytes, static_cast<wchar_t>(cp437::table()[character]), &state);
+  glyph.bytes = length == static_cast<size_t>(-1) ? std::string("?") : std::string(bytes, length);
+  return glyph;
 }
 
 void ScreenPainter::moveTo(int row, int column, std::string& out) {
-  char cup[32];
-  std::snprintf(cup, sizeof cup, "\x1b[%d;%dH", row, column);
-  out += cup;
+  out += profile_.cursorTo(row, column);
   row_ = row;
   column_ = column;
 }
 
+void ScreenPainter::setPlain(std::string& out) {
+  out += profile_.plain;
+  look_ = Look();
+  lookKnown_ = true;
+  attribute_ = -1;
+  lineDrawing_ = plainEndsLineDrawing_ ? 0 : -1;
+}
+
 void ScreenPainter::setAttribute(uint8_t attribute, std::string& out) {
   if (attribute_ == attribute) return;
-  out += "\x1b[";
-  out += sgrFor(attribute);
-  out += 'm';
+  const Look& to = looks_[attribute];
+  // Attributes can only be switched off all together.
+  if (!lookKnown_ || (look_.bold && !to.bold) || (look_.blink && !to.blink) ||
+      (look_.reverse && !to.reverse))
+    setPlain(out);
+  if (to.bold && !look_.bold) out += profile_.bold;
+  if (to.blink && !look_.blink) out += profile_.blink;
+  if (to.reverse && !look_.reverse) out += profile_.reverse;
+  if (to.foreground >= 0 && to.foreground != look_.foreground) out += profile_.foreground(to.foreground);
+  if (to.background >= 0 && to.background != look_.background) out += profile_.background(to.background);
+  look_ = to;
   attribute_ = attribute;
+}
+
+void ScreenPainter::putGlyph(const Glyph& glyph, std::string& out) {
+  const int wanted = glyph.lineDrawing ? 1 : 0;
+  // A terminal whose line drawing is never used is never told to switch it.
+  if (usesLineDrawing_ && lineDrawing_ != wanted) {
+    out += glyph.lineDrawing ? profile_.lineDrawingOn : profile_.lineDrawingOff;
+    lineDrawing_ = wanted;
+  }
+  out += glyph.bytes;
 }
 
 void ScreenPainter::paint(const GridConsole& grid, int cursorRow, int cursorColumn,
@@ -48,8 +147,9 @@ void ScreenPainter::paint(const GridConsole& grid, int cursorRow, int cursorColu
   std::string cells;
   const bool redraw = !valid_;
   if (redraw) {
-    cells += "\x1b[0m\x1b[2J";
-    attribute_ = -1;
+    lookKnown_ = false;
+    setPlain(cells);
+    cells += profile_.clearScreen;
     row_ = column_ = 0;
   }
   for (int r = 1; r <= Console::kRows; ++r) {
@@ -58,22 +158,26 @@ void ScreenPainter::paint(const GridConsole& grid, int cursorRow, int cursorColu
       GridConsole::Cell& shown = shown_[r - 1][c - 1];
       if (!redraw && cell.character == shown.character && cell.attribute == shown.attribute)
         continue;
+      shown = cell;
+      // Where the last cell would scroll the screen, it is left as it is.
+      if (r == Console::kRows && c == Console::kColumns && profile_.lastCellScrolls) continue;
       if (row_ != r || column_ != c) moveTo(r, c, cells);
       setAttribute(cell.attribute, cells);
-      cells += glyphs_[cell.character];
-      shown = cell;
-      // Past column 80 the cursor stays put (no auto-wrap); after a symbol its place is unsure.
-      column_ = (c == Console::kColumns || mayBeWide(cell.character)) ? 0 : c + 1;
+      const Glyph& glyph = glyphs_[cell.character];
+      putGlyph(glyph, cells);
+      // Past column 80 the cursor stays put (no auto-wrap) or waits to wrap; after a symbol its
+      // place is unsure.
+      column_ = (c == Console::kColumns || glyph.unsureWidth) ? 0 : c + 1;
     }
   }
   valid_ = true;
   const int column = cursorColumn > Console::kColumns ? Console::kColumns : cursorColumn;
   if (cells.empty() && cursorRow == cursorRow_ && column == cursorColumn_) return;
   // The cursor is hidden while cells are drawn so that it does not flicker across the screen.
-  out += "\x1b[?25l";
+  out += profile_.hideCursor;
   out += cells;
   moveTo(cursorRow, column, out);
-  out += "\x1b[?25h";
+  out += profile_.showCursor;
   cursorRow_ = cursorRow;
   cursorColumn_ = column;
 }
@@ -83,16 +187,15 @@ void ScreenPainter::paintTooSmall(int columns, int rows, std::string& out) {
   std::snprintf(size, sizeof size, "this one is %dx%d.", columns, rows);
   const char* const lines[] = {"SysSWAP! needs a terminal", "of at least 80x25;", size,
                                "Please enlarge it."};
-  out += "\x1b[0m\x1b[2J";
+  lookKnown_ = false;
+  setPlain(out);
+  out += profile_.clearScreen;
   int row = 1;
   for (const char* line : lines) {
     if (row > rows) break;
-    char cup[32];
-    std::snprintf(cup, sizeof cup, "\x1b[%d;1H", row++);
-    out += cup;
+    out += profile_.cursorTo(row++, 1);
     out += std::string(line).substr(0, columns > 0 ? static_cast<size_t>(columns) : 0);
   }
   valid_ = false;
-  attribute_ = -1;
   row_ = column_ = cursorRow_ = cursorColumn_ = 0;
 }

@@ -1,41 +1,101 @@
-// Implements: the Linux terminal device (modes in and out, timed reads, restore on signals).
-// Relies on POSIX termios, poll, ioctl(TIOCGWINSZ) and sigaction.
+// Implements: the Linux terminal device (modes in and out, waits, writes, stop and continue,
+// signals and their holding).
+// Relies on POSIX termios, poll, pipe2, ioctl(TIOCGWINSZ), sigaction and sigprocmask.
 #include "platform/terminal/terminal_device.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
-// The one global of the terminal platform: the device a fatal signal must give back before the
-// process dies. Set while a device has the terminal, cleared when it gives it back.
-TerminalDevice* g_deviceToRestore = nullptr;
+// The one global of the terminal platform: the device a signal handler acts on. Set while a
+// device has the terminal, cleared when it gives it back.
+TerminalDevice* g_device = nullptr;
 
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b=\x1b[>1u";
+// xterm's SGR mouse reports with motion, and kitty's disambiguated keys: no terminfo names them.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
-// Mouse off, kitty keys popped, numeric keypad, auto-wrap, plain attributes, cursor shown,
-// normal screen: safe to send whatever was switched on.
-constexpr char kLeave[] =
-    "\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[<u\x1b>\x1b[?7h\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+constexpr char kKittyKeysOn[] = "\x1b[>1u";
+constexpr char kKittyKeysOff[] = "\x1b[<u";
 
-// Fatal ones give the terminal back and then die as they would have; the others only wake a
-// wait: a resize (the next frame looks at the size) and SIGINT, which must not end the program.
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kWakeSignals[] = {SIGWINCH, SIGINT};
-static_assert(sizeof kFatalSignals / sizeof(int) + sizeof kWakeSignals / sizeof(int) ==
-              TerminalDevice::kHandledSignals, "one saved action per handled signal");
+// What each handled signal does. Stop: ends the program, or waits while stops are held.
+// Interrupt: ends it, or is ignored while held. Crash: ends it at once. Wake: an event.
+enum class Role : uint8_t { Stop, Interrupt, Crash, Wake };
+struct Handled {
+  int number;
+  const char* name;
+  Role role;
+  unsigned event;
+};
+constexpr Handled kSignals[] = {
+    {SIGTERM, "SIGTERM", Role::Stop, 0},   {SIGHUP, "SIGHUP", Role::Stop, 0},
+    {SIGQUIT, "SIGQUIT", Role::Stop, 0},   {SIGXFSZ, "SIGXFSZ", Role::Stop, 0},
+    {SIGXCPU, "SIGXCPU", Role::Stop, 0},   {SIGALRM, "SIGALRM", Role::Stop, 0},
+    {SIGUSR1, "SIGUSR1", Role::Stop, 0},   {SIGUSR2, "SIGUSR2", Role::Stop, 0},
+    {SIGINT, "SIGINT", Role::Interrupt, 0}, {SIGSEGV, "SIGSEGV", Role::Crash, 0},
+    {SIGABRT, "SIGABRT", Role::Crash, 0},  {SIGBUS, "SIGBUS", Role::Crash, 0},
+    {SIGFPE, "SIGFPE", Role::Crash, 0},    {SIGILL, "SIGILL", Role::Crash, 0},
+    {SIGSYS, "SIGSYS", Role::Crash, 0},
+    {SIGWINCH, "SIGWINCH", Role::Wake, TerminalDevice::kResized},
+    {SIGCONT, "SIGCONT", Role::Wake, TerminalDevice::kContinued},
+    {SIGTSTP, "SIGTSTP", Role::Wake, TerminalDevice::kStopAsked},
+};
 
-void writeAll(int fd, const char* data, size_t length) {
+const Handled* handled(int number) {
+  for (const Handled& h : kSignals)
+    if (h.number == number) return &h;
+  return nullptr;
+}
+
+// Async-signal-safe. `waitMs`: how long one wait for a full terminal may last (-1: no limit).
+bool writeAll(int fd, const char* data, size_t length, int waitMs) {
   while (length > 0) {
     const ssize_t n = ::write(fd, data, length);
+    if (n > 0) {
+      data += n;
+      length -= static_cast<size_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<size_t>(n);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a non-blocking terminal is full
+      pollfd fd_{fd, POLLOUT, 0};
+      const int ready = poll(&fd_, 1, waitMs);
+      if (ready == 0) return false;
+      if (ready < 0 && errno != EINTR) return false;
+      if (ready > 0 && !(fd_.revents & POLLOUT)) return false;
+      continue;
+    }
+    return false;
   }
+  return true;
+}
+
+void writeText(int fd, const char* text) { writeAll(fd, text, strlen(text), 1000); }
+
+[[noreturn]] void dieBy(int signal) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // not reached: each handled signal ends the process by default
 }
 }  // namespace
+
+static_assert(sizeof kSignals / sizeof kSignals[0] == TerminalDevice::kHandledSignals,
+              "one saved action per handled signal");
+
+TerminalDevice::TerminalDevice(int inputFd, int outputFd, const TerminalProfile& profile)
+    : in_(inputFd), out_(outputFd), profile_(profile) {
+  sigemptyset(&ignored_);
+}
 
 bool TerminalDevice::takeOver(bool mouseReporting, std::string& error) {
   if (active_) return true;
@@ -43,94 +103,227 @@ bool TerminalDevice::takeOver(bool mouseReporting, std::string& error) {
     error = "standard input and output must be a terminal";
     return false;
   }
-  termios raw = saved_;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                         IXON | IXOFF);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(in_, TCSAFLUSH, &raw) != 0) {
-    error = "the terminal refused raw mode";
+  raw_ = saved_;
+  raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                         ICRNL | IXON | IXOFF);
+  raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw_.c_cflag |= CS8;
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = std::string("no pipe for the signals: ") + strerror(errno);
     return false;
   }
+  wakeRead_ = pipeFds[0];
+  wakeWrite_ = pipeFds[1];
+
+  mouse_ = mouseReporting;
+  const bool lineDrawing = !profile_.utf8 && !profile_.lineDrawingChars.empty();
+  enter_ = profile_.alternateScreenOn + (lineDrawing ? profile_.lineDrawingSetup : "") +
+           profile_.wrapOff + profile_.keypadOn + kKittyKeysOn + (mouse_ ? kMouseOn : "");
+  leave_ = (mouse_ ? kMouseOff : "") + std::string(kKittyKeysOff) + profile_.keypadOff +
+           profile_.wrapOn + (lineDrawing ? profile_.lineDrawingOff : "") + profile_.showCursor +
+           profile_.alternateScreenOff;
+  int columns = 0, rows = 0;
+  windowSize(columns, rows);
+
   active_ = true;
-  g_deviceToRestore = this;
-
-  int i = 0;
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = restoreAndDie;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int s : kFatalSignals) sigaction(s, &action, &previous_[i++]);
-  action.sa_handler = wake;
-  action.sa_flags = 0;  // no SA_RESTART: the wait in poll() must end
-  for (int s : kWakeSignals) sigaction(s, &action, &previous_[i++]);
-
-  std::string modes(kEnter);
-  if (mouseReporting) modes += kMouseOn;
-  write(modes);
+  g_device = this;
+  installHandlers();
+  if (tcsetattr(in_, TCSAFLUSH, &raw_) != 0) {
+    error = "the terminal refused raw mode";
+    restoreHandlers();
+    close(wakeRead_);
+    close(wakeWrite_);
+    g_device = nullptr;
+    active_ = false;
+    return false;
+  }
+  write(enter_);
   return true;
 }
 
 void TerminalDevice::giveBack() {
   if (!active_) return;
-  writeAll(out_, kLeave, sizeof kLeave - 1);
-  // Discards what is still unread (mouse reports in flight) so that the shell does not get it.
-  tcsetattr(in_, TCSAFLUSH, &saved_);
-  int i = 0;
-  for (int s : kFatalSignals) sigaction(s, &previous_[i++], nullptr);
-  for (int s : kWakeSignals) sigaction(s, &previous_[i++], nullptr);
-  g_deviceToRestore = nullptr;
+  leaveModes(false);
+  restoreHandlers();
+  close(wakeRead_);
+  close(wakeWrite_);
+  wakeRead_ = wakeWrite_ = -1;
+  g_device = nullptr;
   active_ = false;
+  held_ = false;
+  if (const int kept = heldSignal_.exchange(0)) endBySignal(kept);
 }
 
-void TerminalDevice::restoreFromSignal() const {
-  // Only async-signal-safe calls here.
-  writeAll(out_, kLeave, sizeof kLeave - 1);
-  tcsetattr(in_, TCSANOW, &saved_);
+void TerminalDevice::installHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  for (const Handled& h : kSignals)
+    if (h.role != Role::Crash) sigaddset(&action.sa_mask, h.number);
+  action.sa_handler = onSignal;
+  sigemptyset(&ignored_);
+  int i = 0;
+  for (const Handled& h : kSignals) {
+    struct sigaction& previous = previous_[i++];
+    sigaction(h.number, nullptr, &previous);
+    // A request ignored from the start (nohup, a job started in the background, a shell
+    // without job control) stays ignored.
+    const bool request = h.role == Role::Stop || h.role == Role::Interrupt || h.number == SIGTSTP;
+    if (request && previous.sa_handler == SIG_IGN) {
+      sigaddset(&ignored_, h.number);
+      continue;
+    }
+    action.sa_flags = h.role == Role::Crash ? (SA_RESETHAND | SA_NODEFER) : SA_RESTART;
+    sigaction(h.number, &action, nullptr);
+  }
 }
 
-void TerminalDevice::restoreAndDie(int signal) {
-  if (g_deviceToRestore) g_deviceToRestore->restoreFromSignal();
-  g_deviceToRestore = nullptr;
-  raise(signal);  // the handler was reset: the default action ends the process
+void TerminalDevice::restoreHandlers() {
+  int i = 0;
+  for (const Handled& h : kSignals) sigaction(h.number, &previous_[i++], nullptr);
 }
 
-void TerminalDevice::wake(int) {}
+void TerminalDevice::leaveModes(bool fromHandler) {
+  const int waitMs = fromHandler ? 1000 : -1;
+  writeAll(out_, profile_.plain.data(), profile_.plain.size(), waitMs);
+  writeAll(out_, bottomLeft_, bottomLeftLength_, waitMs);
+  writeAll(out_, leave_.data(), leave_.size(), waitMs);
+  // Discards what is still unread (mouse reports in flight) so that the shell does not get it.
+  tcsetattr(in_, fromHandler ? TCSANOW : TCSAFLUSH, &saved_);
+}
+
+void TerminalDevice::enterModes() {
+  tcsetattr(in_, TCSAFLUSH, &raw_);
+  write(enter_);
+}
+
+void TerminalDevice::onSignal(int signal) {
+  const int savedErrno = errno;
+  TerminalDevice* device = g_device;
+  const Handled* h = handled(signal);
+  if (!h) return;
+  if (!device) {  // the terminal is being given back: only the ends still count
+    if (h->role != Role::Wake) dieBy(signal);
+    return;
+  }
+  switch (h->role) {
+    case Role::Wake: {
+      device->events_.fetch_or(h->event);
+      const char byte = 0;
+      if (::write(device->wakeWrite_, &byte, 1) < 0) {
+      }  // a full pipe wakes the wait as well
+      break;
+    }
+    case Role::Interrupt:
+      if (!device->held_) device->endBySignal(signal);
+      break;
+    case Role::Stop:
+      if (device->held_) {
+        int none = 0;
+        device->heldSignal_.compare_exchange_strong(none, signal);
+      } else {
+        device->endBySignal(signal);
+      }
+      break;
+    case Role::Crash: device->endBySignal(signal);
+  }
+  errno = savedErrno;
+}
+
+void TerminalDevice::endBySignal(int signal) {
+  // Only async-signal-safe calls from here on.
+  g_device = nullptr;
+  if (active_) leaveModes(true);
+  active_ = false;
+  const Handled* h = handled(signal);
+  writeText(out_, "sysswap: ended by ");
+  writeText(out_, h ? h->name : "a signal");
+  writeText(out_, "; ");
+  writeText(out_, signalNote_);
+  writeText(out_, "\n");
+  dieBy(signal);
+}
+
+void TerminalDevice::holdStops(bool held) {
+  if (held) {
+    held_ = true;
+    return;
+  }
+  held_ = false;
+  if (const int kept = heldSignal_.exchange(0)) endBySignal(kept);
+}
+
+int TerminalDevice::signalForCharacter(uint8_t character) const {
+  if (!active_ || !(saved_.c_lflag & ISIG) || character == 0) return 0;  // 0: a key switched off
+  int signal = 0;
+  if (character == saved_.c_cc[VINTR]) signal = SIGINT;
+  else if (character == saved_.c_cc[VQUIT]) signal = SIGQUIT;
+  else if (character == saved_.c_cc[VSUSP]) signal = SIGTSTP;
+  return signal && !sigismember(&ignored_, signal) ? signal : 0;
+}
+
+void TerminalDevice::suspend() {
+  if (!active_) return;
+  leaveModes(false);
+  struct sigaction byDefault {}, ours {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(SIGTSTP, &byDefault, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  // Stops here until continued (a process group no shell could continue is not stopped).
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  events_.fetch_and(~static_cast<unsigned>(kContinued));
+  enterModes();
+}
+
+void TerminalDevice::resume() {
+  if (active_) enterModes();
+}
 
 bool TerminalDevice::write(const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t length = bytes.size();
-  while (length > 0) {
-    const ssize_t n = ::write(out_, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-  return true;
+  return writeAll(out_, bytes.data(), bytes.size(), -1);
 }
 
-bool TerminalDevice::windowSize(int& columns, int& rows) const {
+bool TerminalDevice::windowSize(int& columns, int& rows) {
   winsize size{};
   if (ioctl(out_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
   columns = size.ws_col;
   rows = size.ws_row;
+  if (rows == bottomRow_) return true;
+  bottomRow_ = rows;
+  const std::string bottomLeft = profile_.cursorTo(rows, 1) + profile_.clearToLineEnd;
+  if (bottomLeft.size() <= sizeof bottomLeft_) {
+    // The handlers read it: none of them runs while it changes.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    memcpy(bottomLeft_, bottomLeft.data(), bottomLeft.size());
+    bottomLeftLength_ = bottomLeft.size();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
   return true;
 }
 
-long TerminalDevice::readInput(char* buffer, size_t capacity, int timeoutMs) {
-  if (capacity == 0) {  // no room: the bytes wait in the terminal, only the time passes
-    poll(nullptr, 0, timeoutMs);
-    return 0;
+long TerminalDevice::waitForInput(char* buffer, size_t capacity, int timeoutMs) {
+  // With no room the bytes wait in the terminal: only signals and the time are waited for.
+  pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {in_, POLLIN, 0}};
+  const int ready = poll(fds, capacity ? 2 : 1, timeoutMs);
+  if (ready < 0 && errno != EINTR) return -1;
+  // A handler that ran during the poll (EINTR) has left its byte as well.
+  if (ready < 0 || (fds[0].revents & POLLIN)) {
+    char drained[64];
+    while (::read(wakeRead_, drained, sizeof drained) > 0) {
+    }
   }
-  pollfd fd{in_, POLLIN, 0};
-  const int ready = poll(&fd, 1, timeoutMs);
-  if (ready < 0) return errno == EINTR ? 0 : -1;
-  if (ready == 0) return 0;
-  if (!(fd.revents & POLLIN)) return -1;  // hang-up or error without data
+  if (ready < 0 || !capacity || !fds[1].revents) return 0;
+  if (!(fds[1].revents & POLLIN)) return -1;  // hang-up or error without data
   const ssize_t n = ::read(in_, buffer, capacity);
   if (n > 0) return n;
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;

@@ -1,6 +1,7 @@
 // Implements: the terminal PC's Console (the cell grid drawn on the terminal, keys from its
 // input), its MouseDriver (the terminal's mouse reports) and its MachineControl.
-// Relies on the shared GridConsole, the terminal device, input and painter, and InterpreterOutput.
+// Relies on the shared GridConsole, the terminal device, input and painter, InterpreterOutput,
+// and the endings' texts for what a signal says once a switch has begun.
 #pragma once
 
 #include <stdint.h>
@@ -17,16 +18,21 @@
 
 class TerminalConsole final : public GridConsole, public InterpreterOutput {
  public:
-  // How long one wait blocks at most: pauses and the Escape timeout are measured in these steps.
-  static constexpr int kWaitStepMs = 25;
+  // How often a pause looks at the clock: the console is not told when a pause ends.
+  static constexpr int kPauseStepMs = 50;
 
-  TerminalConsole(TerminalDevice& device, TerminalInput& input);
+  TerminalConsole(TerminalDevice& device, TerminalInput& input, const TerminalProfile& profile);
 
   void setTextMode() override {}  // the terminal shows the 80x25 colour grid all the time
   void beep() override { output_ += '\a'; }
-  bool readRawKey(RawKey& key) override { return input_.nextKey(key, clockMs()); }
+  // The next key press. The terminal's interrupt, quit and suspend keys (Ctrl+C, Ctrl+\,
+  // Ctrl+Z as stty has them) act at the next wait instead, but for Ctrl+C while stops are
+  // held, which is dropped; while the notice of a small terminal is up, no key comes.
+  bool readRawKey(RawKey& key) override;
   uint32_t clockMs() override;
-  // Draws the frame, then waits for input (one wait step at most). False once the terminal is gone.
+  // Draws the frame, then waits until something can change: input, a signal, the next time
+  // the input must be looked at (an Escape, a click held), a pause's next step. False once the
+  // terminal is gone.
   bool idle(Wait kind) override;
   // What the command interpreter prints lands on the screen like any other text.
   void print(const char* text, unsigned length) override;
@@ -36,11 +42,19 @@ class TerminalConsole final : public GridConsole, public InterpreterOutput {
   void present();
 
  private:
+  // Acts on what signals and the keys of the terminal settings asked for: a stop, a
+  // continue, an end.
+  void actOnRequests();
+  void checkSize();
+
   TerminalDevice& device_;
   TerminalInput& input_;
   ScreenPainter painter_;
   std::string output_;
   int columns_ = 0, rows_ = 0;  // the size at the last frame
+  bool tooSmall_ = false;
+  bool noticeShown_ = false;
+  int keySignal_ = 0;  // the signal a key asked for, acted on at the next wait
   uint64_t startMs_;
 };
 
@@ -61,6 +75,7 @@ class TerminalMouse final : public MouseDriver {
 
 class TerminalMachine final : public MachineControl {
  public:
+  explicit TerminalMachine(TerminalDevice& device) : device_(device) {}
   void environmentValue(const char* name, Text& value) override;
   void diskReset() override;
   // The terminal sends each key with its own modifiers and keeps the lock keys to itself, so
@@ -68,5 +83,9 @@ class TerminalMachine final : public MachineControl {
   void clearKeyboardFlags() override {}
   // A hosted PC: the run ends as a restart and main() hands over from the outcome.
   void restartMachine(RestartKind) override {}
-  void holdStops(bool) override {}
+  // The device holds hang-up, terminate and quit until the release, and ignores Ctrl+C.
+  void holdStops(bool held) override;
+
+ private:
+  TerminalDevice& device_;
 };

@@ -37,9 +37,11 @@ class Cell:
 
 
 class Screen:
-    """A capture-pane -e picture: rows of cells with BIOS colours (None: the terminal default)."""
+    """A capture-pane -e picture: rows of cells with BIOS colours (None: the terminal default).
+    Cells of the terminal's line drawing (between SO and SI) are shown as the lines they draw."""
 
     SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+    LINES = dict(zip("lqkxmjtuvwn", "┌─┐│└┘├┤┴┬┼"))
 
     def __init__(self, captured, columns, height):
         self.rows = []
@@ -48,13 +50,19 @@ class Screen:
         for line in captured.split("\n"):
             cells = []
             pos = 0
+            lines = False
             while pos < len(line):
                 m = self.SGR.match(line, pos)
                 if m:
                     fg, bg, blink = self._sgr(m.group(1), fg, bg, blink)
                     pos = m.end()
                     continue
-                cells.append(Cell(line[pos], fg, bg, blink))
+                if line[pos] in "\x0e\x0f":
+                    lines = line[pos] == "\x0e"
+                    pos += 1
+                    continue
+                char = self.LINES.get(line[pos], line[pos]) if lines else line[pos]
+                cells.append(Cell(char, fg, bg, blink))
                 pos += 1
             while len(cells) < columns:  # trailing blanks are cut by capture-pane
                 cells.append(Cell(" ", fg, bg, blink))
@@ -112,25 +120,40 @@ class Failure(Exception):
 
 class Session:
     """sysswap in its own tmux server (own socket), under a wrapper shell that records the
-    terminal settings before and after, and the exit status."""
+    terminal settings before and after, and the exit status. With `job_control` the shell runs
+    sysswap as a job of its own, records the same when the job stops, and continues it (fg) once
+    the file `go` is there."""
 
-    def __init__(self, sysswap, demo, env=None, columns=80, rows=25):
+    def __init__(self, sysswap, demo, env=None, columns=80, rows=25, tmux_options="",
+                 job_control=False):
         self.dir = tempfile.mkdtemp(prefix="sysswap-e2e-")
         self.drive = os.path.join(self.dir, "drive")
         shutil.copytree(demo, self.drive)
         self.socket = os.path.join(self.dir, "tmux.sock")
         self.conf = os.path.join(self.dir, "tmux.conf")
         with open(self.conf, "w") as f:
-            f.write("set -g default-terminal screen\nset -g status off\n")
-        variables = {"SYSSWAP_DRIVE_C": self.drive, "SYSSWAP": "C:\\BOOT", "TERM": "screen"}
+            f.write("set -g default-terminal tmux-256color\nset -g status off\n" + tmux_options)
+        variables = {"SYSSWAP_DRIVE_C": self.drive, "SYSSWAP": "C:\\BOOT", "TERM": "tmux-256color",
+                     "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         variables.update(env or {})
         d = shlex.quote(self.dir)
         script = ["#!/bin/sh"]
         script += ["export %s=%s" % (k, shlex.quote(v)) for k, v in variables.items()]
+        if job_control:
+            script.append("set -m")
         script += [
             "stty -g > %s/stty.before" % d,
             "echo $$ > %s/shell.pid" % d,
             shlex.quote(sysswap),
+        ]
+        if job_control:
+            script += [
+                "echo $? > %s/stopped" % d,
+                "stty -g > %s/stty.stopped" % d,
+                "while [ ! -e %s/go ]; do sleep 0.05; done" % d,
+                "fg",
+            ]
+        script += [
             "echo $? > %s/status" % d,
             "stty -g > %s/stty.after" % d,
             "echo 'wrapper: sysswap has ended'",
@@ -186,14 +209,17 @@ class Session:
     def wait_for_menu(self):
         return self.wait_for("the menu", lambda s: s.text(24, 61, 4) == "[F3]" and s.text(2, 33, 14) == "SysSWAP! V.2.1")
 
-    def wait_for_end(self, timeout=10.0):
+    def wait_for_file(self, name, what, timeout=10.0):
         end = time.time() + timeout
-        path = os.path.join(self.dir, "stty.after")
+        path = os.path.join(self.dir, name)
         while not os.path.exists(path):
             if time.time() > end:
-                raise Failure("sysswap did not end; the screen shows:\n%s" % self.screen().all_text())
+                raise Failure("sysswap did not %s; the screen shows:\n%s" % (what, self.screen().all_text()))
             time.sleep(0.05)
         time.sleep(0.1)
+
+    def wait_for_end(self, timeout=10.0):
+        self.wait_for_file("stty.after", "end", timeout)
         return int(self.file("status"))
 
     def file(self, name):
@@ -344,9 +370,6 @@ def case_moves(session, entries):
     session.keys("Down")  # the last entry stays
     time.sleep(0.3)
     expect_list(session.screen(), entries, last - 7, highlighted=last)
-    session.keys("C-c")  # Ctrl+C is a key, and an ignored one
-    time.sleep(0.3)
-    expect(not os.path.exists(os.path.join(session.dir, "status")), "Ctrl+C ended sysswap")
     session.keys("Up")
     session.wait_for("entry %d" % (last - 1), lambda s: s.text(20, 1, 20) == entries[last - 2][2][:20])
 
@@ -369,6 +392,28 @@ def case_legend(session, entries):
     expect_list(s, entries, 1, highlighted=1, as_drawn=True)  # nothing else changed
 
 
+def ending_line(screen):
+    """The line sysswap printed as it ended: its last before the wrapper's (and the shell's own
+    report of a signal, such as "Terminated")."""
+    rows = [screen.text(r).rstrip() for r in range(1, len(screen.rows) + 1)]
+    wrapper = [i for i, row in enumerate(rows) if row == "wrapper: sysswap has ended"]
+    expect(wrapper, "no wrapper line:\n" + screen.all_text())
+    ours = [row for row in rows[:wrapper[0]] if row.startswith(("SysSWAP! ", "sysswap: "))]
+    expect(ours, "no ending line:\n" + screen.all_text())
+    return ours[-1]
+
+
+def expect_ending(screen, prefix, files=None):
+    """One line says how sysswap ended; `files`, where the start-up files' fate is known here."""
+    line = ending_line(screen)
+    expect(line.startswith(prefix), "the ending line is %r, not %r..." % (line, prefix))
+    if files is not None:
+        expect(line == prefix + files, "the ending line is %r, not %r" % (line, prefix + files))
+
+
+NOT_CHANGED = "the start-up files were not changed."
+
+
 def switched_to(session, entry, base_files):
     base = entry[0].split("\\")[-1]
     expect(session.drive_file("AUTOEXEC.BAT") == session.drive_file("BOOT/%s.BAT" % base),
@@ -389,8 +434,7 @@ def case_switch(session, entries):
     expect(status == 0, "exit status %d" % status)
     switched_to(session, entries[1], before)
     s = expect_terminal_restored(session)
-    expect("cold restart" in s.all_text() and "new start-up files are in place" in s.all_text(),
-           "no restart line:\n" + s.all_text())
+    expect_ending(s, "SysSWAP! asked the PC for a cold restart; ")
 
 
 def case_switch_without_restart(session, entries):
@@ -405,17 +449,20 @@ def case_switch_without_restart(session, entries):
     expect(status == 0, "exit status %d" % status)
     switched_to(session, entries[2], before)
     s = expect_terminal_restored(session)
-    expect("restart" not in s.all_text(), "a restart was announced:\n" + s.all_text())
+    expect_ending(s, "SysSWAP! ended; ")
 
 
 def case_restart_command(session, entries):
-    """F1 (warm), Enter: SYSSWAP_RESTART_COMMAND runs with its words and SYSSWAP_RESTART=warm."""
+    """F1 (warm), Enter: SYSSWAP_RESTART_COMMAND runs with its words (a quoted one kept whole)
+    and SYSSWAP_RESTART=warm."""
     session.wait_for_menu()
     session.keys("F1", "Enter")
     status = session.wait_for_end()
     expect(status == 0, "exit status %d" % status)
-    expect(session.file("restart.txt") == "warm one two", "the restart command saw %r" % session.file("restart.txt"))
-    expect_terminal_restored(session)
+    expect(session.file("restart.txt") == "warm 2 one two|three",
+           "the restart command saw %r" % session.file("restart.txt"))
+    s = expect_terminal_restored(session)
+    expect_ending(s, "SysSWAP! asked the PC for a warm restart; ")
 
 
 def case_escape(session, entries):
@@ -427,7 +474,8 @@ def case_escape(session, entries):
     expect(status == 0, "exit status %d" % status)
     expect((session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS")) == before,
            "the start-up files changed")
-    expect_terminal_restored(session)
+    s = expect_terminal_restored(session)
+    expect_ending(s, "SysSWAP! ended; ", NOT_CHANGED)
 
 
 def case_terminated(session, entries):
@@ -436,6 +484,53 @@ def case_terminated(session, entries):
     os.kill(session.sysswap_pid(), signal.SIGTERM)
     status = session.wait_for_end(timeout=5)
     expect(status == 128 + signal.SIGTERM, "exit status %d" % status)
+    s = expect_terminal_restored(session)
+    expect_ending(s, "sysswap: ended by SIGTERM; ", NOT_CHANGED)
+
+
+def case_interrupt(session, entries):
+    """Ctrl+C on the menu ends sysswap as SIGINT does, the terminal given back."""
+    session.wait_for_menu()
+    session.keys("Down", "C-c")
+    status = session.wait_for_end(timeout=5)
+    expect(status == 128 + signal.SIGINT, "exit status %d" % status)
+    s = expect_terminal_restored(session)
+    expect_ending(s, "sysswap: ended by SIGINT; ", NOT_CHANGED)
+
+
+def case_interrupt_first_run(session, entries):
+    """A home directory that does not exist keeps the first-run dialog asking; Ctrl+C still
+    ends it."""
+    session.wait_for("the first-run dialog", lambda s: "Boot Drive" in s.all_text())
+    session.keys("C-c")
+    status = session.wait_for_end(timeout=5)
+    expect(status == 128 + signal.SIGINT, "exit status %d" % status)
+    expect_terminal_restored(session)
+
+
+def case_suspend(session, entries):
+    """Ctrl+Z stops sysswap with the terminal given back as on exit; fg brings the menu back,
+    drawn whole and taking keys."""
+    session.wait_for_menu()
+    session.keys("Down")
+    session.wait_for("entry 2", lambda s: s.text(20, 1, 20) == entries[1][2][:20])
+    session.keys("C-z")
+    session.wait_for_file("stty.stopped", "stop")
+    expect(session.file("stopped") == str(128 + signal.SIGTSTP), "the job ended with %s" % session.file("stopped"))
+    expect(session.file("stty.before") == session.file("stty.stopped"), "the terminal settings were not given back")
+    expect(session.pane("alternate_on") == "0", "the alternate screen is still in use while stopped")
+    expect(session.pane("mouse_any_flag") == "0", "mouse reporting is still on while stopped")
+    expect(session.pane("keypad_flag") == "0", "the keypad is still in application mode while stopped")
+    open(os.path.join(session.dir, "go"), "w").close()
+    s = session.wait_for_menu()
+    expect(session.pane("alternate_on") == "1", "not on the alternate screen after fg")
+    expect_list(s, entries, 1, highlighted=2)
+    expect_note(s, entries[1][2])
+    session.keys("Down")
+    session.wait_for("entry 3", lambda s: s.text(20, 1, 20) == entries[2][2][:20])
+    session.keys("Escape")
+    status = session.wait_for_end(timeout=5)
+    expect(status == 0, "exit status %d" % status)
     expect_terminal_restored(session)
 
 
@@ -447,6 +542,11 @@ def case_resize(session, entries):
     s = session.wait_for("the notice", lambda s: "this one is 60x20" in s.all_text())
     expect("80x25" in s.all_text(), "the notice does not say what is needed:\n" + s.all_text())
     expect("SysSWAP! V.2.1" not in s.all_text(), "the menu is still drawn")
+    # Nothing typed or clicked under the notice reaches the program.
+    session.keys("Down", "Down", "Down", "Enter", "4")
+    session.literal(sgr(0, 10, 10) + sgr(0, 10, 10, release=True))
+    time.sleep(0.3)
+    expect(not os.path.exists(os.path.join(session.dir, "status")), "sysswap ended under the notice")
     session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "25")
     s = session.wait_for_menu()
     expect_list(s, entries, 1, highlighted=2)
@@ -525,6 +625,84 @@ def case_first_run(session, entries):
     expect(stored[:4] == [b"C", b"C:\\BOOT\\", b"Warm Boot", b"N"], "SYSSWAP.DAT holds %r" % stored)
 
 
+def case_line_drawing(session, entries):
+    """Outside a UTF-8 locale the frame is drawn with the terminal's own line drawing."""
+    s = session.wait_for_menu()
+    expect_text(s, 7, 16, "┌" + "─" * 47 + "┐")
+    expect_text(s, 8, 16, "│")
+    expect_text(s, 16, 16, "└" + "─" * 47 + "┘")
+    expect_colours(s, 7, 16, 64, BLACK, CYAN)
+    expect_list(s, entries, 1, highlighted=1, as_drawn=True)
+
+
+def case_no_alternate_screen(session, entries):
+    """Where the terminal has no alternate screen, the exit path's cleared screen is what stays,
+    with the ending line at the bottom."""
+    session.wait_for_menu()
+    session.keys("Escape")
+    status = session.wait_for_end(timeout=5)
+    expect(status == 0, "exit status %d" % status)
+    s = session.screen()
+    expect("SysSWAP! V.2.1" not in s.all_text() and "Work - Office" not in s.all_text(),
+           "the menu is still on the screen:\n" + s.all_text())
+    expect_ending(s, "SysSWAP! ended; ", NOT_CHANGED)
+    expect(s.text(23).rstrip() == "SysSWAP! ended; " + NOT_CHANGED,
+           "the ending line is not at the bottom:\n" + s.all_text())
+
+
+def case_dumb_terminal(session, entries):
+    """A terminal that cannot place the cursor is refused before anything is sent to it."""
+    status = session.wait_for_end(timeout=5)
+    expect(status == 1, "exit status %d" % status)
+    s = expect_terminal_restored(session)
+    expect('the terminal "dumb" cannot place the cursor' in s.all_text(), "no refusal:\n" + s.all_text())
+
+
+def run_plain(args, arguments=(), env=None):
+    """sysswap without a terminal, as a shell script would start it."""
+    variables = {k: v for k, v in os.environ.items() if not k.startswith("SYSSWAP")}
+    variables.update(env or {})
+    return subprocess.run([args.sysswap] + list(arguments), env=variables, capture_output=True,
+                          text=True, timeout=10, stdin=subprocess.DEVNULL)
+
+
+def case_help(args):
+    """--help prints the usage with status 0, --version the version; anything else is status 2
+    with the usage."""
+    done = run_plain(args, ["--help"])
+    expect(done.returncode == 0, "--help: exit status %d" % done.returncode)
+    for part in ("Usage: sysswap", "SYSSWAP_DRIVE_", "SYSSWAP_RESTART_COMMAND", "ESCDELAY", "F3",
+                 "Ctrl+C", "SYSSWAP.CFG", "SYSSWAP.DAT", "AUTOEXEC.SWX"):
+        expect(part in done.stdout, "--help does not tell %s:\n%s" % (part, done.stdout))
+    done = run_plain(args, ["--version"])
+    expect(done.returncode == 0 and "V.2.1" in done.stdout, "--version: %r" % done.stdout)
+    for wrong in (["-x"], ["--help", "more"], ["C:\\BOOT"]):
+        done = run_plain(args, wrong)
+        expect(done.returncode == 2, "%s: exit status %d" % (wrong, done.returncode))
+        expect("Usage: sysswap" in done.stderr and done.stdout == "", "%s: %r" % (wrong, done.stderr))
+
+
+def case_bad_drive(args):
+    """A mapped drive that is not there, or is a file, is told at once, before any screen."""
+    work = tempfile.mkdtemp(prefix="sysswap-e2e-")
+    try:
+        a_file = os.path.join(work, "file")
+        open(a_file, "w").close()
+        for directory, reason in ((os.path.join(work, "missing"), "No such file or directory"),
+                                  (a_file, "not a directory")):
+            done = run_plain(args, env={"SYSSWAP_DRIVE_C": work, "SYSSWAP_DRIVE_D": directory,
+                                        "SYSSWAP": "C:\\BOOT"})
+            expect(done.returncode == 1, "%s: exit status %d" % (directory, done.returncode))
+            expect(done.stderr == "sysswap: SYSSWAP_DRIVE_D=%s: %s.\n" % (directory, reason),
+                   "the message is %r" % done.stderr)
+            expect(done.stdout == "", "something was sent to the screen: %r" % done.stdout)
+        done = run_plain(args, env={"SYSSWAP_DRIVE_C": work, "SYSSWAP_RESTART_COMMAND": "sh -c 'x"})
+        expect(done.returncode == 1 and "SYSSWAP_RESTART_COMMAND" in done.stderr
+               and "not closed" in done.stderr, "an unclosed quote: %r" % done.stderr)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def case_no_drive(args):
     """Without a mapped drive sysswap ends at once and says how to map one."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("SYSSWAP")}
@@ -536,8 +714,16 @@ def case_no_drive(args):
 
 
 SPECIAL_ENV = {
-    "restart_command": lambda d: {"SYSSWAP_RESTART_COMMAND": "%s/record.sh one two" % d},
+    "restart_command": lambda d: {"SYSSWAP_RESTART_COMMAND": "%s/record.sh 'one two' three" % d},
+    "line_drawing": lambda d: {"LANG": "C", "LC_ALL": "C"},
+    "dumb_terminal": lambda d: {"TERM": "dumb"},
+    "interrupt_first_run": lambda d: {"SYSSWAP": "C:\\NOPE"},
 }
+SPECIAL_SESSION = {
+    "no_alternate_screen": {"tmux_options": "set -g alternate-screen off\n"},
+    "suspend": {"job_control": True},
+}
+PLAIN_CASES = ("no_drive", "help", "bad_drive")
 
 
 def main():
@@ -551,7 +737,7 @@ def main():
         print("no such case: " + args.case)
         return 2
     try:
-        if args.case == "no_drive":
+        if args.case in PLAIN_CASES:
             case(args)
             print("passed: " + args.case)
             return 0
@@ -561,11 +747,11 @@ def main():
         entries = demo_menu(args.demo)
         record_dir = tempfile.mkdtemp(prefix="sysswap-e2e-record-")
         env = SPECIAL_ENV.get(args.case, lambda d: {})(record_dir)
-        session = Session(args.sysswap, args.demo, env)
+        session = Session(args.sysswap, args.demo, env, **SPECIAL_SESSION.get(args.case, {}))
         try:
             if args.case == "restart_command":
                 with open(os.path.join(record_dir, "record.sh"), "w") as f:
-                    f.write('#!/bin/sh\necho "$SYSSWAP_RESTART $*" > %s/restart.txt\n' % shlex.quote(session.dir))
+                    f.write('#!/bin/sh\necho "$SYSSWAP_RESTART $# $1|$2" > %s/restart.txt\n' % shlex.quote(session.dir))
                 os.chmod(os.path.join(record_dir, "record.sh"), 0o755)
             case(session, entries)
         finally:

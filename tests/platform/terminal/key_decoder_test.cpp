@@ -21,14 +21,17 @@ std::string describe(const InputEvent& e) {
   return text;
 }
 
-// All bytes in one go; `quiet`: then no more bytes come (the timeout).
+// All bytes in one go; `quiet`: then no more bytes come (the timeout). Held presses included.
 std::vector<std::string> decode(const std::string& bytes, bool quiet = false) {
   KeyDecoder decoder;
   std::vector<std::string> out;
   InputEvent e;
-  for (unsigned char b : bytes)
-    if (decoder.feed(b, e)) out.push_back(describe(e));
-  if (quiet && decoder.timeout(e)) out.push_back(describe(e));
+  const auto take = [&](bool got) {
+    if (got) out.push_back(describe(e));
+    if (decoder.takeHeld(e)) out.push_back(describe(e));
+  };
+  for (unsigned char b : bytes) take(decoder.feed(b, e));
+  if (quiet) take(decoder.timeout(e));
   return out;
 }
 
@@ -123,11 +126,46 @@ TEST(KeyDecoder, EditingKeysAndTypedCharacters) {
 TEST(KeyDecoder, EscapeStandsAloneOnlyWhenNoMoreBytesCome) {
   EXPECT_EQ(decode("\x1b"), std::vector<std::string>{});
   EXPECT_EQ(decode("\x1b", true), std::vector<std::string>{"01 1B N 00"});
+  EXPECT_EQ(decode("\x1b\x1b"), std::vector<std::string>{});  // Escape twice, or Alt+ a sequence
   EXPECT_EQ(decode("\x1b\x1b", true), (std::vector<std::string>{"01 1B N 00", "01 1B N 00"}));
-  EXPECT_EQ(decode("\x1b\x1b[A"), (std::vector<std::string>{"01 1B N 00", "48 00 E 00"}));
+  EXPECT_EQ(decode("\x1b\x1b\x1b", true),
+            (std::vector<std::string>{"01 1B N 00", "01 1B N 00", "01 1B N 00"}));
   EXPECT_EQ(decode("\x1b[", true), std::vector<std::string>{"1A 00 N 08"});  // Alt+[
   EXPECT_EQ(decode("\x1bO", true), std::vector<std::string>{"18 00 N 0A"});  // Alt+Shift+O
+  EXPECT_EQ(decode("\x1b\x1b[", true), (std::vector<std::string>{"01 1B N 00", "1A 00 N 08"}));
   EXPECT_EQ(decode("\x1b[1;", true), std::vector<std::string>{});  // a cut-off sequence is no key
+}
+
+TEST(KeyDecoder, AnEscBeforeAKeySequenceIsAltWithThatKey) {
+  expectCases({
+      {"rxvt Alt+F1", "\x1b\x1b[11~", {"3B 00 N 08"}},
+      {"rxvt Alt+Shift+F1", "\x1b\x1b[23~", {"3B 00 N 0A"}},
+      {"rxvt Alt+F2 in the SS3 form", "\x1b\x1bOQ", {"3C 00 N 08"}},
+      {"rxvt Alt+Up, Alt+Down", "\x1b\x1b[A\x1b\x1b[B", {"48 00 E 08", "50 00 E 08"}},
+      {"rxvt Alt+keypad 2 and 8", "\x1b\x1bOr\x1b\x1bOx", {"50 00 N 08", "48 00 N 08"}},
+      {"Alt+keypad Enter loses its character", "\x1b\x1bOM", {"1C 00 E 08"}},
+      {"Alt+Linux console F3", "\x1b\x1b[[C", {"3D 00 N 08"}},
+      {"Alt+kitty Enter", "\x1b\x1b[13u", {"1C 00 N 08"}},
+      {"Escape, then Alt+x", "\x1b\x1bx", {"01 1B N 00", "2D 00 N 08"}},
+      {"Escape, then Alt+Enter", "\x1b\x1b\r", {"01 1B N 00", "1C 00 N 08"}},
+      {"Escape, then rxvt Alt+Up", "\x1b\x1b\x1b[A", {"01 1B N 00", "48 00 E 08"}},
+      {"the prefix goes with one key only", "\x1b\x1b[A\x1b[A", {"48 00 E 08", "48 00 E 00"}},
+      {"a control byte cutting the sequence short is a key of its own", "\x1b\x1b[1\r",
+       {"1C 0D N 00"}},
+  });
+}
+
+TEST(KeyDecoder, AUtf8CharacterSplitByATimeoutIsNotLost) {
+  KeyDecoder decoder;
+  InputEvent e;
+  EXPECT_FALSE(decoder.feed(0xE2, e));
+  EXPECT_FALSE(decoder.waitsForTimeout());
+  EXPECT_FALSE(decoder.timeout(e));
+  EXPECT_FALSE(decoder.feed(0x94, e));
+  EXPECT_FALSE(decoder.timeout(e));
+  ASSERT_TRUE(decoder.feed(0x80, e));
+  EXPECT_EQ(describe(e), "00 C4 N 00");  // U+2500, code page 437's C4h
+  EXPECT_TRUE(!decoder.feed(0x1B, e) && decoder.waitsForTimeout());  // an ESC does wait
 }
 
 TEST(KeyDecoder, MouseReports) {

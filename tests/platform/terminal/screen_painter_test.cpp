@@ -1,5 +1,6 @@
 // Tests of the screen painter: what a terminal shows after its output equals the grid, only
-// changed cells are sent, and BIOS colours come out as the terminal's colours.
+// changed cells are sent, BIOS colours come out as the colours (or the attributes) the
+// terminal's terminfo entry offers, and code page 437 as UTF-8 or as the terminal's line drawing.
 #include "platform/terminal/screen_painter.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/cp437.h"
+#include "terminal_profiles.h"
 
 namespace {
 class Grid final : public GridConsole {
@@ -25,14 +27,16 @@ class Grid final : public GridConsole {
   }
 };
 
-// Just enough of a terminal to check the painter: CUP, SGR, ED 2, UTF-8 text, no auto-wrap.
+// Just enough of a terminal to check the painter: CUP, SGR (kept from one to the next), ED 2,
+// the VT100 line-drawing set (ESC ( 0, or SO after ESC ) 0), UTF-8 text, no auto-wrap.
 // `wideSymbols`: draws the glyphs of 01h-1Fh two cells wide, as some terminals do.
 class MiniTerminal {
  public:
   explicit MiniTerminal(bool wideSymbols = false) : wide_(wideSymbols) { clear(); }
   struct Cell {
     char32_t glyph;
-    uint8_t attribute;
+    uint8_t attribute;  // as BIOS numbers: bold counts as the bright foreground
+    bool reverse;
   };
   Cell cells[Console::kRows][Console::kColumns];
   int glyphsWritten = 0;
@@ -40,14 +44,25 @@ class MiniTerminal {
 
   void run(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
-      if (bytes[i] == '\x1b') {
+      const char b = bytes[i];
+      if (b == '\x1b' && i + 2 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
+        (bytes[i + 1] == '(' ? g0_ : g1_) = bytes[i + 2];
+        i += 3;
+        continue;
+      }
+      if (b == '\x1b') {
         size_t end = i + 2;
         while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
         csi(bytes.substr(i + 2, end - i - 2), bytes[end]);
         i = end + 1;
         continue;
       }
-      char32_t c = static_cast<unsigned char>(bytes[i]);
+      if (b == '\x0e' || b == '\x0f') {
+        shifted_ = b == '\x0e';
+        ++i;
+        continue;
+      }
+      char32_t c = static_cast<unsigned char>(b);
       int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
       if (extra) c &= 0x3F >> extra;
       for (int k = 1; k <= extra; ++k) c = (c << 6) | (bytes[i + k] & 0x3F);
@@ -59,15 +74,31 @@ class MiniTerminal {
  private:
   void clear() {
     for (auto& row : cells)
-      for (auto& cell : row) cell = Cell{U' ', 0xFF};
+      for (auto& cell : row) cell = Cell{U' ', 0xFF, false};
   }
   void put(char32_t c) {
     ++glyphsWritten;
-    cells[cursorRow - 1][cursorColumn - 1] = Cell{c, attribute_};
+    if ((shifted_ ? g1_ : g0_) == '0') c = lineDrawing(c);
+    cells[cursorRow - 1][cursorColumn - 1] = Cell{c, attribute(), reverse_};
     bool symbol = false;
     for (int k = 1; k < 0x20; ++k) symbol |= cp437::table()[k] == c;
     const int width = wide_ && symbol ? 2 : 1;
     cursorColumn = cursorColumn + width > Console::kColumns ? Console::kColumns : cursorColumn + width;
+  }
+  static char32_t lineDrawing(char32_t c) {
+    switch (c) {
+      case 'q': return U'\u2500';
+      case 'x': return U'\u2502';
+      case 'l': return U'\u250C';
+      case 'k': return U'\u2510';
+      case 'm': return U'\u2514';
+      case 'j': return U'\u2518';
+      case 'a': return U'\u2592';
+      default: return c;
+    }
+  }
+  uint8_t attribute() const {
+    return static_cast<uint8_t>((fg_ | (bold_ ? 8 : 0)) | bg_ << 4 | (blink_ ? 0x80 : 0));
   }
   void csi(const std::string& params, char final) {
     if (final == 'H') {
@@ -77,23 +108,30 @@ class MiniTerminal {
       clear();
     } else if (final == 'm') {
       static const int kBios[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-      int fg = 0, bg = 0;
-      bool blink = false;
       for (size_t p = 0; p <= params.size();) {
         const int v = std::atoi(params.c_str() + p);
-        if (v >= 30 && v <= 37) fg = kBios[v - 30];
-        if (v >= 90 && v <= 97) fg = 8 + kBios[v - 90];
-        if (v >= 40 && v <= 47) bg = kBios[v - 40];
-        if (v == 5) blink = true;
+        if (v == 0) {
+          fg_ = 7;
+          bg_ = 0;
+          bold_ = blink_ = reverse_ = false;
+        }
+        if (v == 1) bold_ = true;
+        if (v == 5) blink_ = true;
+        if (v == 7) reverse_ = true;
+        if (v >= 30 && v <= 37) fg_ = kBios[v - 30];
+        if (v >= 90 && v <= 97) fg_ = 8 + kBios[v - 90];
+        if (v >= 40 && v <= 47) bg_ = kBios[v - 40];
         const size_t next = params.find(';', p);
         if (next == std::string::npos) break;
         p = next + 1;
       }
-      attribute_ = static_cast<uint8_t>(fg | bg << 4 | (blink ? 0x80 : 0));
     }
   }
   bool wide_;
-  uint8_t attribute_ = 0xFF;
+  int fg_ = 7, bg_ = 0;
+  bool bold_ = false, blink_ = false, reverse_ = false;
+  char g0_ = 'B', g1_ = 'B';
+  bool shifted_ = false;
 };
 
 void expectShows(const MiniTerminal& term, const Grid& grid) {
@@ -112,25 +150,71 @@ void fillPseudoRandom(Grid& grid, unsigned seed) {
       grid.put(r, c, static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8));
     }
 }
+
+// The first paint of `grid` on a fresh terminal set up as the device sets it up.
+MiniTerminal shown(const Grid& grid, const TerminalProfile& profile) {
+  ScreenPainter painter(profile);
+  std::string out = profile.lineDrawingSetup;
+  painter.paint(grid, 1, 1, out);
+  MiniTerminal term;
+  term.run(out);
+  return term;
+}
 }  // namespace
 
-TEST(ScreenPainter, BiosColoursBecomeTerminalColours) {
+TEST(ScreenPainter, BiosColoursBecomeTheColoursOfTheTerminal) {
+  // 16 colours by number (xterm-256color) and 8 with bold for the bright ones (screen): the
+  // terminal shows the same attribute either way, in every one of the 256 combinations.
+  for (const char* term : {"xterm-256color", "screen", "linux"}) {
+    SCOPED_TRACE(term);
+    Grid grid;
+    for (int a = 0; a < 256; ++a) grid.put(1 + a / 80, 1 + a % 80, 'x', static_cast<uint8_t>(a));
+    const MiniTerminal t = shown(grid, profileOf(term));
+    for (int a = 0; a < 256; ++a) EXPECT_EQ(t.cells[a / 80][a % 80].attribute, a) << a;
+  }
+  const TerminalProfile xterm = profileOf("xterm-256color");
+  Grid grid;
+  grid.put(1, 1, 'Y', 0x1E);
+  ScreenPainter painter(xterm);
+  std::string out;
+  painter.paint(grid, 1, 1, out);
+  EXPECT_NE(out.find("\x1b[93m\x1b[44mY"), std::string::npos);  // yellow on blue: 93, BIOS blue is 4
+}
+
+TEST(ScreenPainter, WithoutColoursTheLightBackgroundsAreReverseVideo) {
+  Grid grid;
+  const uint8_t attributes[] = {0x1E, 0x31, 0x30, 0x70, 0x17, 0x97};
+  for (int i = 0; i < 6; ++i) grid.put(1, 1 + i, 'x', attributes[i]);
+  const MiniTerminal t = shown(grid, profileOf("vt100"));
   const struct {
-    uint8_t attribute;
-    const char* sgr;
-  } cases[] = {
-      {0x07, "0;37;40"},    // light grey on black
-      {0x1E, "0;93;44"},    // yellow on blue: bright foreground, BIOS blue is ANSI 4
-      {0x31, "0;34;46"},    // blue on cyan
-      {0x74, "0;31;47"},    // red on light grey: BIOS red is ANSI 1
-      {0x70, "0;30;47"},    // black on light grey
-      {0x17, "0;37;44"},    // light grey on blue
-      {0x1F, "0;97;44"},    // bright white on blue
-      {0x97, "0;37;44;5"},  // blinking light grey on blue
-      {0x62, "0;32;43"},    // green on brown
-      {0x5D, "0;95;45"},    // light magenta on magenta
+    bool reverse, bold;
+  } expected[] = {
+      {false, true},   // the highlight, yellow on blue: plain, bright
+      {true, false},   // an entry, blue on cyan
+      {true, false},   // the box, black on cyan
+      {true, false},   // the legend, black on grey
+      {false, false},  // the background, grey on blue
+      {false, false},  // blinking grey on blue
   };
-  for (const auto& c : cases) EXPECT_EQ(ScreenPainter::sgrFor(c.attribute), c.sgr) << int(c.attribute);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(t.cells[0][i].reverse, expected[i].reverse) << i;
+    EXPECT_EQ((t.cells[0][i].attribute & 0x08) != 0, expected[i].bold) << i;
+  }
+  EXPECT_EQ(t.cells[0][5].attribute & 0x80, 0x80);  // vt100 blinks
+}
+
+TEST(ScreenPainter, OutsideUtf8TheFrameIsDrawnWithTheTerminalsLineDrawing) {
+  Grid grid;
+  const uint8_t frame[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xDA, 0xC4, 0xB1, 'A', 0x82};
+  for (int i = 0; i < 9; ++i) grid.put(3, 10 + i, frame[i], 0x30);
+  const char32_t lines[] = {U'\u250C', U'\u2500', U'\u2510', U'\u2502', U'\u250C', U'\u2500',
+                            U'\u2592', U'A', U'?'};  // é: no such character in the C locale
+  for (const char* term : {"xterm-256color", "screen", "vt100"}) {
+    SCOPED_TRACE(term);
+    const MiniTerminal t = shown(grid, profileOf(term, false));
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(t.cells[2][9 + i].glyph, lines[i]) << i;
+    EXPECT_EQ(t.cells[2][8].glyph, U' ');  // and what follows the frame is text again
+  }
 }
 
 TEST(ScreenPainter, TheTerminalShowsTheGridAndLaterOnlyTheChangedCells) {
@@ -138,7 +222,7 @@ TEST(ScreenPainter, TheTerminalShowsTheGridAndLaterOnlyTheChangedCells) {
     SCOPED_TRACE(wideSymbols ? "symbols drawn wide" : "every glyph one cell");
     Grid grid;
     fillPseudoRandom(grid, 7);
-    ScreenPainter painter;
+    ScreenPainter painter(profileOf("xterm-256color"));
     MiniTerminal term(wideSymbols);
     std::string out;
     painter.paint(grid, 12, 34, out);
@@ -161,7 +245,7 @@ TEST(ScreenPainter, TheTerminalShowsTheGridAndLaterOnlyTheChangedCells) {
 
 TEST(ScreenPainter, NothingIsSentWhenNothingChanged) {
   Grid grid;
-  ScreenPainter painter;
+  ScreenPainter painter(profileOf("xterm-256color"));
   std::string out;
   painter.paint(grid, 1, 1, out);
   out.clear();
@@ -172,13 +256,13 @@ TEST(ScreenPainter, NothingIsSentWhenNothingChanged) {
   painter.paint(grid, 1, 1, out);
   EXPECT_EQ(out, "");
   painter.paint(grid, 2, 5, out);  // only the cursor moved
-  EXPECT_EQ(out, "\x1b[?25l\x1b[2;5H\x1b[?25h");
+  EXPECT_EQ(out, "\x1b[?25l\x1b[2;5H\x1b[?12l\x1b[?25h");
 }
 
 TEST(ScreenPainter, AfterTheTooSmallNoticeOrAResizeEverythingIsDrawnAgain) {
   Grid grid;
   fillPseudoRandom(grid, 99);
-  ScreenPainter painter;
+  ScreenPainter painter(profileOf("xterm-256color"));
   std::string out;
   painter.paint(grid, 1, 1, out);
 
@@ -203,7 +287,7 @@ TEST(ScreenPainter, AfterTheTooSmallNoticeOrAResizeEverythingIsDrawnAgain) {
 }
 
 TEST(ScreenPainter, TheNoticeFitsANarrowTerminal) {
-  ScreenPainter painter;
+  ScreenPainter painter(profileOf("xterm-256color"));
   std::string out;
   painter.paintTooSmall(12, 2, out);
   MiniTerminal term;

@@ -17,29 +17,70 @@ std::string sgrMouse(int code, int column, int row, bool release) {
 }
 }  // namespace
 
-TEST(TerminalInput, LoneEscapeWaitsForTheTimeoutButASequenceDoesNot) {
-  TerminalInput input;
+TEST(TerminalInput, LoneEscapeWaitsForTheDelayButASequenceDoesNot) {
+  TerminalInput input(50);
   RawKey key;
   feed(input, "\x1b", 1000);
   EXPECT_FALSE(input.nextKey(key, 1000));
-  EXPECT_EQ(input.msUntilTimeout(1020), 30);
+  EXPECT_EQ(input.msUntilDue(1020), 30);
   input.checkTimeout(1049);
   EXPECT_FALSE(input.nextKey(key, 1049));
-  // The rest of a sequence within the timeout makes one key, and no Escape.
+  // The rest of a sequence within the delay makes one key, and no Escape.
   feed(input, "[B", 1040);
   ASSERT_TRUE(input.nextKey(key, 1060));
   EXPECT_EQ(key.scan, 0x50);
   EXPECT_TRUE(key.extended);
+  EXPECT_EQ(input.msUntilDue(1060), -1);  // nothing for time alone to change
   input.checkTimeout(2000);
   EXPECT_FALSE(input.nextKey(key, 2000));
 
   feed(input, "\x1b", 3000);
   EXPECT_FALSE(input.nextKey(key, 3000));
+  EXPECT_EQ(input.msUntilDue(3050), 0);
   input.checkTimeout(3050);
   ASSERT_TRUE(input.nextKey(key, 3050));
   EXPECT_EQ(key.scan, 0x01);
   EXPECT_EQ(key.character, 0x1B);
-  EXPECT_EQ(input.msUntilTimeout(3100), -1);
+  EXPECT_EQ(input.msUntilDue(3100), -1);
+}
+
+TEST(TerminalInput, EscapeTwiceGivesTwoEscapesAfterTheDelay) {
+  TerminalInput input;
+  RawKey key;
+  feed(input, "\x1b\x1b", 0);
+  EXPECT_FALSE(input.nextKey(key, 0));
+  EXPECT_EQ(input.msUntilDue(0), static_cast<int>(TerminalInput::kDefaultEscapeDelayMs));
+  input.checkTimeout(TerminalInput::kDefaultEscapeDelayMs);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(input.nextKey(key, TerminalInput::kDefaultEscapeDelayMs)) << i;
+    EXPECT_EQ(key.character, 0x1B);
+  }
+  EXPECT_FALSE(input.nextKey(key, TerminalInput::kDefaultEscapeDelayMs));
+}
+
+TEST(TerminalInput, TheEscapeDelayIsReadFromEscdelayAsNcursesReadsIt) {
+  const uint32_t byDefault = TerminalInput::kDefaultEscapeDelayMs;
+  const struct {
+    const char* setting;
+    uint32_t delay;
+  } cases[] = {{nullptr, byDefault}, {"", byDefault},   {"25", 25},          {"0", 0},
+               {"1000", 1000},       {"0x64", 100},     {"010", 8},          {"-5", byDefault},
+               {"12ms", byDefault},  {"abc", byDefault}, {"99999999999", byDefault}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TerminalInput::escapeDelayFrom(c.setting), c.delay) << (c.setting ? c.setting : "unset");
+}
+
+TEST(TerminalInput, AUtf8CharacterSplitAcrossTheDelayArrivesWhole) {
+  TerminalInput input;
+  RawKey key;
+  feed(input, "\xc3", 0);
+  EXPECT_FALSE(input.nextKey(key, 0));
+  EXPECT_EQ(input.msUntilDue(0), -1);  // its other byte is on its way: nothing to wait out
+  input.checkTimeout(5000);
+  EXPECT_FALSE(input.nextKey(key, 5000));
+  feed(input, "\xa9", 5000);
+  ASSERT_TRUE(input.nextKey(key, 5000));
+  EXPECT_EQ(key.character, 0x82);  // e acute in code page 437
 }
 
 TEST(TerminalInput, AClickInOneReadShowsTheButtonDownOnce) {
@@ -58,6 +99,7 @@ TEST(TerminalInput, AClickNobodyLooksAtDoesNotHoldUpTheKeysForLong) {
   RawKey key;
   feed(input, sgrMouse(2, 10, 5, false) + sgrMouse(2, 10, 5, true) + "y", 0);
   EXPECT_FALSE(input.nextKey(key, 50));
+  EXPECT_EQ(input.msUntilDue(50), static_cast<int>(TerminalInput::kClickHoldMs - 50));
   ASSERT_TRUE(input.nextKey(key, TerminalInput::kClickHoldMs));
   EXPECT_EQ(key.character, 'y');
   EXPECT_EQ(input.buttons(), 0);
@@ -104,4 +146,26 @@ TEST(TerminalInput, VerticalMotionCountsSixteenMickeysPerRow) {
   feed(input, sgrMouse(35, 1, 6, false), 0);
   input.nextKey(key, 0);
   EXPECT_EQ(input.takeMotion(), -2 * TerminalInput::kMickeysPerRow);
+}
+
+TEST(TerminalInput, ABlockedMouseShowsNothingAndAButtonHeldAcrossTheBlockCountsOnlyAfterRelease) {
+  TerminalInput input;
+  RawKey key;
+  feed(input, sgrMouse(35, 1, 5, false), 0);
+  input.nextKey(key, 0);
+  input.blockMouse(true);
+  feed(input, sgrMouse(0, 1, 5, false) + sgrMouse(32, 1, 9, false), 10);  // press, drag down
+  EXPECT_FALSE(input.nextKey(key, 10));  // no hold while blocked: nobody is looking
+  EXPECT_EQ(input.buttons(), 0);
+  EXPECT_EQ(input.takeMotion(), 0);
+  input.blockMouse(false);
+  EXPECT_EQ(input.takeMotion(), 0);  // the motion while blocked is gone
+  EXPECT_EQ(input.buttons(), 0);     // still held from before: not a press the program saw
+  feed(input, sgrMouse(32, 1, 10, false), 20);
+  input.nextKey(key, 20);
+  EXPECT_EQ(input.buttons(), 0);
+  EXPECT_EQ(input.takeMotion(), TerminalInput::kMickeysPerRow);
+  feed(input, sgrMouse(0, 1, 10, true) + sgrMouse(0, 1, 10, false), 30);  // let go, press again
+  input.nextKey(key, 30);
+  EXPECT_EQ(input.buttons(), 1);
 }

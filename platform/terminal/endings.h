@@ -1,0 +1,14 @@
+// Implements: the one line each ending of sysswap prints: how the run ended and what it did to
+// the start-up files in force, from the run's outcome; and what an end by a signal says.
+// Relies on Outcome (app/runtime.h) as the core fills it in.
+#pragma once
+
+#include <string>
+
+#include "app/runtime.h"
+
+std::string endingLine(const Outcome& outcome);
+
+// Said after "sysswap: ended by SIGxxx; " before any switch has begun, and once one has.
+extern const char kSignalNoteBeforeSwitch[];
+extern const char kSignalNoteAfterSwitch[];
