@@ -56,5 +56,6 @@ void Runtime::restartMachine(RestartKind kind) {
 
 void Runtime::holdStops(bool held) {
   step();
+  stopsHeld_ = held;
   platform_.machine.holdStops(held);
 }

@@ -36,6 +36,10 @@ void Runtime::resetForTransfer() {
   runningActions_ = 0;
   handlerRunning_ = false;
   for (auto& h : holds_) h = 0;
+  if (stopsHeld_) {
+    stopsHeld_ = false;
+    platform_.machine.holdStops(false);
+  }
 }
 
 void Runtime::endRun(Outcome::Kind kind) {

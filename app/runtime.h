@@ -116,6 +116,7 @@ class Runtime {
   void diskReset();
   void clearKeyboardFlags();
   [[noreturn]] void restartMachine(RestartKind kind);
+  // Held from the start of a switch to its end: a re-entry of the menu releases them too.
   void holdStops(bool held);
   // What the run has done to the start-up files (kept in the outcome).
   void noteFiles(Outcome::Files files) { outcome_.files = files; }
@@ -192,6 +193,7 @@ class Runtime {
   uint8_t holds_[kTrapKeyCount] = {};
   uint32_t trapPresses_ = 0;
   uint32_t keyPresses_ = 0;
+  bool stopsHeld_ = false;
   uint32_t trapsServed_ = 0;
 
   static constexpr int kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer

@@ -157,7 +157,6 @@ void install(Program& p, const SwitchPlan& plan) {
       allBack = allBack && !unrestored[k];
     }
     rt.noteFiles(allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain);
-    rt.holdStops(false);
     reportFailedSwitch(p, plan, what, allBack ? Aftermath::PutBack : Aftermath::Uncertain,
                        unrestored);
   }
@@ -175,8 +174,13 @@ void switchStartupFiles(Program& p) {
   Text refusal;
   if (!entryUsable(p, p.chosenEntry, refusal)) return refuse(p, refusal);
   plan.fileBase = p.menu.entry(p.chosenEntry).fileBase;
+  // From here to the end of the switch and its checks, a request to stop waits.
+  rt.holdStops(true);
   rt.guarded(kSettingsToFix, [&] { checkHomeDirectory(p); });
-  if (!planSwitch(p, plan, refusal)) return refuse(p, refusal);
+  if (!planSwitch(p, plan, refusal)) {
+    rt.holdStops(false);
+    return refuse(p, refusal);
+  }
 
   showProgress(p);
   // Setup opened now would re-enter the menu with only some of the files copied: F3 waits.
@@ -194,7 +198,6 @@ void switchStartupFiles(Program& p) {
     const Text what = backUp(p, plan);
     if (!what.empty()) reportFailedSwitch(p, plan, what, Aftermath::NothingChanged, nullptr);
   });
-  rt.holdStops(true);
   install(p, plan);
   rt.noteFiles(Outcome::Files::Switched);
   rt.holdStops(false);

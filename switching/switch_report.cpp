@@ -54,6 +54,7 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
     }
   }
   line(rt, kKeyRow, 7, "Press a key to return to the menu.");
+  rt.holdStops(false);  // the files are as this screen says: a stop may come now
   KeyValue key;
   rt.waitForKey(key);
   rt.reenterMenu();

@@ -22,7 +22,7 @@ std::string endingLine(const Outcome& outcome) {
     case Outcome::Files::Untouched: line += "the start-up files were not changed."; break;
     case Outcome::Files::Switched:
       line += "the new start-up files are in place";
-      line += outcome.kind == Outcome::Kind::Restart ? "." : " and take effect at the next start.";
+      line += outcome.kind == Outcome::Kind::Restart ? "." : " for the next start.";
       break;
     case Outcome::Files::PutBack:
       line += "a switch failed and the previous start-up files were put back.";

@@ -434,7 +434,8 @@ def case_switch(session, entries):
     expect(status == 0, "exit status %d" % status)
     switched_to(session, entries[1], before)
     s = expect_terminal_restored(session)
-    expect_ending(s, "SysSWAP! asked the PC for a cold restart; ")
+    expect_ending(s, "SysSWAP! asked the PC for a cold restart; ",
+                  "the new start-up files are in place.")
 
 
 def case_switch_without_restart(session, entries):
@@ -449,7 +450,8 @@ def case_switch_without_restart(session, entries):
     expect(status == 0, "exit status %d" % status)
     switched_to(session, entries[2], before)
     s = expect_terminal_restored(session)
-    expect_ending(s, "SysSWAP! ended; ")
+    expect_ending(s, "SysSWAP! ended; ",
+                  "the new start-up files are in place for the next start.")
 
 
 def case_restart_command(session, entries):
@@ -462,7 +464,8 @@ def case_restart_command(session, entries):
     expect(session.file("restart.txt") == "warm 2 one two|three",
            "the restart command saw %r" % session.file("restart.txt"))
     s = expect_terminal_restored(session)
-    expect_ending(s, "SysSWAP! asked the PC for a warm restart; ")
+    expect_ending(s, "SysSWAP! asked the PC for a warm restart; ",
+                  "the new start-up files are in place.")
 
 
 def case_escape(session, entries):

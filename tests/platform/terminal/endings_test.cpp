@@ -22,7 +22,7 @@ TEST(Endings, EachEndingSaysWhatHappenedToTheStartUpFiles) {
       {Kind::Exit, RestartKind::Cold, Files::Untouched,
        "SysSWAP! ended; the start-up files were not changed."},
       {Kind::Exit, RestartKind::Cold, Files::Switched,
-       "SysSWAP! ended; the new start-up files are in place and take effect at the next start."},
+       "SysSWAP! ended; the new start-up files are in place for the next start."},
       {Kind::Exit, RestartKind::Cold, Files::PutBack,
        "SysSWAP! ended; a switch failed and the previous start-up files were put back."},
       {Kind::Exit, RestartKind::Cold, Files::Uncertain,
@@ -31,8 +31,7 @@ TEST(Endings, EachEndingSaysWhatHappenedToTheStartUpFiles) {
       {Kind::InputEnded, RestartKind::Cold, Files::Untouched,
        "sysswap: the terminal went away; the start-up files were not changed."},
       {Kind::InputEnded, RestartKind::Cold, Files::Switched,
-       "sysswap: the terminal went away; the new start-up files are in place and take effect at "
-       "the next start."},
+       "sysswap: the terminal went away; the new start-up files are in place for the next start."},
   };
   for (const auto& c : cases) {
     Outcome outcome;
