@@ -83,4 +83,22 @@ TEST(StartUp, MouseDetectionBeepsAndCallsTheDriverOnlyWhenOneIsThere) {
     EXPECT_EQ(run.mouse().driverCalls(), c.driverCalls) << int(c.model);
   }
 }
+
+// Settings compare exactly: a 00h byte after "Warm Boot" or "Y" (a damaged file) is a character
+// that does not match, so the restart stays cold and no Stacker detection runs.
+TEST(StartUp, ASettingWithA00hByteMatchesNothing) {
+  VirtualRun run;
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT",
+                dosLines({"C", "C:\\BOOT\\", std::string("Warm Boot") + '\0', std::string("Y") + '\0',
+                          "N", "C:\\STACKER\\"}));
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG", dosLines({"C:\\BOOT\\WORK", "Work", "Note"}));
+  run.writeFile("C:\\BOOT\\WORK.BAT", "rem work\r\n");
+  run.writeFile("C:\\BOOT\\WORK.SYS", "files=30\r\n");
+  run.run("key ENTER\n");
+  for (const std::string& command : run.commands())
+    EXPECT_EQ(command.find("STACKER"), std::string::npos) << command;
+  EXPECT_EQ(run.outcome().kind, Outcome::Kind::Restart);
+  EXPECT_EQ(run.outcome().restart, RestartKind::Cold);
+}
 }  // namespace
