@@ -8,6 +8,11 @@ constexpr char kEofMark = 0x1A;
 constexpr const char* kBadFileNumber = "Bad file number";
 }  // namespace
 
+// DOS takes a name up to its first 00h byte: a path that holds one would name another file.
+void Runtime::checkPath(const Text& path) {
+  if (path.contains('\0')) fail(dos_error::kBadFileName);
+}
+
 Runtime::Channel& Runtime::channelFor(int channel) {
   if (channel < 1 || channel > kChannelCount) fail(kBadFileNumber);
   return channels_[channel - 1];
@@ -16,6 +21,7 @@ Runtime::Channel& Runtime::channelFor(int channel) {
 void Runtime::openForReading(const Text& path, int channel) {
   step();
   Channel& c = channelFor(channel);
+  checkPath(path);
   check(platform_.files.openForReading(path, channel));
   c = Channel();
   c.open = true;
@@ -24,6 +30,7 @@ void Runtime::openForReading(const Text& path, int channel) {
 void Runtime::openForWriting(const Text& path, int channel) {
   step();
   Channel& c = channelFor(channel);
+  checkPath(path);
   check(platform_.files.openForWriting(path, channel));
   c = Channel();
   c.open = true;
@@ -124,6 +131,7 @@ void Runtime::readBytes(int channel, char* buffer, unsigned capacity, unsigned& 
 
 void Runtime::checkWritable(const Text& path) {
   step();
+  checkPath(path);
   check(platform_.files.checkWritable(path));
 }
 
@@ -134,11 +142,14 @@ void Runtime::driveSpace(char drive, DriveSpace& space) {
 
 void Runtime::removeFile(const Text& path) {
   step();
+  checkPath(path);
   check(platform_.files.removeFile(path));
 }
 
 void Runtime::replaceFile(const Text& from, const Text& to) {
   step();
+  checkPath(from);
+  checkPath(to);
   check(platform_.files.replaceFile(from, to));
 }
 

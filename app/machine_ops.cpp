@@ -3,7 +3,8 @@
 
 void Runtime::runCommand(const Text& line) {
   step();
-  if (line.length() > kCommandLineLimit) fail(dos_error::kIllegalFunctionCall);
+  // DOS would end the line at a 00h byte and run only its first part.
+  if (line.length() > kCommandLineLimit || line.contains('\0')) fail(dos_error::kIllegalFunctionCall);
   check(platform_.interpreter.runCommand(line));
 }
 

@@ -167,6 +167,7 @@ class Runtime {
   int peekByte(int channel);
   void skipByte(int channel);
   Channel& channelFor(int channel);
+  void checkPath(const Text& path);
 
   Platform platform_;
   Program& owner_;

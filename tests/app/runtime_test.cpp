@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/virtual/key_names.h"
+#include "platform/virtual/memory_files.h"
 #include "support/core_fixture.h"
 
 namespace {
@@ -275,6 +276,79 @@ TEST_F(RuntimeTest, AttemptHandsTheFailureBack) {
     journal += s.failed() ? s.error() : "ok";
   });
   EXPECT_EQ(journal, "File not found");
+}
+
+// Files as DOS names them: a name ends at its first 00h byte.
+class FilesNamedAsDosDoes final : public TextFile {
+ public:
+  Status openForReading(const Text& path, int channel) override {
+    return files.openForReading(cut(path), channel);
+  }
+  Status openForWriting(const Text& path, int channel) override {
+    return files.openForWriting(cut(path), channel);
+  }
+  Status read(int channel, char* buffer, unsigned capacity, unsigned& got) override {
+    return files.read(channel, buffer, capacity, got);
+  }
+  Status write(int channel, const char* data, unsigned length) override {
+    return files.write(channel, data, length);
+  }
+  Status closeFile(int channel) override { return files.closeFile(channel); }
+  Status checkWritable(const Text& path) override { return files.checkWritable(cut(path)); }
+  Status driveSpace(char drive, DriveSpace& space) override { return files.driveSpace(drive, space); }
+  Status removeFile(const Text& path) override { return files.removeFile(cut(path)); }
+  Status replaceFile(const Text& from, const Text& to) override {
+    return files.replaceFile(cut(from), cut(to));
+  }
+  MemoryFiles files;
+
+ private:
+  static Text cut(const Text& path) { return Text(path.c_str()); }
+};
+
+class NoInterpreter final : public CommandInterpreter {
+ public:
+  Status runCommand(const Text&) override {
+    ++runs;
+    return Status();
+  }
+  int runs = 0;
+};
+
+// A home directory read from a damaged settings file could hold a 00h byte; on DOS the path
+// formed from it would name the file before that byte.
+TEST(RuntimePaths, APathOrCommandLineWithA00hByteIsRefusedBeforeThePlatformSeesIt) {
+  VirtualConsole console;
+  VirtualMouse mouse;
+  VirtualMachine machine;
+  FilesNamedAsDosDoes files;
+  NoInterpreter interpreter;
+  files.files.put("C:\\AUTOEXEC.BAT", "rem mine\r\n");
+  Program program(Platform{console, interpreter, mouse, machine, files});
+  static std::string results;
+  results.clear();
+  program.rt.run([](Program& p) {
+    Text path("C:\\AUTOEXEC.BAT");
+    path.append('\0');
+    path.append("\\SYSSWAP.DAT");
+    Text command("DEL X");
+    command.append('\0');
+    command.append(" Y");
+    const Status steps[] = {
+        p.rt.attempt([&] { p.rt.openForWriting(path, 1); }),
+        p.rt.attempt([&] { p.rt.openForReading(path, 1); }),
+        p.rt.attempt([&] { p.rt.removeFile(path); }),
+        p.rt.attempt([&] { p.rt.replaceFile(Text("C:\\X"), path); }),
+        p.rt.attempt([&] { p.rt.checkWritable(path); }),
+        p.rt.attempt([&] { p.rt.runCommand(command); }),
+    };
+    for (const Status& s : steps) results += std::string(s.failed() ? s.error() : "ok") + ";";
+  });
+  EXPECT_EQ(results, "Bad file name;Bad file name;Bad file name;Bad file name;Bad file name;"
+                     "Illegal function call;");
+  ASSERT_NE(files.files.find("C:\\AUTOEXEC.BAT"), nullptr);
+  EXPECT_EQ(*files.files.find("C:\\AUTOEXEC.BAT"), "rem mine\r\n");
+  EXPECT_EQ(interpreter.runs, 0);
 }
 
 TEST_F(RuntimeTest, AFailingTrapActionGoesToTheTrapInForceNotToTheStepAroundIt) {
