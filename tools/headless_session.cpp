@@ -13,7 +13,8 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       faultyInterpreter(interpreter, faults),
       recording(faultyInterpreter, &transcript),
       transcript_(transcript),
-      player_(console, mouse, machine, config.script, &transcript) {
+      player_(console, mouse, machine, config.script, &transcript),
+      scripted_(recording, player_) {
   console.setTranscript(&transcript);
   machine.setTranscript(&transcript);
   for (const auto& [name, value] : config.environment) machine.setEnvironment(name, value);
@@ -21,7 +22,7 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
 }
 
 Outcome HeadlessSession::run() {
-  const Platform platform{console, recording, mouse, machine, faultyFiles};
+  const Platform platform{console, scripted_, mouse, machine, faultyFiles};
   auto program = std::make_unique<Program>(platform);  // too large for the stack
   const Outcome outcome = runSysSwap(*program);
   console.printScreen(transcript_);

@@ -45,6 +45,8 @@ class HeadlessSession {
  private:
   std::ostream& transcript_;
   ScriptPlayer player_;
+  // Outermost: the script counts the command lines as the transcript shows them.
+  ScriptedInterpreter scripted_;
 };
 
 // The transcript's last line for an outcome: `exit 0`, `restart warm|cold` or `end of script`.
