@@ -75,7 +75,8 @@ void enterMenu(Program& p) {
   drawMenuScreen(p);
   setUpKeyTraps(p);
   if (p.settings.stackerInstalled == "Y") detectStackerHost(p);
-  p.currentEntry = 1;
+  // The drawing made entry 1 current; a move served during the detection has moved the highlight
+  // since, and what is highlighted must be what Enter installs: `currentEntry` is not reset here.
   runInputLoop(p);
 }
 

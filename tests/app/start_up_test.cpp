@@ -101,4 +101,28 @@ TEST(StartUp, ASettingWithA00hByteMatchesNothing) {
   EXPECT_EQ(run.outcome().kind, Outcome::Kind::Restart);
   EXPECT_EQ(run.outcome().restart, RestartKind::Cold);
 }
+
+// A Down pressed while the Stacker report command runs moves the highlight; what Enter then
+// installs is the entry the highlight shows.
+TEST(StartUp, AMoveDuringTheStackerDetectionIsWhatEnterInstalls) {
+  VirtualRun run;
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", dosLines({"C", "C:\\BOOT\\", "Cold Boot", "Y", "N", "C:\\STACKER\\"}));
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
+                dosLines({"C:\\BOOT\\WORK", "Work", "Note one", "C:\\BOOT\\GAMES", "Games", "Note two"}));
+  for (const char* name : {"WORK", "GAMES"}) {
+    run.writeFile(std::string("C:\\BOOT\\") + name + ".BAT", std::string("rem ") + name + "\r\n");
+    run.writeFile(std::string("C:\\BOOT\\") + name + ".SYS", std::string("rem ") + name + "\r\n");
+  }
+  run.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive C'\n");
+  run.run("during-command 5 key DOWN\nscreen\nkey ENTER\n");
+  ASSERT_GE(run.commands().size(), 5u);
+  ASSERT_EQ(run.commands()[4], "C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX");
+  const auto shots = VirtualRun::screens(run.transcript());
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(shots[0].attribute(9, 25), 0x1E);  // entry 2 highlighted
+  EXPECT_EQ(shots[0].attribute(8, 25), 0x31);
+  EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem GAMES\r\n");
+  EXPECT_EQ(run.outcome().kind, Outcome::Kind::Restart);
+}
 }  // namespace
