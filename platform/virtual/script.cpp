@@ -11,7 +11,7 @@ bool parseNumber(const std::string& text, int base, int& value) {
   if (text.empty()) return false;
   char* end = nullptr;
   const long v = std::strtol(text.c_str(), &end, base);
-  if (*end) return false;
+  if (end != text.c_str() + text.size()) return false;  // a 00h byte ends no number either
   value = static_cast<int>(v);
   return true;
 }

@@ -54,11 +54,12 @@ TEST(Script, ABadLineIsRefusedByItsNumber) {
       "during-command 0 key DOWN", "during-command 2", "during-command 2 during-command 3 screen",
       "during-command 2 key NONE", "press ENTER",
   };
-  for (const char* line : bad) {
+  std::vector<std::string> lines(std::begin(bad), std::end(bad));
+  lines.push_back(std::string("wait 1") + '\0' + "5");  // a number does not end at a 00h byte
+  for (const std::string& line : lines) {
     std::vector<ScriptEvent> events;
     std::string error;
-    EXPECT_FALSE(parseScript("# first\n\nkey ENTER\n" + std::string(line) + "\nkey ESC\n", events, error))
-        << line;
+    EXPECT_FALSE(parseScript("# first\n\nkey ENTER\n" + line + "\nkey ESC\n", events, error)) << line;
     EXPECT_EQ(error.rfind("script line 4: ", 0), 0u) << line << ": " << error;
   }
 }
