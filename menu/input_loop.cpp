@@ -35,7 +35,12 @@ void bootOnClick(Program& p) {
 void pollMouse(Program& p) {
   Runtime& rt = p.rt;
   const uint16_t buttons = rt.mouseButtons();
-  if (buttons == kLeftButton && p.menu.count > 0) bootOnClick(p);
+  // A click acts once per press: a button still held after a refused switch waits for its release.
+  if ((buttons & kLeftButton) == 0) p.leftClickTaken = false;
+  if (buttons == kLeftButton && p.menu.count > 0 && !p.leftClickTaken) {
+    p.leftClickTaken = true;
+    bootOnClick(p);
+  }
   if (buttons == kRightButton) leaveToDos(p);
   int total = p.mouseMotion + rt.mouseMotionY();
   if (total > INT16_MAX) total = INT16_MAX;
