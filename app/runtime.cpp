@@ -1,6 +1,8 @@
 // The run, its transfers, the error traps in force and the service of pending key traps.
 #include "app/runtime.h"
 
+#include "app/text_wrap.h"
+
 namespace {
 bool sameText(const char* a, const char* b) {
   if (a == b) return true;
@@ -59,7 +61,10 @@ void Runtime::endWithMessage(const Text& message) {
   Console& console = platform_.console;
   console.setColours(7, 0);
   console.clearScreen();
-  console.writeText(message.c_str(), message.length(), true);
+  for (unsigned from = 0; from < message.length();) {
+    const Text row = nextWrappedRow(message, from, Console::kColumns);
+    console.writeText(row.c_str(), row.length(), true);
+  }
   outcome_.message = message;
   endProgram();
 }

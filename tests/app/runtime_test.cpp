@@ -1,5 +1,6 @@
 // The runtime layer: trap service at step boundaries, the error trap in force, transfers.
 #include "app/runtime.h"
+#include "app/text_wrap.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,43 @@ TEST_F(RuntimeTest, AFailureWithNoTrapOrInsideAHandlerEndsInOrderNamingIt) {
   });
   EXPECT_EQ(journal, "stacker;");
   EXPECT_NE(std::string(outcome.message.c_str()).find("Path not found"), std::string::npos);
+}
+
+TEST_F(RuntimeTest, AnEndMessageIsWrappedAtBlanks) {
+  static const char* const kMessage =
+      "SysSWAP! ended: C:\\BOOT\\SYSSWAP.CFG cannot be read: File not found, again after setup. "
+      "Check SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting.";
+  const Outcome outcome = core.run([](Program& p) { p.rt.endWithMessage(kMessage); });
+  EXPECT_STREQ(outcome.message.c_str(), kMessage);  // whole, as it was given
+  auto row = [&](int r) {
+    const std::string text = core.console.rowText(r);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(row(1), "SysSWAP! ended: C:\\BOOT\\SYSSWAP.CFG cannot be read: File not found, again after");
+  EXPECT_EQ(row(2), "setup. Check SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP");
+  EXPECT_EQ(row(3), "setting.");
+  EXPECT_EQ(row(4), "");
+}
+
+TEST(TextWrap, RowsBreakAtBlanksAndCutOnlyAWordLongerThanTheRow) {
+  const struct {
+    const char* text;
+    unsigned width;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"one two three", 7, {"one two", "three"}},
+      {"one two three", 8, {"one two", "three"}},
+      {"one  two", 4, {"one", "two"}},
+      {"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},
+      {"exactly", 7, {"exactly"}},
+      {"", 5, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> rows;
+    const Text text(c.text);
+    for (unsigned from = 0; from < text.length();) rows.push_back(nextWrappedRow(text, from, c.width).c_str());
+    EXPECT_EQ(rows, c.rows) << c.text << " in " << c.width;
+  }
 }
 
 TEST_F(RuntimeTest, NoTrapIsServedWhileAHandlerRuns) {
