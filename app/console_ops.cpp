@@ -115,7 +115,7 @@ void Runtime::askLine(const char* prompt, Text& answer) {
     }
     console.writeText("", 0, true);
     if (parseAnswer(typed, answer)) return;
-    console.writeText("Redo from start", 15, true);
+    console.writeText(kRedoFromStart, Text(kRedoFromStart).length(), true);
   }
 }
 

@@ -14,6 +14,11 @@ Text* fieldsInFileOrder(Settings& s, int index) {
 constexpr int kFieldCount = 6;
 }  // namespace
 
+bool settingsFileHolds(const Text& value) {
+  return !value.contains(',') && value[0] != '"' && !value.contains('\r') &&
+         !value.contains('\n') && !value.contains('\x1A') && value == value.trimmed();
+}
+
 Text settingsPath(const Settings& settings) {
   Text path(settings.homeDir);
   path.append(kSettingsFileName);

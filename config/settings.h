@@ -19,6 +19,10 @@ constexpr const char* kColdBoot = "Cold Boot";
 constexpr const char* kWarmBoot = "Warm Boot";
 constexpr const char* kStackerNotPresent = "Stacker Not Present Or Not Found";
 
+// Whether the value, written as a line of the settings file, reads back as itself: no comma (it
+// would end the item), no opening double quote, no line end or 1Ah, no blanks at either end.
+bool settingsFileHolds(const Text& value);
+
 // The settings file's full name: `homeDir` followed by SYSSWAP.DAT.
 Text settingsPath(const Settings& settings);
 

@@ -15,6 +15,7 @@ constexpr const char* kAskStackerDir = "What Is The Drive And Subdirectory Where
 constexpr const char* kYes = "Y";
 constexpr const char* kNo = "N";
 
+// Both ask again, after "Redo from start", for an answer the settings file could not hold.
 // The first character of the normalised answer; empty for an empty answer.
 Text askFirstCharacter(Runtime& rt, const char* prompt);
 // The normalised answer with "\" appended unless it already ends with one.

@@ -176,6 +176,21 @@ TEST(FirstRunDialog, ACommaInAnAnswerIsRefusedAndAskedAgain) {
   EXPECT_EQ(d.pc.readFile(kBootDat), dosLines({"C", "C:\\BOOT\\", "Cold Boot", "N", "", kNotPresent}));
 }
 
+// A quoted answer may hold a comma, but the settings file cannot: such an answer is asked again,
+// and every answer taken reads back from the file as it was stored.
+TEST(FirstRunDialog, AnAnswerTheSettingsFileCannotHoldIsAskedAgain) {
+  DialogRun d;
+  d.run(typed({"\",\"", "c"}) + "screen\n" +
+        typed({"\"c:\\a,b\"", "c:\\boot", "c", "\" , \"", "y", "y", "\"c:\\s,t\"", "c:\\stk"}) +
+        "screen\nline y\n");
+  ASSERT_GE(d.shots.size(), 2u);
+  EXPECT_EQ(d.shots[0].rows[9], row("What is your Boot Drive? \",\""));
+  EXPECT_EQ(d.shots[0].rows[10], row("Redo from start"));
+  EXPECT_EQ(d.shots[0].rows[11], row("What is your Boot Drive? c"));
+  EXPECT_EQ(d.shots[1].rows[6], row("Stacker Path: C:\\STK\\"));  // the summary
+  EXPECT_EQ(d.pc.readFile(kBootDat), dosLines({"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\STK\\"}));
+}
+
 TEST(FirstRunDialog, AnUnwritableHomeIsReportedAndAskedAgainUntilTheFileIsWritten) {
   DialogRun d;
   d.run(typed({"c", "c:\\nope", "w", "n"}) + "screen\nline c:\\gone\nscreen\nline c:\\boot\nscreen\nline y\n");

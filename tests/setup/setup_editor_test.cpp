@@ -117,6 +117,11 @@ TEST(SetupEditor, OptionsChangeTheSettingsInMemoryWithTheirKeptValueRules) {
       {"6: path", "key 6\nline c:\\s\n", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\S\\"}},
       {"5 with Stacker empty is asked", "key 5\nline n\n", {"C", "C:\\BOOT\\", "Cold Boot", "", "N", "C:\\STACKER\\"}, ""},
       {"6 with Stacker empty is asked", "key 6\nline c:\\s\n", {"C", "C:\\BOOT\\", "Cold Boot", "", "Y", "C:\\S\\"}, ""},
+      // An answer the settings file could not hold back is asked again.
+      {"1: a quoted comma", "key 1\nline \",\"\nline d\n", {"D", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\STACKER\\"}},
+      {"2: a quoted comma", "key 2\nline \"c:\\a,b\"\nline c:\\ab\n", {"C", "C:\\AB\\", "Cold Boot", "Y", "Y", "C:\\STACKER\\"}},
+      {"4: y, a quoted comma, n", "key 4\nline y\nline \" ,\"\nline n\n", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "N", "C:\\STACKER\\"}},
+      {"6: a quoted comma", "key 6\nline \"c:\\s,t\"\nline c:\\st\n", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\ST\\"}},
   };
   for (const OptionCase& c : cases) {
     Settings start = kStart;
