@@ -51,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       require(v[k] != '\r' && v[k] != '\n' && v[k] != 0x1A, "no line end or 1Ah inside a value");
     writable = writable && settingsFileHolds(v);
   }
+  // A home directory with a 00h byte names no file (DOS would take the name before it).
+  if (writable && s.homeDir.contains('\0')) {
+    pc.run(writeAndReadBack);
+    require(readStatus.failed() && Text(readStatus.error()) == dos_error::kBadFileName,
+            "a home directory holding 00h is refused as a name");
+    return 0;
+  }
   // What the writer writes, the reader reads back unchanged.
   if (writable) {
     pc.run(writeAndReadBack);
