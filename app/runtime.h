@@ -89,6 +89,8 @@ class Runtime {
   // `count` blanks (a negative count is an impossible length: a failing step).
   void writeBlanks(int count, bool lineEnd);
   void askLine(const char* prompt, Text& answer);
+  // The same, but Escape ends the input: false, and `answer` empty.
+  bool askLineOrEscape(const char* prompt, Text& answer);
   void readKeyNoWait(KeyValue& key);
   void beep();
   void pause(int seconds);
@@ -163,6 +165,7 @@ class Runtime {
   bool serveOnePending();
   uint8_t actionBit(Action action) const;
   void waitIdle(Wait kind);
+  bool readAnswer(const char* prompt, Text& answer, bool escapable);
   // File reading: the next byte without taking it; -1 at the end of the contents.
   int peekByte(int channel);
   void skipByte(int channel);

@@ -10,24 +10,42 @@ enum class Shape : uint8_t { FirstCharacter, Directory };
 
 // The normalised answer in its shape. It is asked again, as the line input does for its own bad
 // answers, until the settings file can hold it: a quoted comma would shift every later value.
-Text askNormalised(Runtime& rt, const char* prompt, Shape shape) {
+// False when Escape ended the input (only when `escapable`).
+bool askNormalised(Runtime& rt, const char* prompt, Shape shape, bool escapable, Text& value) {
   for (;;) {
     Text answer;
-    rt.askLine(prompt, answer);
-    Text value = answer.upper().trimmed();
-    if (shape == Shape::FirstCharacter) value = value.slice(0, 1);
-    if (shape == Shape::Directory && value.last() != '\\') value.append('\\');
-    if (settingsFileHolds(value)) return value;
+    if (escapable) {
+      if (!rt.askLineOrEscape(prompt, answer)) return false;
+    } else {
+      rt.askLine(prompt, answer);
+    }
+    Text shaped = answer.upper().trimmed();
+    if (shape == Shape::FirstCharacter) shaped = shaped.slice(0, 1);
+    if (shape == Shape::Directory && shaped.last() != '\\') shaped.append('\\');
+    if (settingsFileHolds(shaped)) {
+      value = shaped;
+      return true;
+    }
     rt.writeText(kRedoFromStart, true);
   }
 }
 }  // namespace
 
 Text askFirstCharacter(Runtime& rt, const char* prompt) {
-  return askNormalised(rt, prompt, Shape::FirstCharacter);
+  Text value;
+  askNormalised(rt, prompt, Shape::FirstCharacter, false, value);
+  return value;
 }
 
-Text askDirectory(Runtime& rt, const char* prompt) { return askNormalised(rt, prompt, Shape::Directory); }
+Text askDirectory(Runtime& rt, const char* prompt) {
+  Text value;
+  askNormalised(rt, prompt, Shape::Directory, false, value);
+  return value;
+}
+
+bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory) {
+  return askNormalised(rt, prompt, Shape::Directory, true, directory);
+}
 
 Text restartTypeFor(const Text& firstCharacter, const Text& otherwise) {
   if (firstCharacter == "W") return kWarmBoot;

@@ -20,5 +20,7 @@ constexpr const char* kNo = "N";
 Text askFirstCharacter(Runtime& rt, const char* prompt);
 // The normalised answer with "\" appended unless it already ends with one.
 Text askDirectory(Runtime& rt, const char* prompt);
+// askDirectory where Escape may end the input instead: false then, `directory` unchanged.
+bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory);
 // "Warm Boot" for W, "Cold Boot" for C, `otherwise` for any other first character.
 Text restartTypeFor(const Text& firstCharacter, const Text& otherwise);
