@@ -4,8 +4,15 @@
 void Runtime::runCommand(const Text& line) {
   step();
   // DOS would end the line at a 00h byte and run only its first part.
-  if (line.length() > kCommandLineLimit || line.contains('\0')) fail(dos_error::kIllegalFunctionCall);
-  check(platform_.interpreter.runCommand(line));
+  if (line.length() > kCommandLineLimit || line.contains('\0'))
+    fail(dos_error::kIllegalFunctionCall, FailedStep::CommandLine, line);
+  const Status ran = platform_.interpreter.runCommand(line);
+  if (ran.failed()) {
+    Text interpreter;
+    platform_.machine.environmentValue("COMSPEC", interpreter);
+    if (interpreter.empty()) interpreter.assign(kDefaultInterpreter);
+    fail(ran.error(), FailedStep::Interpreter, interpreter);
+  }
 }
 
 bool Runtime::mouseDriverPresent() {

@@ -73,11 +73,40 @@ void Runtime::setErrorHandler(ErrorTrap trap, Action handler, bool retries) {
   handlers_[static_cast<int>(trap)] = ErrorHandler{handler, retries};
 }
 
-void Runtime::check(Status status) {
-  if (status.failed()) fail(status.error());
+void Runtime::check(Status status, FailedStep step, const Text& subject) {
+  if (status.failed()) fail(status.error(), step, subject);
 }
 
-void Runtime::fail(const char* error) {
+void Runtime::fail(const char* error) { fail(error, FailedStep::Other, Text()); }
+
+Text Runtime::describeFailure() const {
+  const Failure& f = failure_;
+  Text out;
+  switch (f.step) {
+    case FailedStep::Other: break;
+    case FailedStep::Reading: out = f.subject, out.append(" cannot be read: "); break;
+    case FailedStep::Writing: out = f.subject, out.append(" cannot be written: "); break;
+    case FailedStep::Deleting: out = f.subject, out.append(" cannot be deleted: "); break;
+    case FailedStep::CommandLine:
+      out.assign("the command line ");
+      out.append(f.subject);
+      out.append(" cannot be run: ");
+      break;
+    case FailedStep::Interpreter:
+      out.assign("the command interpreter ");
+      out.append(f.subject);
+      out.append(" (COMSPEC) cannot be started: ");
+      break;
+    case FailedStep::Unusable: return f.subject;
+  }
+  out.append(f.error);
+  return out;
+}
+
+void Runtime::fail(const char* error, FailedStep step, const Text& subject) {
+  failure_.error = error;
+  failure_.step = step;
+  failure_.subject = subject;
   if (guard_) {
     guard_->error = error;
     __builtin_longjmp(guard_->jump, 1);
@@ -85,13 +114,13 @@ void Runtime::fail(const char* error) {
   handleFailure(error, nullptr, nullptr);
   // A retrying trap came back, but there is no step to run again.
   Text message("SysSWAP! ended: ");
-  message.append(error);
+  message.append(describeFailure());
   endWithMessage(message);
 }
 
 void Runtime::handleFailure(const char* error, const char* whatToFix, const char* previousError) {
   Text message("SysSWAP! ended: ");
-  message.append(error);
+  message.append(describeFailure());
   const ErrorHandler& h = handlers_[static_cast<int>(errorTrap_)];
   if (errorTrap_ == ErrorTrap::None || handlerRunning_ || !h.handler) {
     if (handlerRunning_) message.append(" while handling an earlier error");

@@ -35,6 +35,23 @@ struct Outcome {
 // A key value: empty, one character, or 00h followed by the scan code.
 using KeyValue = Text;
 
+// What a failing step was doing, kept for the handler that meets the failure and for the end
+// message, so that both can say what failed and on what.
+enum class FailedStep : uint8_t {
+  Other,        // nothing more is known than the error
+  Reading,      // subject: the file
+  Writing,      // subject: the file
+  Deleting,     // subject: the file
+  CommandLine,  // subject: the command line, which the interpreter does not take
+  Interpreter,  // subject: the interpreter COMSPEC names, which could not be started
+  Unusable,     // subject: the whole description of a value that cannot be used, and why
+};
+struct Failure {
+  const char* error = nullptr;
+  FailedStep step = FailedStep::Other;
+  Text subject;
+};
+
 class Runtime {
  public:
   Runtime(const Platform& platform, Program& owner);
@@ -69,6 +86,11 @@ class Runtime {
   void setErrorHandler(ErrorTrap trap, Action handler, bool retries);
   // A failing step: goes to the error trap in force.
   [[noreturn]] void fail(const char* error);
+  [[noreturn]] void fail(const char* error, FailedStep step, const Text& subject);
+  // The failure met last, and what it says: "C:\BOOT\SYSSWAP.CFG cannot be read: File not
+  // found", "the command interpreter C:\DOS\COMMAND.COM (COMSPEC) cannot be started: ...".
+  const Failure& lastFailure() const { return failure_; }
+  Text describeFailure() const;
   // Runs `body` as one step: a failure inside it goes to the trap in force, and a first-run
   // trap runs the whole step again after its dialog. `whatToFix` completes the message of a
   // failure that the dialog did not cure.
@@ -150,13 +172,17 @@ class Runtime {
   };
   struct Channel {
     bool open = false;
+    bool writing = false;
+    Text path;
     unsigned start = 0, end = 0;  // unread bytes of `buffer`
     bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
     char buffer[128];
   };
 
   [[noreturn]] void endRun(Outcome::Kind kind);
-  void check(Status status);
+  void check(Status status, FailedStep step, const Text& subject);
+  // A failure of the channel's file, named by the path it was opened with.
+  void checkChannel(Status status, int channel);
   // `previousError`: the failure of this step before the last run of a retrying handler.
   void handleFailure(const char* error, const char* whatToFix, const char* previousError);
   void resetForTransfer();
@@ -194,6 +220,7 @@ class Runtime {
   RawKey typeahead_[kTypeaheadCapacity];
   int typeaheadStart_ = 0, typeaheadCount_ = 0;
 
+  Failure failure_;
   ErrorTrap errorTrap_ = ErrorTrap::None;
   bool handlerRunning_ = false;
   ErrorHandler handlers_[kErrorTrapCount];

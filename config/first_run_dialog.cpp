@@ -76,14 +76,26 @@ void showSummary(Program& p) {
   writeSummaryLine(rt, "Stacking Boot Drive? ", s.bootDriveStacked);
   writeSummaryLine(rt, "Stacker Path: ", s.stackerDir);
 }
+
+// What failed, from row 3, above the questions: the user answers them knowing what is wrong.
+void showFailure(Runtime& rt, const Text& failure) {
+  rt.setColours(15, 1);
+  rt.placeCursor(3, 1);
+  Text sentence = failure.slice(0, 1).upper();  // "the command interpreter ..." starts a row
+  sentence.append(failure.slice(1, failure.length()));
+  writeWrapped(rt, sentence);
+  rt.setColours(7, 1);
+  rt.writeText("Answer the setup questions below; then SysSWAP! tries again.", true);
+}
 }  // namespace
 
-void firstRunDialog(Program& p) {
+void firstRunDialog(Program& p, const Text& failure) {
   Runtime& rt = p.rt;
   for (;;) {
     rt.setColours(7, 1);
     rt.clearScreen();
     drawHeading(rt);
+    if (!failure.empty()) showFailure(rt, failure);
     askSettings(p);
     // Written before the summary: the file holds the answers even when they are then rejected.
     writeSettingsFile(p);

@@ -22,12 +22,12 @@ bool isFileNotFound(const Status& s) {
 
 // A save that cannot go on: what was written of the new file goes, and the failure is the
 // settings file's.
-[[noreturn]] void abandonSave(Runtime& rt, const Text& fresh, const Status& why) {
+[[noreturn]] void abandonSave(Runtime& rt, const Text& path, const Text& fresh, const Status& why) {
   rt.attempt([&] {
     rt.closeFile(kSettingsChannel);
     rt.removeFile(fresh);
   });
-  rt.fail(why.error());
+  rt.fail(why.error(), FailedStep::Writing, path);
 }
 
 Text* fieldsInFileOrder(Settings& s, int index) {
@@ -65,7 +65,7 @@ void readSettings(Program& program) {
     });
     if (!isFileNotFound(opened) || stopped.failed() ||
         rt.attempt([&] { rt.replaceFile(inHome(s, kKeptSettingsName), path); }).failed())
-      rt.fail(opened.error());
+      rt.fail(opened.error(), FailedStep::Reading, path);
     rt.openForReading(path, kSettingsChannel);
   }
   // Read into a copy: the record changes only once all six values are there.
@@ -87,17 +87,17 @@ void writeSettings(Program& program) {
     for (int i = 0; i < kFieldCount; ++i) rt.writeLine(kSettingsChannel, *fieldsInFileOrder(s, i));
     rt.closeFile(kSettingsChannel);
   });
-  if (written.failed()) abandonSave(rt, fresh, written);
+  if (written.failed()) abandonSave(rt, path, fresh, written);
   // DOS gives a file a name that is taken by deleting the other file first: were the new file
   // renamed onto the old one, a stop in between would leave neither. The previous file moves
   // aside first, so that at every moment one whole settings file has a name (start-up takes
   // the kept one back when the settings file itself is missing). It stays there afterwards:
   // deleting it would be one more step whose failure could only be hidden.
   const Status movedAside = rt.attempt([&] { rt.replaceFile(path, kept); });
-  if (movedAside.failed() && !isFileNotFound(movedAside)) abandonSave(rt, fresh, movedAside);
+  if (movedAside.failed() && !isFileNotFound(movedAside)) abandonSave(rt, path, fresh, movedAside);
   const Status placed = rt.attempt([&] { rt.replaceFile(fresh, path); });
   if (placed.failed()) {
     if (movedAside.ok()) rt.attempt([&] { rt.replaceFile(kept, path); });
-    abandonSave(rt, fresh, placed);
+    abandonSave(rt, path, fresh, placed);
   }
 }

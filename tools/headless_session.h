@@ -11,6 +11,7 @@
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
+#include "platform/virtual/comspec_interpreter.h"
 #include "platform/virtual/fault_injection.h"
 #include "platform/virtual/recording_interpreter.h"
 #include "platform/virtual/script.h"
@@ -36,6 +37,7 @@ class HeadlessSession {
   HostDrives drives;
   HostFiles files;
   HostInterpreter interpreter;
+  ComspecInterpreter comspec;  // the built-in interpreter only where COMSPEC names a program
   // Every file and interpreter operation of the program passes here and is counted.
   FaultInjector faults;
   FaultyTextFile faultyFiles;

@@ -37,6 +37,8 @@ TEST(StartUp, HomeDirectoryCommandsComeFromSysswapAndThenFromTheSettings) {
       {"C:\\BOOT", "C:\\BOOT", "BOOT", {"C:", "CD\\BOOT", "C:", "CD\\BOO"}},
       {"C:\\BOOT", "C:\\UTIL\\CFG\\", "BOOT", {"C:", "CD\\BOOT", "C:", "CD\\UTIL\\CFG"}},
       {"C:\\X", "C:\\X\\", "X", {"C:", "CD\\X", "C:", "CD\\X"}},
+      // Blanks after the value (an invisible typo in SET) are no part of it.
+      {"C:\\BOOT  ", "C:\\BOOT\\", "BOOT", {"C:", "CD\\BOOT", "C:", "CD\\BOOT"}},
   };
   for (const Case& c : cases) {
     VirtualRun run;
