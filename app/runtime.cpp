@@ -69,6 +69,45 @@ void Runtime::endWithMessage(const Text& message) {
   endProgram();
 }
 
+void Runtime::guardedCall(const char* whatToFix, BodyCall call, void* body) {
+  Guard frame;
+  frame.outer = guard_;
+  frame.capture = false;
+  const char* volatile lastError = nullptr;
+  const uint8_t running = runningActions_;
+  for (;;) {
+    frame.error = nullptr;
+    guard_ = &frame;
+    if (__builtin_setjmp(frame.jump) == 0) {
+      call(body);
+      guard_ = frame.outer;
+      return;
+    }
+    guard_ = frame.outer;
+    runningActions_ = running;  // actions cut short by the failure are over
+    const char* error = frame.error;
+    handleFailure(error, whatToFix, lastError);
+    lastError = error;
+  }
+}
+
+Status Runtime::attemptCall(BodyCall call, void* body) {
+  Guard frame;
+  frame.outer = guard_;
+  frame.capture = true;
+  frame.error = nullptr;
+  const uint8_t running = runningActions_;
+  guard_ = &frame;
+  if (__builtin_setjmp(frame.jump) == 0) {
+    call(body);
+    guard_ = frame.outer;
+    return Status();
+  }
+  guard_ = frame.outer;
+  runningActions_ = running;
+  return Status::failure(frame.error);
+}
+
 void Runtime::setErrorHandler(ErrorTrap trap, Action handler, bool retries) {
   handlers_[static_cast<int>(trap)] = ErrorHandler{handler, retries};
 }

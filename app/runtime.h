@@ -179,6 +179,16 @@ class Runtime {
     char buffer[128];
   };
 
+  // The steps run by guarded() and attempt(), each body through one small thunk: the jump
+  // buffers and the retry stay in one place instead of being copied into every caller.
+  using BodyCall = void (*)(void*);
+  template <class Body>
+  static void callBody(void* body) {
+    (*static_cast<Body*>(body))();
+  }
+  void guardedCall(const char* whatToFix, BodyCall call, void* body);
+  Status attemptCall(BodyCall call, void* body);
+
   [[noreturn]] void endRun(Outcome::Kind kind);
   void check(Status status, FailedStep step, const Text& subject);
   // A failure of the channel's file, named by the path it was opened with.
@@ -230,41 +240,10 @@ class Runtime {
 
 template <class Body>
 void Runtime::guarded(const char* whatToFix, Body body) {
-  Guard frame;
-  frame.outer = guard_;
-  frame.capture = false;
-  const char* volatile lastError = nullptr;
-  const uint8_t running = runningActions_;
-  for (;;) {
-    frame.error = nullptr;
-    guard_ = &frame;
-    if (__builtin_setjmp(frame.jump) == 0) {
-      body();
-      guard_ = frame.outer;
-      return;
-    }
-    guard_ = frame.outer;
-    runningActions_ = running;  // actions cut short by the failure are over
-    const char* error = frame.error;
-    handleFailure(error, whatToFix, lastError);
-    lastError = error;
-  }
+  guardedCall(whatToFix, &callBody<Body>, &body);
 }
 
 template <class Body>
 Status Runtime::attempt(Body body) {
-  Guard frame;
-  frame.outer = guard_;
-  frame.capture = true;
-  frame.error = nullptr;
-  const uint8_t running = runningActions_;
-  guard_ = &frame;
-  if (__builtin_setjmp(frame.jump) == 0) {
-    body();
-    guard_ = frame.outer;
-    return Status();
-  }
-  guard_ = frame.outer;
-  runningActions_ = running;
-  return Status::failure(frame.error);
+  return attemptCall(&callBody<Body>, &body);
 }
