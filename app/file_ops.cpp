@@ -81,7 +81,8 @@ bool Runtime::atEndOfFile(int channel) {
 void Runtime::readLine(int channel, Text& line) {
   step();
   line.clear();
-  if (peekByte(channel) == kEndOfContents) checkChannel(Status::failure(dos_error::kInputPastEnd), channel);
+  if (peekByte(channel) == kEndOfContents)
+    checkChannel(Status::failure(dos_error::kInputPastEnd), channel);
   // A CR ends the line unless it follows a lone LF, which is text; the LF after an ending CR
   // belongs to the line end.
   int previous = 0;

@@ -120,24 +120,24 @@ void Runtime::fail(const char* error) { fail(error, FailedStep::Other, Text()); 
 
 Text Runtime::describeFailure() const {
   const Failure& f = failure_;
-  Text out;
+  if (f.step == FailedStep::Unusable) return f.subject;
+  // What stands before the subject and after it, up to the error.
+  const char* before = "";
+  const char* after = "";
   switch (f.step) {
-    case FailedStep::Other: break;
-    case FailedStep::Reading: out = f.subject, out.append(" cannot be read: "); break;
-    case FailedStep::Writing: out = f.subject, out.append(" cannot be written: "); break;
-    case FailedStep::Deleting: out = f.subject, out.append(" cannot be deleted: "); break;
-    case FailedStep::CommandLine:
-      out.assign("the command line ");
-      out.append(f.subject);
-      out.append(" cannot be run: ");
-      break;
+    case FailedStep::Reading: after = " cannot be read: "; break;
+    case FailedStep::Writing: after = " cannot be written: "; break;
+    case FailedStep::Deleting: after = " cannot be deleted: "; break;
+    case FailedStep::CommandLine: before = "the command line ", after = " cannot be run: "; break;
     case FailedStep::Interpreter:
-      out.assign("the command interpreter ");
-      out.append(f.subject);
-      out.append(" (COMSPEC) cannot be started: ");
+      before = "the command interpreter ", after = " (COMSPEC) cannot be started: ";
       break;
-    case FailedStep::Unusable: return f.subject;
+    case FailedStep::Other:
+    case FailedStep::Unusable: break;
   }
+  Text out(before);
+  out.append(f.subject);
+  out.append(after);
   out.append(f.error);
   return out;
 }
