@@ -1,14 +1,22 @@
 // Building command lines from settings and menu values.
 #include "app/command_line.h"
 
-bool safeInCommand(const Text& value) {
+const char* unsafeInCommandBecause(const Text& value) {
   for (unsigned i = 0; i < value.length(); ++i) {
     const unsigned char c = static_cast<unsigned char>(value[i]);
-    if (c <= ' ' || c == 0x7F) return false;
+    if (c == ' ') return "it holds a blank";
+    if (c < ' ' || c == 0x7F) return "it holds a control character";
     switch (c) {
-      case '<': case '>': case '|': case '&': case '^': case '"': return false;
+      case '<': return "it holds a < character";
+      case '>': return "it holds a > character";
+      case '|': return "it holds a | character";
+      case '&': return "it holds a & character";
+      case '^': return "it holds a ^ character";
+      case '"': return "it holds a \" character";
       default: break;
     }
   }
-  return true;
+  return nullptr;
 }
+
+bool safeInCommand(const Text& value) { return unsafeInCommandBecause(value) == nullptr; }

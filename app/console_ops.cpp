@@ -4,7 +4,7 @@
 #include "app/runtime.h"
 
 namespace {
-constexpr uint8_t kEnter = 13, kBackspace = 8;
+constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
 }
 
 void Runtime::setTextMode() {
@@ -93,7 +93,13 @@ void Runtime::waitForKey(KeyValue& key) {
   }
 }
 
-void Runtime::askLine(const char* prompt, Text& answer) {
+void Runtime::askLine(const char* prompt, Text& answer) { readAnswer(prompt, answer, false); }
+
+bool Runtime::askLineOrEscape(const char* prompt, Text& answer) {
+  return readAnswer(prompt, answer, true);
+}
+
+bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
   step();
   Console& console = platform_.console;
   for (;;) {
@@ -110,6 +116,11 @@ void Runtime::askLine(const char* prompt, Text& answer) {
         continue;
       }
       if (key.character == kEnter) break;
+      if (escapable && key.character == kEscape) {
+        console.writeText("", 0, true);
+        answer.clear();
+        return false;
+      }
       if (key.character == kBackspace) {
         if (typed.empty()) continue;
         typed.truncate(typed.length() - 1);
@@ -127,8 +138,8 @@ void Runtime::askLine(const char* prompt, Text& answer) {
       }
     }
     console.writeText("", 0, true);
-    if (parseAnswer(typed, answer)) return;
-    console.writeText("Redo from start", 15, true);
+    if (parseAnswer(typed, answer)) return true;
+    console.writeText(kRedoFromStart, Text(kRedoFromStart).length(), true);
   }
 }
 

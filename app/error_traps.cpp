@@ -19,11 +19,30 @@ void showTrapScreen(Program& p, const char* ending) {
 
 void trap01(Program& p) { showTrapScreen(p, "ENDING PROGRAM AT TRAP01"); }
 void trap02(Program& p) { showTrapScreen(p, "ENDING PROGRAM AT TRAP02"); }
+
+// The first-run trap: the dialog, told what failed, unless the failure is one it cannot cure.
+void firstRunTrap(Program& p) {
+  Runtime& rt = p.rt;
+  const Failure& failure = rt.lastFailure();
+  const Text error(failure.error);
+  const bool missing = error == dos_error::kFileNotFound || error == dos_error::kPathNotFound;
+  // COMSPEC names no program: no answer can mend that, and the answers would replace settings
+  // that may well be right.
+  if (failure.step == FailedStep::Interpreter && missing) {
+    Text message("SysSWAP! ended: ");
+    message.append(rt.describeFailure());
+    rt.endWithMessage(message);
+  }
+  // No settings file yet: a plain first run, which the dialog's own heading explains.
+  const bool firstRun = failure.step == FailedStep::Reading && error == dos_error::kFileNotFound &&
+                        failure.subject == settingsPath(p.settings);
+  firstRunDialog(p, firstRun ? Text() : rt.describeFailure());
+}
 }  // namespace
 
 void installErrorHandlers(Program& p) {
   Runtime& rt = p.rt;
-  rt.setErrorHandler(ErrorTrap::FirstRun, firstRunDialog, true);
+  rt.setErrorHandler(ErrorTrap::FirstRun, firstRunTrap, true);
   rt.setErrorHandler(ErrorTrap::Stacker, stackerNotFound, false);
   rt.setErrorHandler(ErrorTrap::Trap01, trap01, false);
   rt.setErrorHandler(ErrorTrap::Trap02, trap02, false);

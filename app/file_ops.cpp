@@ -8,6 +8,16 @@ constexpr char kEofMark = 0x1A;
 constexpr const char* kBadFileNumber = "Bad file number";
 }  // namespace
 
+// DOS takes a name up to its first 00h byte: a path that holds one would name another file.
+void Runtime::checkPath(const Text& path) {
+  if (path.contains('\0')) fail(dos_error::kBadFileName);
+}
+
+void Runtime::checkChannel(Status status, int channel) {
+  const Channel& c = channelFor(channel);
+  check(status, c.writing ? FailedStep::Writing : FailedStep::Reading, c.path);
+}
+
 Runtime::Channel& Runtime::channelFor(int channel) {
   if (channel < 1 || channel > kChannelCount) fail(kBadFileNumber);
   return channels_[channel - 1];
@@ -16,17 +26,22 @@ Runtime::Channel& Runtime::channelFor(int channel) {
 void Runtime::openForReading(const Text& path, int channel) {
   step();
   Channel& c = channelFor(channel);
-  check(platform_.files.openForReading(path, channel));
+  checkPath(path);
+  check(platform_.files.openForReading(path, channel), FailedStep::Reading, path);
   c = Channel();
   c.open = true;
+  c.path = path;
 }
 
 void Runtime::openForWriting(const Text& path, int channel) {
   step();
   Channel& c = channelFor(channel);
-  check(platform_.files.openForWriting(path, channel));
+  checkPath(path);
+  check(platform_.files.openForWriting(path, channel), FailedStep::Writing, path);
   c = Channel();
   c.open = true;
+  c.writing = true;
+  c.path = path;
 }
 
 void Runtime::closeFile(int channel) {
@@ -34,7 +49,7 @@ void Runtime::closeFile(int channel) {
   Channel& c = channelFor(channel);
   if (!c.open) return;
   c.open = false;
-  check(platform_.files.closeFile(channel));
+  checkChannel(platform_.files.closeFile(channel), channel);
 }
 
 int Runtime::peekByte(int channel) {
@@ -42,7 +57,7 @@ int Runtime::peekByte(int channel) {
   if (!c.open) fail(kBadFileNumber);
   if (c.start == c.end && !c.exhausted) {
     unsigned got = 0;
-    check(platform_.files.read(channel, c.buffer, sizeof c.buffer, got));
+    checkChannel(platform_.files.read(channel, c.buffer, sizeof c.buffer, got), channel);
     c.start = 0;
     c.end = got;
     if (got == 0) c.exhausted = true;
@@ -66,7 +81,8 @@ bool Runtime::atEndOfFile(int channel) {
 void Runtime::readLine(int channel, Text& line) {
   step();
   line.clear();
-  if (peekByte(channel) == kEndOfContents) fail(dos_error::kInputPastEnd);
+  if (peekByte(channel) == kEndOfContents)
+    checkChannel(Status::failure(dos_error::kInputPastEnd), channel);
   // A CR ends the line unless it follows a lone LF, which is text; the LF after an ending CR
   // belongs to the line end.
   int previous = 0;
@@ -86,7 +102,7 @@ void Runtime::readItem(int channel, Text& item) {
   int b;
   // Leading blanks are skipped; an LF outside a CR LF is dropped wherever it stands.
   while ((b = peekByte(channel)) == ' ' || b == '\n') skipByte(channel);
-  if (b == kEndOfContents) fail(dos_error::kInputPastEnd);
+  if (b == kEndOfContents) checkChannel(Status::failure(dos_error::kInputPastEnd), channel);
   const bool quoted = b == '"';
   if (quoted) skipByte(channel);
   bool closed = false;
@@ -119,38 +135,44 @@ void Runtime::readBytes(int channel, char* buffer, unsigned capacity, unsigned& 
   // What the line reader has buffered comes first.
   while (c.start < c.end && got < capacity) buffer[got++] = c.buffer[c.start++];
   if (got > 0 || capacity == 0) return;
-  check(platform_.files.read(channel, buffer, capacity, got));
+  checkChannel(platform_.files.read(channel, buffer, capacity, got), channel);
 }
 
 void Runtime::writeBytes(int channel, const char* data, unsigned length) {
   step();
-  channelFor(channel);
-  check(platform_.files.write(channel, data, length));
+  checkChannel(platform_.files.write(channel, data, length), channel);
 }
 
 void Runtime::checkWritable(const Text& path) {
   step();
-  check(platform_.files.checkWritable(path));
+  checkPath(path);
+  check(platform_.files.checkWritable(path), FailedStep::Writing, path);
 }
 
 void Runtime::driveSpace(char drive, DriveSpace& space) {
   step();
-  check(platform_.files.driveSpace(drive, space));
+  Text name;
+  name.append(drive);
+  name.append(':');
+  check(platform_.files.driveSpace(drive, space), FailedStep::Reading, name);
 }
 
 void Runtime::removeFile(const Text& path) {
   step();
-  check(platform_.files.removeFile(path));
+  checkPath(path);
+  check(platform_.files.removeFile(path), FailedStep::Deleting, path);
 }
 
 void Runtime::replaceFile(const Text& from, const Text& to) {
   step();
-  check(platform_.files.replaceFile(from, to));
+  checkPath(from);
+  checkPath(to);
+  check(platform_.files.replaceFile(from, to), FailedStep::Writing, to);
 }
 
 void Runtime::writeLine(int channel, const Text& text) {
   step();
   channelFor(channel);
-  check(platform_.files.write(channel, text.c_str(), text.length()));
-  check(platform_.files.write(channel, "\r\n", 2));
+  checkChannel(platform_.files.write(channel, text.c_str(), text.length()), channel);
+  checkChannel(platform_.files.write(channel, "\r\n", 2), channel);
 }

@@ -3,6 +3,9 @@
 
 #include "platform/text.h"
 
+// What the line input writes on a line of its own before it asks again.
+constexpr const char* kRedoFromStart = "Redo from start";
+
 // False when the line must be typed again ("Redo from start"): a comma outside double quotes,
 // or anything but blanks after a closing double quote.
 bool parseAnswer(const Text& typed, Text& answer);

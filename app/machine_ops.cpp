@@ -3,8 +3,16 @@
 
 void Runtime::runCommand(const Text& line) {
   step();
-  if (line.length() > kCommandLineLimit) fail(dos_error::kIllegalFunctionCall);
-  check(platform_.interpreter.runCommand(line));
+  // DOS would end the line at a 00h byte and run only its first part.
+  if (line.length() > kCommandLineLimit || line.contains('\0'))
+    fail(dos_error::kIllegalFunctionCall, FailedStep::CommandLine, line);
+  const Status ran = platform_.interpreter.runCommand(line);
+  if (ran.failed()) {
+    Text interpreter;
+    platform_.machine.environmentValue("COMSPEC", interpreter);
+    if (interpreter.empty()) interpreter.assign(kDefaultInterpreter);
+    fail(ran.error(), FailedStep::Interpreter, interpreter);
+  }
 }
 
 bool Runtime::mouseDriverPresent() {

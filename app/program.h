@@ -21,6 +21,7 @@ struct Program {
   int16_t currentEntry = 1;
   int16_t chosenEntry = 0;
   int16_t mouseMotion = 0;
+  bool leftClickTaken = false;  // the left button's press has acted; it must be released first
   Text stackerHostDrive;
   Countdown countdown;  // SYSSWAP /T:n
 };

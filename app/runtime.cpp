@@ -1,6 +1,8 @@
 // The run, its transfers, the error traps in force and the service of pending key traps.
 #include "app/runtime.h"
 
+#include "app/text_wrap.h"
+
 namespace {
 bool sameText(const char* a, const char* b) {
   if (a == b) return true;
@@ -63,20 +65,91 @@ void Runtime::endWithMessage(const Text& message) {
   Console& console = platform_.console;
   console.setColours(7, 0);
   console.clearScreen();
-  console.writeText(message.c_str(), message.length(), true);
+  for (unsigned from = 0; from < message.length();) {
+    const Text row = nextWrappedRow(message, from, Console::kColumns);
+    console.writeText(row.c_str(), row.length(), true);
+  }
   outcome_.message = message;
   endProgram();
+}
+
+void Runtime::guardedCall(const char* whatToFix, BodyCall call, void* body) {
+  Guard frame;
+  frame.outer = guard_;
+  frame.capture = false;
+  const char* volatile lastError = nullptr;
+  const uint8_t running = runningActions_;
+  for (;;) {
+    frame.error = nullptr;
+    guard_ = &frame;
+    if (__builtin_setjmp(frame.jump) == 0) {
+      call(body);
+      guard_ = frame.outer;
+      return;
+    }
+    guard_ = frame.outer;
+    runningActions_ = running;  // actions cut short by the failure are over
+    const char* error = frame.error;
+    handleFailure(error, whatToFix, lastError);
+    lastError = error;
+  }
+}
+
+Status Runtime::attemptCall(BodyCall call, void* body) {
+  Guard frame;
+  frame.outer = guard_;
+  frame.capture = true;
+  frame.error = nullptr;
+  const uint8_t running = runningActions_;
+  guard_ = &frame;
+  if (__builtin_setjmp(frame.jump) == 0) {
+    call(body);
+    guard_ = frame.outer;
+    return Status();
+  }
+  guard_ = frame.outer;
+  runningActions_ = running;
+  return Status::failure(frame.error);
 }
 
 void Runtime::setErrorHandler(ErrorTrap trap, Action handler, bool retries) {
   handlers_[static_cast<int>(trap)] = ErrorHandler{handler, retries};
 }
 
-void Runtime::check(Status status) {
-  if (status.failed()) fail(status.error());
+void Runtime::check(Status status, FailedStep step, const Text& subject) {
+  if (status.failed()) fail(status.error(), step, subject);
 }
 
-void Runtime::fail(const char* error) {
+void Runtime::fail(const char* error) { fail(error, FailedStep::Other, Text()); }
+
+Text Runtime::describeFailure() const {
+  const Failure& f = failure_;
+  if (f.step == FailedStep::Unusable) return f.subject;
+  // What stands before the subject and after it, up to the error.
+  const char* before = "";
+  const char* after = "";
+  switch (f.step) {
+    case FailedStep::Reading: after = " cannot be read: "; break;
+    case FailedStep::Writing: after = " cannot be written: "; break;
+    case FailedStep::Deleting: after = " cannot be deleted: "; break;
+    case FailedStep::CommandLine: before = "the command line ", after = " cannot be run: "; break;
+    case FailedStep::Interpreter:
+      before = "the command interpreter ", after = " (COMSPEC) cannot be started: ";
+      break;
+    case FailedStep::Other:
+    case FailedStep::Unusable: break;
+  }
+  Text out(before);
+  out.append(f.subject);
+  out.append(after);
+  out.append(f.error);
+  return out;
+}
+
+void Runtime::fail(const char* error, FailedStep step, const Text& subject) {
+  failure_.error = error;
+  failure_.step = step;
+  failure_.subject = subject;
   if (guard_) {
     guard_->error = error;
     __builtin_longjmp(guard_->jump, 1);
@@ -84,13 +157,13 @@ void Runtime::fail(const char* error) {
   handleFailure(error, nullptr, nullptr);
   // A retrying trap came back, but there is no step to run again.
   Text message("SysSWAP! ended: ");
-  message.append(error);
+  message.append(describeFailure());
   endWithMessage(message);
 }
 
 void Runtime::handleFailure(const char* error, const char* whatToFix, const char* previousError) {
   Text message("SysSWAP! ended: ");
-  message.append(error);
+  message.append(describeFailure());
   const ErrorHandler& h = handlers_[static_cast<int>(errorTrap_)];
   if (errorTrap_ == ErrorTrap::None || handlerRunning_ || !h.handler) {
     if (handlerRunning_) message.append(" while handling an earlier error");

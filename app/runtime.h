@@ -35,6 +35,23 @@ struct Outcome {
 // A key value: empty, one character, or 00h followed by the scan code.
 using KeyValue = Text;
 
+// What a failing step was doing, kept for the handler that meets the failure and for the end
+// message, so that both can say what failed and on what.
+enum class FailedStep : uint8_t {
+  Other,        // nothing more is known than the error
+  Reading,      // subject: the file
+  Writing,      // subject: the file
+  Deleting,     // subject: the file
+  CommandLine,  // subject: the command line, which the interpreter does not take
+  Interpreter,  // subject: the interpreter COMSPEC names, which could not be started
+  Unusable,     // subject: the whole description of a value that cannot be used, and why
+};
+struct Failure {
+  const char* error = nullptr;
+  FailedStep step = FailedStep::Other;
+  Text subject;
+};
+
 class Runtime {
  public:
   Runtime(const Platform& platform, Program& owner);
@@ -69,6 +86,11 @@ class Runtime {
   void setErrorHandler(ErrorTrap trap, Action handler, bool retries);
   // A failing step: goes to the error trap in force.
   [[noreturn]] void fail(const char* error);
+  [[noreturn]] void fail(const char* error, FailedStep step, const Text& subject);
+  // The failure met last, and what it says: "C:\BOOT\SYSSWAP.CFG cannot be read: File not
+  // found", "the command interpreter C:\DOS\COMMAND.COM (COMSPEC) cannot be started: ...".
+  const Failure& lastFailure() const { return failure_; }
+  Text describeFailure() const;
   // Runs `body` as one step: a failure inside it goes to the trap in force, and a first-run
   // trap runs the whole step again after its dialog. `whatToFix` completes the message of a
   // failure that the dialog did not cure.
@@ -89,6 +111,8 @@ class Runtime {
   // `count` blanks (a negative count is an impossible length: a failing step).
   void writeBlanks(int count, bool lineEnd);
   void askLine(const char* prompt, Text& answer);
+  // The same, but Escape ends the input: false, and `answer` empty.
+  bool askLineOrEscape(const char* prompt, Text& answer);
   void readKeyNoWait(KeyValue& key);
   // Waits, idle, until a key that is not a trap key is pressed, and takes it.
   void waitForKey(KeyValue& key);
@@ -156,13 +180,27 @@ class Runtime {
   };
   struct Channel {
     bool open = false;
+    bool writing = false;
+    Text path;
     unsigned start = 0, end = 0;  // unread bytes of `buffer`
     bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
     char buffer[128];
   };
 
+  // The steps run by guarded() and attempt(), each body through one small thunk: the jump
+  // buffers and the retry stay in one place instead of being copied into every caller.
+  using BodyCall = void (*)(void*);
+  template <class Body>
+  static void callBody(void* body) {
+    (*static_cast<Body*>(body))();
+  }
+  void guardedCall(const char* whatToFix, BodyCall call, void* body);
+  Status attemptCall(BodyCall call, void* body);
+
   [[noreturn]] void endRun(Outcome::Kind kind);
-  void check(Status status);
+  void check(Status status, FailedStep step, const Text& subject);
+  // A failure of the channel's file, named by the path it was opened with.
+  void checkChannel(Status status, int channel);
   // `previousError`: the failure of this step before the last run of a retrying handler.
   void handleFailure(const char* error, const char* whatToFix, const char* previousError);
   void resetForTransfer();
@@ -171,10 +209,12 @@ class Runtime {
   bool serveOnePending();
   uint8_t actionBit(Action action) const;
   void waitIdle(Wait kind);
+  bool readAnswer(const char* prompt, Text& answer, bool escapable);
   // File reading: the next byte without taking it; -1 at the end of the contents.
   int peekByte(int channel);
   void skipByte(int channel);
   Channel& channelFor(int channel);
+  void checkPath(const Text& path);
 
   Platform platform_;
   Program& owner_;
@@ -200,6 +240,7 @@ class Runtime {
   RawKey typeahead_[kTypeaheadCapacity];
   int typeaheadStart_ = 0, typeaheadCount_ = 0;
 
+  Failure failure_;
   ErrorTrap errorTrap_ = ErrorTrap::None;
   bool handlerRunning_ = false;
   ErrorHandler handlers_[kErrorTrapCount];
@@ -209,41 +250,10 @@ class Runtime {
 
 template <class Body>
 void Runtime::guarded(const char* whatToFix, Body body) {
-  Guard frame;
-  frame.outer = guard_;
-  frame.capture = false;
-  const char* volatile lastError = nullptr;
-  const uint8_t running = runningActions_;
-  for (;;) {
-    frame.error = nullptr;
-    guard_ = &frame;
-    if (__builtin_setjmp(frame.jump) == 0) {
-      body();
-      guard_ = frame.outer;
-      return;
-    }
-    guard_ = frame.outer;
-    runningActions_ = running;  // actions cut short by the failure are over
-    const char* error = frame.error;
-    handleFailure(error, whatToFix, lastError);
-    lastError = error;
-  }
+  guardedCall(whatToFix, &callBody<Body>, &body);
 }
 
 template <class Body>
 Status Runtime::attempt(Body body) {
-  Guard frame;
-  frame.outer = guard_;
-  frame.capture = true;
-  frame.error = nullptr;
-  const uint8_t running = runningActions_;
-  guard_ = &frame;
-  if (__builtin_setjmp(frame.jump) == 0) {
-    body();
-    guard_ = frame.outer;
-    return Status();
-  }
-  guard_ = frame.outer;
-  runningActions_ = running;
-  return Status::failure(frame.error);
+  return attemptCall(&callBody<Body>, &body);
 }

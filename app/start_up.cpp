@@ -21,15 +21,55 @@ void detectMouse(Program& p) {
   rt.mouseHidePointer();
 }
 
-void readHomeDirectory(Program& p) {
+// Blanks typed after the value of SET cannot be seen; they are no part of the directory.
+Text sysswapValue(Runtime& rt) {
+  Text value;
+  rt.environmentValue("SYSSWAP", value);
+  while (value.last() == ' ') value.truncate(value.length() - 1);
+  return value;
+}
+
+// The home directory from SYSSWAP, or from the dialog when SYSSWAP is not set.
+HomeOrigin readHomeDirectory(Program& p) {
   Runtime& rt = p.rt;
   Text& home = p.settings.homeDir;
-  rt.environmentValue("SYSSWAP", home);
+  home = sysswapValue(rt);
   rt.clearScreen();
+  HomeOrigin origin = HomeOrigin::Sysswap;
   // No trap is armed yet; the dialog leaves every setting, and the settings file, in place
   // and start-up goes on from arming the first-run trap.
-  if (home.empty()) firstRunDialog(p);
+  if (home.empty()) {
+    firstRunDialog(p, Text());
+    origin = HomeOrigin::Answered;
+  }
   if (home.last() != '\\') home.append('\\');
+  return origin;
+}
+
+// A home directory that no command line can be formed from: the failing step says which value
+// it was, where it came from and why.
+[[noreturn]] void refuseHome(Program& p, HomeOrigin origin, const char* why) {
+  Runtime& rt = p.rt;
+  const Text& home = p.settings.homeDir;
+  Text description;
+  switch (origin) {
+    case HomeOrigin::Sysswap:
+      description.assign("SYSSWAP=");
+      description.append(sysswapValue(rt));
+      break;
+    case HomeOrigin::SettingsFile:
+      description.assign("line 2 of SYSSWAP.DAT (");
+      description.append(home);
+      description.append(')');
+      break;
+    case HomeOrigin::Answered:
+      description.assign("the home directory ");
+      description.append(home);
+      break;
+  }
+  description.append(" cannot be used: ");
+  description.append(why);
+  rt.fail(dos_error::kIllegalFunctionCall, FailedStep::Unusable, description);
 }
 
 void takeRestartType(Program& p) {
@@ -38,17 +78,22 @@ void takeRestartType(Program& p) {
 }
 }  // namespace
 
-void changeToHomeDirectory(Program& p) {
+void changeToHomeDirectory(Program& p, HomeOrigin origin) {
   Runtime& rt = p.rt;
+  const Text given = p.settings.homeDir;
   rt.guarded("the home directory: the SYSSWAP setting and line 2 of SYSSWAP.DAT", [&] {
     const Text& home = p.settings.homeDir;
-    if (!safeInCommand(home)) rt.fail(dos_error::kIllegalFunctionCall);
+    // Once the dialog has answered, the directory is no longer the one `origin` names.
+    const HomeOrigin from = home == given ? origin : HomeOrigin::Answered;
+    if (const char* why = unsafeInCommandBecause(home)) refuseHome(p, from, why);
     rt.runCommand(home.slice(0, 2));
     // "CD\" and the directory without drive, colon, backslash and the trailing character;
     // a home directory of fewer than four characters gives no such command.
-    if (home.length() < 4) rt.fail(dos_error::kIllegalFunctionCall);
+    if (home.length() < 4) refuseHome(p, from, "it names no directory below the root of a drive");
     Text command("CD\\");
     command.append(home.slice(3, home.length() - 4));
+    if (command.length() > kCommandLineLimit)
+      refuseHome(p, from, "its CD command is longer than a command line can be");
     rt.runCommand(command);
   });
 }
@@ -59,13 +104,13 @@ void startUp(Program& p) {
   p.menuFileError = false;
   p.bootTypeFlag = 1;
   p.rebootFlag = 1;
-  readHomeDirectory(p);
+  const HomeOrigin origin = readHomeDirectory(p);
   rt.armErrorTrap(ErrorTrap::FirstRun);
-  changeToHomeDirectory(p);
+  changeToHomeDirectory(p, origin);
   rt.guarded("SYSSWAP.DAT in the home directory and the SYSSWAP setting",
              [&] { readSettings(p); });
   takeRestartType(p);
-  changeToHomeDirectory(p);
+  changeToHomeDirectory(p, HomeOrigin::SettingsFile);
   rt.clearScreen();
   rt.runMenuPhase(enterMenu);
 }
@@ -75,7 +120,8 @@ void enterMenu(Program& p) {
   drawMenuScreen(p);
   setUpKeyTraps(p);
   if (p.settings.stackerInstalled == "Y") detectStackerHost(p);
-  p.currentEntry = 1;
+  // The drawing made entry 1 current; a move served during the detection has moved the highlight
+  // since, and what is highlighted must be what Enter installs: `currentEntry` is not reset here.
   runInputLoop(p);
 }
 

@@ -3,6 +3,7 @@
 #include "config/first_run_dialog.h"
 
 #include "app/program.h"
+#include "app/text_wrap.h"
 #include "config/setup_answers.h"
 
 namespace {
@@ -30,7 +31,13 @@ void askSettings(Program& p) {
   s.stackerDir = kStackerNotPresent;
 }
 
-// Until the file is written: a home directory that cannot take it is reported and asked again.
+// `text` from the cursor's row on, wrapped at blanks, each row with a line end.
+void writeWrapped(Runtime& rt, const Text& text) {
+  for (unsigned from = 0; from < text.length();) rt.writeText(nextWrappedRow(text, from, 80), true);
+}
+
+// Until the file is written: a home directory that cannot take it is reported and asked again;
+// Escape at the question leaves the program with the settings as they were.
 void writeSettingsFile(Program& p) {
   Runtime& rt = p.rt;
   for (;;) {
@@ -39,8 +46,14 @@ void writeSettingsFile(Program& p) {
     Text report(settingsPath(p.settings));
     report.append(" cannot be written: ");
     report.append(written.error());
-    rt.writeText(report, true);
-    p.settings.homeDir = askDirectory(rt, kAskHomeDir);
+    writeWrapped(rt, report);
+    rt.writeText("Type another directory, or press Escape to leave with the settings untouched.", true);
+    if (!askDirectoryOrEscape(rt, kAskHomeDir, p.settings.homeDir)) {
+      Text message("SysSWAP! ended: ");
+      message.append(report);
+      message.append(". The settings were left as they were.");
+      rt.endWithMessage(message);
+    }
   }
 }
 
@@ -63,14 +76,26 @@ void showSummary(Program& p) {
   writeSummaryLine(rt, "Stacking Boot Drive? ", s.bootDriveStacked);
   writeSummaryLine(rt, "Stacker Path: ", s.stackerDir);
 }
+
+// What failed, from row 3, above the questions: the user answers them knowing what is wrong.
+void showFailure(Runtime& rt, const Text& failure) {
+  rt.setColours(15, 1);
+  rt.placeCursor(3, 1);
+  Text sentence = failure.slice(0, 1).upper();  // "the command interpreter ..." starts a row
+  sentence.append(failure.slice(1, failure.length()));
+  writeWrapped(rt, sentence);
+  rt.setColours(7, 1);
+  rt.writeText("Answer the setup questions below; then SysSWAP! tries again.", true);
+}
 }  // namespace
 
-void firstRunDialog(Program& p) {
+void firstRunDialog(Program& p, const Text& failure) {
   Runtime& rt = p.rt;
   for (;;) {
     rt.setColours(7, 1);
     rt.clearScreen();
     drawHeading(rt);
+    if (!failure.empty()) showFailure(rt, failure);
     askSettings(p);
     // Written before the summary: the file holds the answers even when they are then rejected.
     writeSettingsFile(p);

@@ -5,6 +5,30 @@
 
 namespace {
 constexpr int kSettingsChannel = 1;
+// A save writes the new file under its own name and gives it the settings file's name only once
+// it is complete; the previous file then stays under the kept name until the next save.
+constexpr const char* kNewSettingsName = "SYSSWAP.$$$";
+constexpr const char* kKeptSettingsName = "SYSSWAP.$$O";
+
+Text inHome(const Settings& s, const char* name) {
+  Text path(s.homeDir);
+  path.append(name);
+  return path;
+}
+
+bool isFileNotFound(const Status& s) {
+  return s.failed() && Text(s.error()) == dos_error::kFileNotFound;
+}
+
+// A save that cannot go on: what was written of the new file goes, and the failure is the
+// settings file's.
+[[noreturn]] void abandonSave(Runtime& rt, const Text& path, const Text& fresh, const Status& why) {
+  rt.attempt([&] {
+    rt.closeFile(kSettingsChannel);
+    rt.removeFile(fresh);
+  });
+  rt.fail(why.error(), FailedStep::Writing, path);
+}
 
 Text* fieldsInFileOrder(Settings& s, int index) {
   Text* fields[] = {&s.bootDrive,        &s.homeDir,          &s.restartType,
@@ -13,6 +37,11 @@ Text* fieldsInFileOrder(Settings& s, int index) {
 }
 constexpr int kFieldCount = 6;
 }  // namespace
+
+bool settingsFileHolds(const Text& value) {
+  return !value.contains(',') && value[0] != '"' && !value.contains('\r') &&
+         !value.contains('\n') && !value.contains('\x1A') && value == value.trimmed();
+}
 
 Text settingsPath(const Settings& settings) {
   Text path(settings.homeDir);
@@ -24,7 +53,21 @@ void readSettings(Program& program) {
   Runtime& rt = program.rt;
   Settings& s = program.settings;
   rt.closeFile(kSettingsChannel);
-  rt.openForReading(settingsPath(s), kSettingsChannel);
+  const Text path = settingsPath(s);
+  const Status opened = rt.attempt([&] { rt.openForReading(path, kSettingsChannel); });
+  if (opened.failed()) {
+    // Only a save stopped between its two renames leaves the new file without the settings
+    // file: the previous file, whole under the kept name, is taken back. Without the new file
+    // a missing settings file was deleted on purpose, and the kept one stays where it is.
+    const Status stopped = rt.attempt([&] {
+      rt.openForReading(inHome(s, kNewSettingsName), kSettingsChannel);
+      rt.closeFile(kSettingsChannel);
+    });
+    if (!isFileNotFound(opened) || stopped.failed() ||
+        rt.attempt([&] { rt.replaceFile(inHome(s, kKeptSettingsName), path); }).failed())
+      rt.fail(opened.error(), FailedStep::Reading, path);
+    rt.openForReading(path, kSettingsChannel);
+  }
   // Read into a copy: the record changes only once all six values are there.
   Settings read;
   for (int i = 0; i < kFieldCount; ++i) rt.readItem(kSettingsChannel, *fieldsInFileOrder(read, i));
@@ -36,8 +79,25 @@ void readSettings(Program& program) {
 void writeSettings(Program& program) {
   Runtime& rt = program.rt;
   Settings& s = program.settings;
+  const Text path = settingsPath(s), fresh = inHome(s, kNewSettingsName);
+  const Text kept = inHome(s, kKeptSettingsName);
   rt.closeFile(kSettingsChannel);
-  rt.openForWriting(settingsPath(s), kSettingsChannel);
-  for (int i = 0; i < kFieldCount; ++i) rt.writeLine(kSettingsChannel, *fieldsInFileOrder(s, i));
-  rt.closeFile(kSettingsChannel);
+  const Status written = rt.attempt([&] {
+    rt.openForWriting(fresh, kSettingsChannel);
+    for (int i = 0; i < kFieldCount; ++i) rt.writeLine(kSettingsChannel, *fieldsInFileOrder(s, i));
+    rt.closeFile(kSettingsChannel);
+  });
+  if (written.failed()) abandonSave(rt, path, fresh, written);
+  // DOS gives a file a name that is taken by deleting the other file first: were the new file
+  // renamed onto the old one, a stop in between would leave neither. The previous file moves
+  // aside first, so that at every moment one whole settings file has a name (start-up takes
+  // the kept one back when the settings file itself is missing). It stays there afterwards:
+  // deleting it would be one more step whose failure could only be hidden.
+  const Status movedAside = rt.attempt([&] { rt.replaceFile(path, kept); });
+  if (movedAside.failed() && !isFileNotFound(movedAside)) abandonSave(rt, path, fresh, movedAside);
+  const Status placed = rt.attempt([&] { rt.replaceFile(fresh, path); });
+  if (placed.failed()) {
+    if (movedAside.ok()) rt.attempt([&] { rt.replaceFile(kept, path); });
+    abandonSave(rt, path, fresh, placed);
+  }
 }

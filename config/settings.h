@@ -19,11 +19,19 @@ constexpr const char* kColdBoot = "Cold Boot";
 constexpr const char* kWarmBoot = "Warm Boot";
 constexpr const char* kStackerNotPresent = "Stacker Not Present Or Not Found";
 
+// Whether the value, written as a line of the settings file, reads back as itself: no comma (it
+// would end the item), no opening double quote, no line end or 1Ah, no blanks at either end.
+bool settingsFileHolds(const Text& value);
+
 // The settings file's full name: `homeDir` followed by SYSSWAP.DAT.
 Text settingsPath(const Settings& settings);
 
 // Reads the six values from the file named by the current `homeDir`; a missing file or one
-// that ends before the sixth value is a failing step.
+// that ends before the sixth value is a failing step. A missing file is first taken back from
+// where an interrupted save kept it.
 void readSettings(Program& program);
-// Writes the six values, one per line, to `homeDir` + SYSSWAP.DAT of the record written.
+// Writes the six values, one per line, to `homeDir` + SYSSWAP.DAT of the record written. The
+// file is written beside the settings file (SYSSWAP.$$$) and takes its place only when
+// complete, the previous file moving aside to SYSSWAP.$$O first: a save that fails leaves the
+// previous file whole under its own name (and the failure goes to the trap in force).
 void writeSettings(Program& program);

@@ -1,23 +1,50 @@
 // Normalising the answers to the setup questions.
 #include "config/setup_answers.h"
 
+#include "app/line_answer.h"
 #include "app/runtime.h"
 #include "config/settings.h"
 
 namespace {
-Text askNormalised(Runtime& rt, const char* prompt) {
-  Text answer;
-  rt.askLine(prompt, answer);
-  return answer.upper().trimmed();
+enum class Shape : uint8_t { FirstCharacter, Directory };
+
+// The normalised answer in its shape. It is asked again, as the line input does for its own bad
+// answers, until the settings file can hold it: a quoted comma would shift every later value.
+// False when Escape ended the input (only when `escapable`).
+bool askNormalised(Runtime& rt, const char* prompt, Shape shape, bool escapable, Text& value) {
+  for (;;) {
+    Text answer;
+    if (escapable) {
+      if (!rt.askLineOrEscape(prompt, answer)) return false;
+    } else {
+      rt.askLine(prompt, answer);
+    }
+    Text shaped = answer.upper().trimmed();
+    if (shape == Shape::FirstCharacter) shaped = shaped.slice(0, 1);
+    if (shape == Shape::Directory && shaped.last() != '\\') shaped.append('\\');
+    if (settingsFileHolds(shaped)) {
+      value = shaped;
+      return true;
+    }
+    rt.writeText(kRedoFromStart, true);
+  }
 }
 }  // namespace
 
-Text askFirstCharacter(Runtime& rt, const char* prompt) { return askNormalised(rt, prompt).slice(0, 1); }
+Text askFirstCharacter(Runtime& rt, const char* prompt) {
+  Text value;
+  askNormalised(rt, prompt, Shape::FirstCharacter, false, value);
+  return value;
+}
 
 Text askDirectory(Runtime& rt, const char* prompt) {
-  Text directory = askNormalised(rt, prompt);
-  if (directory.last() != '\\') directory.append('\\');
-  return directory;
+  Text value;
+  askNormalised(rt, prompt, Shape::Directory, false, value);
+  return value;
+}
+
+bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory) {
+  return askNormalised(rt, prompt, Shape::Directory, true, directory);
 }
 
 Text restartTypeFor(const Text& firstCharacter, const Text& otherwise) {

@@ -15,9 +15,12 @@ constexpr const char* kAskStackerDir = "What Is The Drive And Subdirectory Where
 constexpr const char* kYes = "Y";
 constexpr const char* kNo = "N";
 
+// Both ask again, after "Redo from start", for an answer the settings file could not hold.
 // The first character of the normalised answer; empty for an empty answer.
 Text askFirstCharacter(Runtime& rt, const char* prompt);
 // The normalised answer with "\" appended unless it already ends with one.
 Text askDirectory(Runtime& rt, const char* prompt);
+// askDirectory where Escape may end the input instead: false then, `directory` unchanged.
+bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory);
 // "Warm Boot" for W, "Cold Boot" for C, `otherwise` for any other first character.
 Text restartTypeFor(const Text& firstCharacter, const Text& otherwise);

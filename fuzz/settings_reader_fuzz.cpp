@@ -24,12 +24,6 @@ void writeAndReadBack(Program& p) {
     readSettings(p);
   });
 }
-
-bool fitsTheWriter(const Text& value) {
-  for (unsigned i = 0; i < value.length(); ++i)
-    if (value[i] == ',') return false;
-  return value[0] != '"';
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,7 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(v == v.trimmed(), "every value is trimmed");
     for (unsigned k = 0; k < v.length(); ++k)
       require(v[k] != '\r' && v[k] != '\n' && v[k] != 0x1A, "no line end or 1Ah inside a value");
-    writable = writable && fitsTheWriter(v);
+    writable = writable && settingsFileHolds(v);
+  }
+  // A home directory with a 00h byte names no file (DOS would take the name before it).
+  if (writable && s.homeDir.contains('\0')) {
+    pc.run(writeAndReadBack);
+    require(readStatus.failed() && Text(readStatus.error()) == dos_error::kBadFileName,
+            "a home directory holding 00h is refused as a name");
+    return 0;
   }
   // What the writer writes, the reader reads back unchanged.
   if (writable) {

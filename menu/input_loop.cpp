@@ -37,7 +37,12 @@ void bootOnClick(Program& p) {
 bool pollMouse(Program& p) {
   Runtime& rt = p.rt;
   const uint16_t buttons = rt.mouseButtons();
-  if (buttons == kLeftButton && p.menu.count > 0) bootOnClick(p);
+  // A click acts once per press: a button still held after a refused switch waits for its release.
+  if ((buttons & kLeftButton) == 0) p.leftClickTaken = false;
+  if (buttons == kLeftButton && p.menu.count > 0 && !p.leftClickTaken) {
+    p.leftClickTaken = true;
+    bootOnClick(p);
+  }
   if (buttons == kRightButton) leaveToDos(p);
   const int16_t motion = rt.mouseMotionY();
   int total = p.mouseMotion + motion;

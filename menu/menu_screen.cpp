@@ -12,6 +12,7 @@ constexpr unsigned kBoxInnerWidth = 47;
 constexpr int kNumberEndColumn = 21;
 constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
+constexpr int kLastLegendColumn = 79;
 
 // A box line: `left`, 47 times `fill`, `right`.
 Text boxLine(char left, char fill, char right) { return frame::line(left, fill, kBoxInnerWidth, right); }
@@ -25,11 +26,13 @@ int digitCount(int16_t n) {
 }
 
 // The restart type slot: the stored text at the first drawing; later drawings show the option in
-// force, so that a legend drawn again after the setup editor says what will happen.
+// force, so that a legend drawn again after the setup editor says what will happen. A stored
+// text is cut short of column 80: past it the row would wrap and scroll the screen.
 Text bootTypeSlot(const Program& p) {
   if (p.menuDrawn) return bootTypeLegend(p.bootTypeFlag);
   Text slot(" ");
   slot.append(p.settings.restartType);
+  slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
   return slot;
 }
 

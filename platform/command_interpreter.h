@@ -7,6 +7,8 @@
 
 // The longest command line the interpreter accepts.
 constexpr unsigned kCommandLineLimit = 124;
+// The interpreter DOS starts when COMSPEC is not set.
+constexpr const char* kDefaultInterpreter = "\\COMMAND.COM";
 
 class CommandInterpreter {
  public:

@@ -52,16 +52,28 @@ class Text {
     }
   }
 
+  // Exact and case-sensitive. A 00h byte in the text is a character like any other: it does not
+  // match the literal's end, and the literal is never read past its terminating 00h.
   bool equals(const char* s) const {
-    unsigned i = 0;
-    for (; i < len_; ++i)
-      if (s[i] != buf_[i]) return false;
-    return s[i] == 0;
+    for (unsigned i = 0; i < len_; ++i)
+      if (s[i] == 0 || s[i] != buf_[i]) return false;
+    return s[len_] == 0;
   }
   bool operator==(const char* s) const { return equals(s); }
   bool operator!=(const char* s) const { return !equals(s); }
-  bool operator==(const Text& t) const { return equals(t.buf_) && t.len_ == len_; }
+  bool operator==(const Text& t) const {
+    if (t.len_ != len_) return false;
+    for (unsigned i = 0; i < len_; ++i)
+      if (t.buf_[i] != buf_[i]) return false;
+    return true;
+  }
   bool operator!=(const Text& t) const { return !(*this == t); }
+
+  bool contains(char c) const {
+    for (unsigned i = 0; i < len_; ++i)
+      if (buf_[i] == c) return true;
+    return false;
+  }
 
   // 1-based position of the first occurrence of `needle`, 0 when absent.
   unsigned find(const Text& needle) const {

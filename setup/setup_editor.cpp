@@ -4,12 +4,14 @@
 
 #include "app/frame.h"
 #include "app/program.h"
+#include "app/text_wrap.h"
 #include "config/setup_answers.h"
 
 namespace {
 constexpr int kScreenWidth = 80;
 constexpr int kInstructionRow = 17;
 constexpr int kNoticeRow = 18;
+constexpr unsigned kNoticeWidth = 74;  // columns 5 to 78, inside the frame
 constexpr int kSettingsChannel = 1;
 constexpr char kEscape = 27;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
@@ -73,12 +75,20 @@ void readKey(Runtime& rt, KeyValue& key) {
   }
 }
 
-// A beep and a notice under the instruction line for three seconds (a key cuts it short and
-// is then the next key read).
-void notice(Runtime& rt, const Text& text) {
+// `text` from `row` on, wrapped inside the frame; the row after it.
+int writeInFrame(Runtime& rt, int row, const Text& text) {
+  for (unsigned from = 0; from < text.length(); ++row) {
+    rt.placeCursor(row, 5);
+    rt.writeText(nextWrappedRow(text, from, kNoticeWidth), true);
+  }
+  return row;
+}
+
+// A beep and a notice under the instruction line (`detail` from the next row) for three
+// seconds (a key cuts it short and is then the next key read).
+void notice(Runtime& rt, const Text& text, const Text& detail = Text()) {
   rt.beep();
-  rt.placeCursor(kNoticeRow, 5);
-  rt.writeText(text, true);
+  writeInFrame(rt, writeInFrame(rt, kNoticeRow, text), detail);
   rt.pause(3);
 }
 
@@ -155,13 +165,15 @@ void changeOption(Program& p, char option) {
 }
 
 // Writes the settings file into `homeDir` as it is now; a file that cannot be written is
-// reported and the editor goes on.
+// reported (the save left the previous one whole) and the editor goes on.
 bool save(Program& p) {
   Runtime& rt = p.rt;
-  if (rt.attempt([&] { writeSettings(p); }).ok()) return true;
-  Text report(settingsPath(p.settings));
-  report.append(" cannot be written");
-  notice(rt, report);
+  const Status saved = rt.attempt([&] { writeSettings(p); });
+  if (saved.ok()) return true;
+  Text why(settingsPath(p.settings));
+  why.append(" cannot be written: ");
+  why.append(saved.error());
+  notice(rt, "Not saved: the previous settings were kept.", why);
   return false;
 }
 }  // namespace

@@ -13,11 +13,21 @@ constexpr const char* kReportName = "STACKER.SWX";
 // From the 1-based match position to the host letter: just past "Drive X: was drive ".
 constexpr unsigned kHostLetterOffset = 19;
 
+// Whether the Stacker directory can start the report command: a path from a drive's root or
+// from the current drive's root, with nothing in it that a command line would take for more
+// than a name. Anything else (the dialog's own "Stacker Not Present Or Not Found", "DEL\BOOT\"
+// that would make the line a built-in command) gives no report.
+bool reportCommandPossible(const Text& stackerDir) {
+  if (stackerDir.empty() || !safeInCommand(stackerDir)) return false;
+  const char drive = stackerDir[0];
+  const bool letter = (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
+  return drive == '\\' || (letter && stackerDir[1] == ':' && stackerDir[2] == '\\');
+}
+
 void runReportCommand(Program& p) {
   Runtime& rt = p.rt;
   const Settings& s = p.settings;
-  if (!safeInCommand(s.stackerDir) || !safeInCommand(s.homeDir))
-    rt.fail(dos_error::kIllegalFunctionCall);
+  if (!safeInCommand(s.homeDir)) rt.fail(dos_error::kIllegalFunctionCall);
   Text command(s.stackerDir);
   command.append("STACKER>");
   command.append(s.homeDir);
@@ -47,6 +57,11 @@ void detectStackerHost(Program& p) {
   Runtime& rt = p.rt;
   const Settings& s = p.settings;
   rt.armErrorTrap(ErrorTrap::Stacker);
+  // No report can be made: as with a report without a matching item, the host is the boot drive.
+  if (!reportCommandPossible(s.stackerDir)) {
+    p.stackerHostDrive = s.bootDrive;
+    return;
+  }
   runReportCommand(p);
   // F3 would reload the menu and start a new detection: held while the report is in use.
   rt.holdTrap(TrapKey::F3);

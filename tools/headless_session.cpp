@@ -8,13 +8,15 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       drives(config.drives),
       files(drives),
       interpreter(drives, console),
+      comspec(interpreter, machine, drives),
       faults(config.fault, &transcript),
       faultyFiles(files, faults),
       faultyCopyFiles(drives),
-      faultyInterpreter(interpreter, faults, faultyCopyFiles),
+      faultyInterpreter(comspec, faults, faultyCopyFiles),
       recording(faultyInterpreter, &transcript),
       transcript_(transcript),
       player_(console, mouse, machine, config.script, &transcript),
+      scripted_(recording, player_),
       timeoutSeconds_(config.timeoutSeconds) {
   console.setTranscript(&transcript);
   machine.setTranscript(&transcript);
@@ -23,7 +25,7 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
 }
 
 Outcome HeadlessSession::run() {
-  const Platform platform{console, recording, mouse, machine, faultyFiles};
+  const Platform platform{console, scripted_, mouse, machine, faultyFiles};
   auto program = std::make_unique<Program>(platform);  // too large for the stack
   program->countdown.seconds = timeoutSeconds_;
   const Outcome outcome = runSysSwap(*program);

@@ -11,6 +11,7 @@
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
+#include "platform/virtual/comspec_interpreter.h"
 #include "platform/virtual/fault_injection.h"
 #include "platform/virtual/recording_interpreter.h"
 #include "platform/virtual/script.h"
@@ -37,6 +38,7 @@ class HeadlessSession {
   HostDrives drives;
   HostFiles files;
   HostInterpreter interpreter;
+  ComspecInterpreter comspec;  // the built-in interpreter only where COMSPEC names a program
   // Every file and interpreter operation of the program passes here and is counted.
   FaultInjector faults;
   FaultyTextFile faultyFiles;
@@ -47,6 +49,8 @@ class HeadlessSession {
  private:
   std::ostream& transcript_;
   ScriptPlayer player_;
+  // Outermost: the script counts the command lines as the transcript shows them.
+  ScriptedInterpreter scripted_;
   int16_t timeoutSeconds_;
 };
 

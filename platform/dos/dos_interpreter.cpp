@@ -1,5 +1,7 @@
 // CommandInterpreter for DOS: builds the command tail and parameter block for INT 21h AX=4B00h,
-// runs the interpreter named by COMSPEC and maps its failure to start.
+// runs the interpreter named by COMSPEC and maps its failure to start (a missing program as
+// "File not found" or "Path not found", a lack of memory as "Out of memory", anything else as
+// "Illegal function call").
 // Relies on dos_exec.S (the EXEC call itself) and on the start-up code having shrunk the
 // program's memory block, so that the child finds memory.
 #include "platform/dos/dos_interpreter.h"
@@ -7,9 +9,8 @@
 #include "platform/dos/far_memory.h"
 
 namespace {
-constexpr uint16_t kNotEnoughMemory = 8;
+constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kNotEnoughMemory = 8;
 constexpr uint16_t kPspFcb1 = 0x005C, kPspFcb2 = 0x006C;
-constexpr char kDefaultInterpreter[] = "\\COMMAND.COM";
 
 struct ExecParameters {
   uint16_t environment;
@@ -50,7 +51,12 @@ Status DosInterpreter::runCommand(const Text& line) {
       kPspFcb2, psp};
   const uint16_t error = dosExec(program.c_str(), &parameters);
   console_.takeCursorFromBios();
-  if (error == 0) return Status();
-  return Status::failure(error == kNotEnoughMemory ? dos_error::kOutOfMemory
-                                                   : dos_error::kIllegalFunctionCall);
+  switch (error) {
+    case 0: return Status();
+    // Named as they are: COMSPEC names no program, which no answer of the setup can mend.
+    case kFileNotFound: return Status::failure(dos_error::kFileNotFound);
+    case kPathNotFound: return Status::failure(dos_error::kPathNotFound);
+    case kNotEnoughMemory: return Status::failure(dos_error::kOutOfMemory);
+    default: return Status::failure(dos_error::kIllegalFunctionCall);
+  }
 }

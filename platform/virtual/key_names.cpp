@@ -40,7 +40,7 @@ bool rawKeyForName(const std::string& name, uint8_t state, RawKey& key) {
                  static_cast<uint8_t>(numLock ? (up ? '8' : '2') : 0), false, state};
     return true;
   }
-  if (name.size() == 1 && name[0] > ' ' && name[0] < 0x7F) {
+  if (name.size() == 1 && name[0] >= ' ' && name[0] < 0x7F) {
     key = rawKeyForCharacter(static_cast<uint8_t>(name[0]), state);
     return true;
   }

@@ -7,5 +7,6 @@
 #include "platform/console.h"
 
 // F1..F10, UP, DOWN (cursor block), KPUP, KPDOWN (keypad), LEFT, RIGHT, HOME, END, PGUP, PGDN,
-// ENTER, ESC, TAB, BACKSPACE, or one printable character. `state` is the keyboard state byte.
+// ENTER, ESC, TAB, BACKSPACE, or one printable character (the blank included). `state` is the
+// keyboard state byte.
 bool rawKeyForName(const std::string& name, uint8_t state, RawKey& key);

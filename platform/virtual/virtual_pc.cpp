@@ -114,8 +114,15 @@ void VirtualMachine::holdStops(bool held) {
 
 ScriptPlayer::ScriptPlayer(VirtualConsole& console, VirtualMouse& mouse, VirtualMachine& machine,
                            std::vector<ScriptEvent> events, TranscriptSink transcript)
-    : console_(console), mouse_(mouse), machine_(machine), events_(std::move(events)),
-      transcript_(transcript) {}
+    : console_(console), mouse_(mouse), machine_(machine), transcript_(transcript) {
+  for (ScriptEvent& e : events) (e.duringCommand ? duringCommand_ : events_).push_back(std::move(e));
+}
+
+void ScriptPlayer::onCommand() {
+  ++commands_;
+  for (const ScriptEvent& e : duringCommand_)
+    if (e.duringCommand == commands_) apply(e);
+}
 
 void ScriptPlayer::apply(const ScriptEvent& e) {
   const uint8_t flags = machine_.keyboardFlags();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cell_console.h"
+#include "platform/command_interpreter.h"
 #include "platform/host/interpreter_output.h"
 #include "platform/machine_control.h"
 #include "platform/mouse_driver.h"
@@ -104,13 +105,16 @@ class VirtualMachine final : public MachineControl {
 };
 
 // Feeds a script to the virtual PC: at each wait of the program the events up to and including
-// the next input event take effect.
+// the next input event take effect; an event bound to a command line takes effect while that
+// command line is given.
 class ScriptPlayer {
  public:
   ScriptPlayer(VirtualConsole& console, VirtualMouse& mouse, VirtualMachine& machine,
                std::vector<ScriptEvent> events, TranscriptSink transcript);
   // The console's idle point; false once the script is used up and the program waits for input.
   bool onIdle(Wait kind);
+  // A command line is being given to the interpreter.
+  void onCommand();
   bool finished() const { return next_ == events_.size(); }
 
  private:
@@ -119,7 +123,25 @@ class ScriptPlayer {
   VirtualConsole& console_;
   VirtualMouse& mouse_;
   VirtualMachine& machine_;
-  std::vector<ScriptEvent> events_;
+  std::vector<ScriptEvent> events_;       // in script order
+  std::vector<ScriptEvent> duringCommand_;  // bound to a command line, in script order
   size_t next_ = 0;
+  int commands_ = 0;
   TranscriptSink transcript_;
+};
+
+// Tells the script player of every command line before another interpreter runs it.
+class ScriptedInterpreter final : public CommandInterpreter {
+ public:
+  ScriptedInterpreter(CommandInterpreter& inner, ScriptPlayer& player)
+      : inner_(inner), player_(player) {}
+  Status runCommand(const Text& line) override {
+    const Status status = inner_.runCommand(line);
+    player_.onCommand();
+    return status;
+  }
+
+ private:
+  CommandInterpreter& inner_;
+  ScriptPlayer& player_;
 };

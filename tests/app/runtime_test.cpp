@@ -1,11 +1,13 @@
 // The runtime layer: trap service at step boundaries, the error trap in force, transfers.
 #include "app/runtime.h"
+#include "app/text_wrap.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/virtual/key_names.h"
+#include "platform/virtual/memory_files.h"
 #include "support/core_fixture.h"
 
 namespace {
@@ -244,6 +246,43 @@ TEST_F(RuntimeTest, AFailureWithNoTrapOrInsideAHandlerEndsInOrderNamingIt) {
   EXPECT_NE(std::string(outcome.message.c_str()).find("Path not found"), std::string::npos);
 }
 
+TEST_F(RuntimeTest, AnEndMessageIsWrappedAtBlanks) {
+  static const char* const kMessage =
+      "SysSWAP! ended: C:\\BOOT\\SYSSWAP.CFG cannot be read: File not found, again after setup. "
+      "Check SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting.";
+  const Outcome outcome = core.run([](Program& p) { p.rt.endWithMessage(kMessage); });
+  EXPECT_STREQ(outcome.message.c_str(), kMessage);  // whole, as it was given
+  auto row = [&](int r) {
+    const std::string text = core.console.rowText(r);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(row(1), "SysSWAP! ended: C:\\BOOT\\SYSSWAP.CFG cannot be read: File not found, again after");
+  EXPECT_EQ(row(2), "setup. Check SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP");
+  EXPECT_EQ(row(3), "setting.");
+  EXPECT_EQ(row(4), "");
+}
+
+TEST(TextWrap, RowsBreakAtBlanksAndCutOnlyAWordLongerThanTheRow) {
+  const struct {
+    const char* text;
+    unsigned width;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"one two three", 7, {"one two", "three"}},
+      {"one two three", 8, {"one two", "three"}},
+      {"one  two", 4, {"one", "two"}},
+      {"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},
+      {"exactly", 7, {"exactly"}},
+      {"", 5, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> rows;
+    const Text text(c.text);
+    for (unsigned from = 0; from < text.length();) rows.push_back(nextWrappedRow(text, from, c.width).c_str());
+    EXPECT_EQ(rows, c.rows) << c.text << " in " << c.width;
+  }
+}
+
 TEST_F(RuntimeTest, NoTrapIsServedWhileAHandlerRuns) {
   core.run([](Program& p) {
     installRecorders(p);
@@ -275,6 +314,79 @@ TEST_F(RuntimeTest, AttemptHandsTheFailureBack) {
     journal += s.failed() ? s.error() : "ok";
   });
   EXPECT_EQ(journal, "File not found");
+}
+
+// Files as DOS names them: a name ends at its first 00h byte.
+class FilesNamedAsDosDoes final : public TextFile {
+ public:
+  Status openForReading(const Text& path, int channel) override {
+    return files.openForReading(cut(path), channel);
+  }
+  Status openForWriting(const Text& path, int channel) override {
+    return files.openForWriting(cut(path), channel);
+  }
+  Status read(int channel, char* buffer, unsigned capacity, unsigned& got) override {
+    return files.read(channel, buffer, capacity, got);
+  }
+  Status write(int channel, const char* data, unsigned length) override {
+    return files.write(channel, data, length);
+  }
+  Status closeFile(int channel) override { return files.closeFile(channel); }
+  Status checkWritable(const Text& path) override { return files.checkWritable(cut(path)); }
+  Status driveSpace(char drive, DriveSpace& space) override { return files.driveSpace(drive, space); }
+  Status removeFile(const Text& path) override { return files.removeFile(cut(path)); }
+  Status replaceFile(const Text& from, const Text& to) override {
+    return files.replaceFile(cut(from), cut(to));
+  }
+  MemoryFiles files;
+
+ private:
+  static Text cut(const Text& path) { return Text(path.c_str()); }
+};
+
+class NoInterpreter final : public CommandInterpreter {
+ public:
+  Status runCommand(const Text&) override {
+    ++runs;
+    return Status();
+  }
+  int runs = 0;
+};
+
+// A home directory read from a damaged settings file could hold a 00h byte; on DOS the path
+// formed from it would name the file before that byte.
+TEST(RuntimePaths, APathOrCommandLineWithA00hByteIsRefusedBeforeThePlatformSeesIt) {
+  VirtualConsole console;
+  VirtualMouse mouse;
+  VirtualMachine machine;
+  FilesNamedAsDosDoes files;
+  NoInterpreter interpreter;
+  files.files.put("C:\\AUTOEXEC.BAT", "rem mine\r\n");
+  Program program(Platform{console, interpreter, mouse, machine, files});
+  static std::string results;
+  results.clear();
+  program.rt.run([](Program& p) {
+    Text path("C:\\AUTOEXEC.BAT");
+    path.append('\0');
+    path.append("\\SYSSWAP.DAT");
+    Text command("DEL X");
+    command.append('\0');
+    command.append(" Y");
+    const Status steps[] = {
+        p.rt.attempt([&] { p.rt.openForWriting(path, 1); }),
+        p.rt.attempt([&] { p.rt.openForReading(path, 1); }),
+        p.rt.attempt([&] { p.rt.removeFile(path); }),
+        p.rt.attempt([&] { p.rt.replaceFile(Text("C:\\X"), path); }),
+        p.rt.attempt([&] { p.rt.checkWritable(path); }),
+        p.rt.attempt([&] { p.rt.runCommand(command); }),
+    };
+    for (const Status& s : steps) results += std::string(s.failed() ? s.error() : "ok") + ";";
+  });
+  EXPECT_EQ(results, "Bad file name;Bad file name;Bad file name;Bad file name;Bad file name;"
+                     "Illegal function call;");
+  ASSERT_NE(files.files.find("C:\\AUTOEXEC.BAT"), nullptr);
+  EXPECT_EQ(*files.files.find("C:\\AUTOEXEC.BAT"), "rem mine\r\n");
+  EXPECT_EQ(interpreter.runs, 0);
 }
 
 TEST_F(RuntimeTest, AFailingTrapActionGoesToTheTrapInForceNotToTheStepAroundIt) {

@@ -37,6 +37,8 @@ TEST(StartUp, HomeDirectoryCommandsComeFromSysswapAndThenFromTheSettings) {
       {"C:\\BOOT", "C:\\BOOT", "BOOT", {"C:", "CD\\BOOT", "C:", "CD\\BOO"}},
       {"C:\\BOOT", "C:\\UTIL\\CFG\\", "BOOT", {"C:", "CD\\BOOT", "C:", "CD\\UTIL\\CFG"}},
       {"C:\\X", "C:\\X\\", "X", {"C:", "CD\\X", "C:", "CD\\X"}},
+      // Blanks after the value (an invisible typo in SET) are no part of it.
+      {"C:\\BOOT  ", "C:\\BOOT\\", "BOOT", {"C:", "CD\\BOOT", "C:", "CD\\BOOT"}},
   };
   for (const Case& c : cases) {
     VirtualRun run;
@@ -82,5 +84,47 @@ TEST(StartUp, MouseDetectionBeepsAndCallsTheDriverOnlyWhenOneIsThere) {
     EXPECT_EQ(beepFirst, c.beeps) << int(c.model);
     EXPECT_EQ(run.mouse().driverCalls(), c.driverCalls) << int(c.model);
   }
+}
+
+// Settings compare exactly: a 00h byte after "Warm Boot" or "Y" (a damaged file) is a character
+// that does not match, so the restart stays cold and no Stacker detection runs.
+TEST(StartUp, ASettingWithA00hByteMatchesNothing) {
+  VirtualRun run;
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT",
+                dosLines({"C", "C:\\BOOT\\", std::string("Warm Boot") + '\0', std::string("Y") + '\0',
+                          "N", "C:\\STACKER\\"}));
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG", dosLines({"C:\\BOOT\\WORK", "Work", "Note"}));
+  run.writeFile("C:\\BOOT\\WORK.BAT", "rem work\r\n");
+  run.writeFile("C:\\BOOT\\WORK.SYS", "files=30\r\n");
+  run.run("key ENTER\n");
+  for (const std::string& command : run.commands())
+    EXPECT_EQ(command.find("STACKER"), std::string::npos) << command;
+  EXPECT_EQ(run.outcome().kind, Outcome::Kind::Restart);
+  EXPECT_EQ(run.outcome().restart, RestartKind::Cold);
+}
+
+// A Down pressed while the Stacker report command runs moves the highlight; what Enter then
+// installs is the entry the highlight shows.
+TEST(StartUp, AMoveDuringTheStackerDetectionIsWhatEnterInstalls) {
+  VirtualRun run;
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", dosLines({"C", "C:\\BOOT\\", "Cold Boot", "Y", "N", "C:\\STACKER\\"}));
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
+                dosLines({"C:\\BOOT\\WORK", "Work", "Note one", "C:\\BOOT\\GAMES", "Games", "Note two"}));
+  for (const char* name : {"WORK", "GAMES"}) {
+    run.writeFile(std::string("C:\\BOOT\\") + name + ".BAT", std::string("rem ") + name + "\r\n");
+    run.writeFile(std::string("C:\\BOOT\\") + name + ".SYS", std::string("rem ") + name + "\r\n");
+  }
+  run.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive C'\n");
+  run.run("during-command 5 key DOWN\nscreen\nkey ENTER\n");
+  ASSERT_GE(run.commands().size(), 5u);
+  ASSERT_EQ(run.commands()[4], "C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX");
+  const auto shots = VirtualRun::screens(run.transcript());
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(shots[0].attribute(9, 25), 0x1E);  // entry 2 highlighted
+  EXPECT_EQ(shots[0].attribute(8, 25), 0x31);
+  EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem GAMES\r\n");
+  EXPECT_EQ(run.outcome().kind, Outcome::Kind::Restart);
 }
 }  // namespace

@@ -176,17 +176,54 @@ TEST(FirstRunDialog, ACommaInAnAnswerIsRefusedAndAskedAgain) {
   EXPECT_EQ(d.pc.readFile(kBootDat), dosLines({"C", "C:\\BOOT\\", "Cold Boot", "N", "", kNotPresent}));
 }
 
+// A quoted answer may hold a comma, but the settings file cannot: such an answer is asked again,
+// and every answer taken reads back from the file as it was stored.
+TEST(FirstRunDialog, AnAnswerTheSettingsFileCannotHoldIsAskedAgain) {
+  DialogRun d;
+  d.run(typed({"\",\"", "c"}) + "screen\n" +
+        typed({"\"c:\\a,b\"", "c:\\boot", "c", "\" , \"", "y", "y", "\"c:\\s,t\"", "c:\\stk"}) +
+        "screen\nline y\n");
+  ASSERT_GE(d.shots.size(), 2u);
+  EXPECT_EQ(d.shots[0].rows[9], row("What is your Boot Drive? \",\""));
+  EXPECT_EQ(d.shots[0].rows[10], row("Redo from start"));
+  EXPECT_EQ(d.shots[0].rows[11], row("What is your Boot Drive? c"));
+  EXPECT_EQ(d.shots[1].rows[6], row("Stacker Path: C:\\STK\\"));  // the summary
+  EXPECT_EQ(d.pc.readFile(kBootDat), dosLines({"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\STK\\"}));
+}
+
+const std::string kHowToLeave =
+    "Type another directory, or press Escape to leave with the settings untouched.";
+
 TEST(FirstRunDialog, AnUnwritableHomeIsReportedAndAskedAgainUntilTheFileIsWritten) {
   DialogRun d;
   d.run(typed({"c", "c:\\nope", "w", "n"}) + "screen\nline c:\\gone\nscreen\nline c:\\boot\nscreen\nline y\n");
   ASSERT_GE(d.shots.size(), 3u);
   EXPECT_EQ(d.shots[0].rows[13], row("C:\\NOPE\\SYSSWAP.DAT cannot be written: Path not found"));
-  EXPECT_EQ(d.shots[0].rows[14], row("What is the Drive:\\Directory of SysSWAP!  ? "));
-  EXPECT_EQ(d.shots[1].rows[15], row("C:\\GONE\\SYSSWAP.DAT cannot be written: Path not found"));
+  EXPECT_EQ(d.shots[0].rows[14], row(kHowToLeave));
+  EXPECT_EQ(d.shots[0].rows[15], row("What is the Drive:\\Directory of SysSWAP!  ? "));
+  EXPECT_EQ(d.shots[1].rows[16], row("C:\\GONE\\SYSSWAP.DAT cannot be written: Path not found"));
   // The summary shows the home directory that took the file.
   EXPECT_EQ(d.shots[2].rows[2], row("SysSWAP! Path: C:\\BOOT\\"));
   EXPECT_EQ(d.pc.readFile(kBootDat), dosLines({"C", "C:\\BOOT\\", "Warm Boot", "N", "", kNotPresent}));
   EXPECT_FALSE(d.pc.fileExists("C:\\NOPE"));
+}
+
+// The way out when no directory takes the file: Escape at the question ends the program and
+// leaves the settings file that start-up found as it was.
+TEST(FirstRunDialog, EscapeAfterAWriteFailureEndsWithTheSettingsUntouched) {
+  DialogRun d;
+  d.pc.setEnvironment("SYSSWAP", "C:\\BOOT");
+  const std::string settings = dosLines({"D", "C:\\BOOT\\", "Warm Boot", "N", "N", kNotPresent});
+  d.pc.writeFile(kBootDat, settings);
+  std::remove(d.pc.hostPath("C:\\BOOT\\SYSSWAP.CFG").c_str());  // what brings the dialog up
+  d.run(typed({"c", "c:\\nope", "w", "n"}) + "key x\nkey ESC\n");
+  EXPECT_EQ(d.pc.outcome().kind, Outcome::Kind::Exit);
+  EXPECT_STREQ(d.pc.outcome().message.c_str(),
+               "SysSWAP! ended: C:\\NOPE\\SYSSWAP.DAT cannot be written: Path not found. "
+               "The settings were left as they were.");
+  EXPECT_EQ(d.pc.readFile(kBootDat), settings);
+  EXPECT_FALSE(d.pc.fileExists("C:\\SYSSWAP.DAT"));
+  EXPECT_EQ(d.count("beep"), 0);
 }
 
 // Both callers: SYSSWAP unset (the dialog before any directory change) and SYSSWAP set without a

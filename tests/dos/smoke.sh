@@ -112,15 +112,18 @@ case $scenario in
     [ -f "$c/B/HERE.TXT" ] || fail "the answered home directory did not become current"
     ;;
   no_interpreter)
-    # COMSPEC names no program: EXEC fails, the first-run dialog runs (answers typed ahead) and
-    # the same failure again ends the run with its message on the screen.
+    # COMSPEC names no program: EXEC fails and the run ends at once, naming the interpreter and
+    # DOS's reason. No first-run dialog: the answers typed ahead would rewrite the settings.
     dos_file "$c/B/SYSSWAP.DAT" C 'C:\B\' "Cold Boot" N N 'C:\STACKER\'
+    cp "$c/B/SYSSWAP.DAT" "$work/settings.before"
     c_=2E63 colon=273A backslash=2B5C b=3062 w=1177 n=316E y=1579
     session "$c_ $enter $c_ $colon $backslash $b $enter $w $enter $n $enter $y $enter" \
       "$(printf '%s\n' 'set SYSSWAP=C:\B' 'set COMSPEC=C:\NOWHERE\COMMAND.COM')"
     [ -f "$c/RESULT.TXT" ] && grep -q "status 0" "$c/RESULT.TXT" || fail "no orderly end"
-    grep -q "^SysSWAP! ended: Illegal function call, again after setup\." "$work/screen" ||
-      fail "the failure to start the interpreter is not shown"
+    grep -q '^SysSWAP! ended: the command interpreter C:\\NOWHERE\\COMMAND.COM (COMSPEC) cannot *$' \
+      "$work/screen" || fail "the interpreter that cannot be started is not named"
+    grep -Eq '^be started: (File|Path) not found *$' "$work/screen" || fail "DOS's reason is not shown"
+    same "$c/B/SYSSWAP.DAT" "$work/settings.before"
     ;;
   restart)
     # The typical run: Enter on the first entry backs up, copies the pair and restarts cold.

@@ -221,7 +221,12 @@ TEST(FaultWalk, EveryFailingOperationEndsInADefinedPathAndNothingIsHalfSwitched)
         EXPECT_TRUE(failureShown(run, plan.error)) << what << "\n" << run.transcript;
         if (n >= walk.trapped && isBackupCopy(ops[n - 1]))
           EXPECT_TRUE(screenShows(run.transcript, s.trapShows, "fault ")) << what;
-        if (!run.outcome.message.empty())
+        // An end message names the planned failure; but when the script's Escape leaves a
+        // first-run dialog whose later answers could not take the file either, it names the
+        // last of those failures, which its screen showed.
+        const bool leftTheDialog =
+            run.outcome.message.find(Text("The settings were left as they were")) != 0;
+        if (!run.outcome.message.empty() && !leftTheDialog)
           EXPECT_NE(run.outcome.message.find(Text(plan.error)), 0u) << what;
         // From then on nothing works, not even putting back; once, putting back must work.
         if (s.chosen) expectWholeOrNothing(s, before, after, run, fromThenOn, what);

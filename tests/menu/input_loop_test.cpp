@@ -119,6 +119,24 @@ TEST(InputLoop, LeftButtonBootsTheEntryHighlightedAfterItsOneSecondWait) {
   EXPECT_EQ(chosenEntry(run), 2);
 }
 
+// A held left button on an entry whose pair is refused: one refusal per press, not one a second.
+TEST(InputLoop, AHeldLeftButtonActsOncePerPress) {
+  VirtualRun run;
+  run.setMouse(VirtualMouse::Model::Present);
+  install(run, 2);
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG", dosLines({"C:\\BOOT\\NONE", "Missing pair", "", "C:\\BOOT\\E2",
+                                                   "Entry 2", ""}));
+  const std::string held = "mouse buttons 1\nwait 1\nwait 1\nwait 1\nwait 1\nwait 1\n";
+  const std::string transcript = run.run(held + "mouse buttons 0\nwait 1\n" + held + "screen\nkey ESC\n");
+  int refusals = 0;
+  for (size_t at = 0; (at = transcript.find("\nbeep\n", at)) != std::string::npos; ++at) ++refusals;
+  EXPECT_EQ(refusals, 2);  // the beep of the mouse detection opens the transcript
+  const auto shots = VirtualRun::screens(transcript);
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_EQ(shots[0].text(21, 1, 26), "C:\\BOOT\\NONE.BAT not found");
+  EXPECT_EQ(chosenEntry(run), 0);
+}
+
 TEST(InputLoop, ButtonsOnAnEmptyMenuOrBothTogetherDoNothing) {
   for (int entries : {0, 3}) {
     VirtualRun run;

@@ -143,4 +143,20 @@ TEST(MenuScreen, LegendShowsTheStoredRestartTypeAsItStands) {
   ASSERT_EQ(s.rows.size(), 25u);
   EXPECT_EQ(s.text(24, 6, 6), " Quick");
 }
+
+// However long the stored restart type, the legend stays on row 24 short of column 80: nothing
+// wraps onto row 25 or scrolls the screen.
+TEST(MenuScreen, ALongRestartTypeIsCutBeforeTheLastColumnOfTheLegend) {
+  for (unsigned length : {73u, 74u, 75u, 200u}) {
+    VirtualRun run;
+    const std::string restartType(length, 'R');
+    const ScreenShot s = firstScreen(run, dosLines({"C:\\BOOT\\WORK", "Work", "Note"}), "N", restartType);
+    ASSERT_EQ(s.rows.size(), 25u) << length;
+    EXPECT_EQ(s.rows[1], textRow(33, "SysSWAP! V.2.1")) << length;  // no scrolling
+    EXPECT_EQ(s.rows[24], std::string(80, ' ')) << length;           // row 25 untouched
+    // The later legend items overwrite the slot where they stand; the slot itself ends at 79.
+    EXPECT_EQ(s.text(24, 78, 3), "RR ") << length;
+    EXPECT_EQ(s.attribute(24, 80), 0x71) << length;
+  }
+}
 }  // namespace

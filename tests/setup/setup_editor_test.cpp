@@ -117,6 +117,11 @@ TEST(SetupEditor, OptionsChangeTheSettingsInMemoryWithTheirKeptValueRules) {
       {"6: path", "key 6\nline c:\\s\n", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\S\\"}},
       {"5 with Stacker empty is asked", "key 5\nline n\n", {"C", "C:\\BOOT\\", "Cold Boot", "", "N", "C:\\STACKER\\"}, ""},
       {"6 with Stacker empty is asked", "key 6\nline c:\\s\n", {"C", "C:\\BOOT\\", "Cold Boot", "", "Y", "C:\\S\\"}, ""},
+      // An answer the settings file could not hold back is asked again.
+      {"1: a quoted comma", "key 1\nline \",\"\nline d\n", {"D", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\STACKER\\"}},
+      {"2: a quoted comma", "key 2\nline \"c:\\a,b\"\nline c:\\ab\n", {"C", "C:\\AB\\", "Cold Boot", "Y", "Y", "C:\\STACKER\\"}},
+      {"4: y, a quoted comma, n", "key 4\nline y\nline \" ,\"\nline n\n", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "N", "C:\\STACKER\\"}},
+      {"6: a quoted comma", "key 6\nline \"c:\\s,t\"\nline c:\\st\n", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\ST\\"}},
   };
   for (const OptionCase& c : cases) {
     Settings start = kStart;
@@ -204,7 +209,8 @@ TEST(SetupEditor, AFileThatCannotBeWrittenIsReportedAndTheEditorGoesOn) {
   EditorRun e;
   e.run("key 2\nline c:\\nope\nkey 7\nscreen\nkey 2\nline c:\\boot\nkey 7\n");
   ASSERT_EQ(e.shots.size(), 1u);
-  EXPECT_EQ(e.shots[0].rows[17], framed("   C:\\NOPE\\SYSSWAP.DAT cannot be written"));
+  EXPECT_EQ(e.shots[0].rows[17], framed("   Not saved: the previous settings were kept."));
+  EXPECT_EQ(e.shots[0].rows[18], framed("   C:\\NOPE\\SYSSWAP.DAT cannot be written: Path not found"));
   EXPECT_EQ(e.core.console.beeps(), 1);
   EXPECT_EQ(e.file("BOOT/SYSSWAP.DAT"), dosLines(values(kStart)));
   EXPECT_EQ(e.outcome.kind, Outcome::Kind::Exit);
@@ -271,5 +277,93 @@ TEST(SetupEditorFromMenu, SevenSavesAndTheNextStartReadsTheSavedValues) {
   ASSERT_GE(shots.size(), 1u);
   EXPECT_EQ(shots[0].text(24, 6, 10), " Warm Boot");
   EXPECT_EQ(m.pc.outcome().restart, RestartKind::Warm);
+}
+
+// ---- A save that fails ----
+
+const std::string kSaved = dosLines({"C", "C:\\BOOT\\", "Warm Boot", "N", "N", kNotPresent});
+const char* const kSave = "key F3\nkey 3\nline w\nkey 7\nscreen\nkey ESC\nkey ESC\n";
+
+// The operations of a save, from the opening of the new file to the rename that ends it.
+std::pair<unsigned, unsigned> saveOperations() {
+  MenuRun m;
+  m.pc.run(kSave);
+  const auto& ops = m.pc.operations();
+  unsigned first = 0, last = 0;
+  for (unsigned n = 1; n <= ops.size(); ++n) {
+    if (ops[n - 1] == "open C:\\BOOT\\SYSSWAP.$$$ for writing on 1") first = n;
+    if (ops[n - 1] == "rename C:\\BOOT\\SYSSWAP.$$$ to C:\\BOOT\\SYSSWAP.DAT") last = n;
+  }
+  EXPECT_NE(first, 0u);
+  EXPECT_GT(last, first);
+  return {first, last};
+}
+
+TEST(SetupEditorFromMenu, ADiskFullAtTheThirdLineKeepsThePreviousSettingsWhole) {
+  const unsigned opening = saveOperations().first;
+  MenuRun m;
+  const std::string before = m.pc.readFile("C:\\BOOT\\SYSSWAP.DAT");
+  FaultPlan plan;
+  plan.operation = opening + 5;  // line 1, its CR LF, line 2, its CR LF, line 3
+  plan.error = dos_error::kDiskFull;
+  m.pc.setFault(plan);
+  const auto shots = VirtualRun::screens(m.pc.run(kSave));
+  ASSERT_EQ(m.pc.operations()[plan.operation - 1], "write 1");
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(shots[0].rows[17], framed("   Not saved: the previous settings were kept."));
+  EXPECT_EQ(shots[0].rows[18], framed("   C:\\BOOT\\SYSSWAP.DAT cannot be written: Disk full"));
+  EXPECT_EQ(m.pc.readFile("C:\\BOOT\\SYSSWAP.DAT"), before);
+  EXPECT_FALSE(m.pc.fileExists("C:\\BOOT\\SYSSWAP.$$$"));
+  // The next start reads the previous settings: no first-run dialog.
+  m.pc.setFault(FaultPlan());
+  const auto next = VirtualRun::screens(m.pc.run("screen\nkey ESC\n"));
+  ASSERT_GE(next.size(), 1u);
+  EXPECT_EQ(next[0].text(2, 33, 14), "SysSWAP! V.2.1");
+  EXPECT_EQ(next[0].text(24, 6, 10), " Cold Boot");
+}
+
+// Each operation of a save failing in turn: the settings file is the previous one or the new one,
+// whole, nothing is left of the new file beside it, and the next start needs no dialog.
+TEST(SetupEditorFromMenu, ASaveFailingAtAnyStepLeavesOneWholeSettingsFile) {
+  const auto [first, last] = saveOperations();
+  for (unsigned n = first; n <= last; ++n) {
+    MenuRun m;
+    const std::string before = m.pc.readFile("C:\\BOOT\\SYSSWAP.DAT");
+    FaultPlan plan;
+    plan.operation = n;
+    plan.error = dos_error::kDiskNotReady;
+    m.pc.setFault(plan);
+    m.pc.run(kSave);
+    const std::string what = "operation " + std::to_string(n) + " (" + m.pc.operations()[n - 1] + ")";
+    const std::string after = m.pc.readFile("C:\\BOOT\\SYSSWAP.DAT");
+    EXPECT_TRUE(after == before || after == kSaved) << what;
+    EXPECT_FALSE(m.pc.fileExists("C:\\BOOT\\SYSSWAP.$$$")) << what;
+    m.pc.setFault(FaultPlan());
+    const auto next = VirtualRun::screens(m.pc.run("screen\nkey ESC\n"));
+    ASSERT_GE(next.size(), 1u) << what;
+    EXPECT_EQ(next[0].text(2, 33, 14), "SysSWAP! V.2.1") << what;
+  }
+}
+
+// A save stopped between its two renames (the machine switched off): the new file is complete
+// beside the previous one, the settings file has no name. The next start takes the previous
+// file back. A settings file deleted on purpose (no new file beside it) is not brought back.
+TEST(SetupEditorFromMenu, AStartAfterASaveStoppedBetweenItsRenamesTakesThePreviousFileBack) {
+  for (bool stopped : {true, false}) {
+    MenuRun m;
+    const std::string previous = m.pc.readFile("C:\\BOOT\\SYSSWAP.DAT");
+    std::remove(m.pc.hostPath("C:\\BOOT\\SYSSWAP.DAT").c_str());
+    m.pc.writeFile("C:\\BOOT\\SYSSWAP.$$O", previous);
+    if (stopped) m.pc.writeFile("C:\\BOOT\\SYSSWAP.$$$", kSaved);
+    const auto shots = VirtualRun::screens(m.pc.run("screen\n"));
+    ASSERT_GE(shots.size(), 1u) << stopped;
+    if (stopped) {
+      EXPECT_EQ(shots[0].text(2, 33, 14), "SysSWAP! V.2.1");
+      EXPECT_EQ(m.pc.readFile("C:\\BOOT\\SYSSWAP.DAT"), previous);
+    } else {
+      EXPECT_EQ(shots[0].text(1, 31, 18), "SysSWAP! Configure");
+      EXPECT_FALSE(m.pc.fileExists("C:\\BOOT\\SYSSWAP.DAT"));
+    }
+  }
 }
 }  // namespace

@@ -117,6 +117,47 @@ TEST(StackerDetection, NotRunUnlessStackerIsExactlyY) {
   }
 }
 
+// A Stacker directory from which no report command can be formed is a report without a matching
+// item: nothing runs, the wait line stays, the host is the boot drive. Above all the dialog's own
+// value for a drive that is not stacked must not lock the menu in the not-found path.
+TEST(StackerDetection, ADirectoryThatCannotFormTheReportCommandIsAReportWithoutAMatch) {
+  const struct {
+    const char* stacked;
+    std::string stackerDir;
+  } cases[] = {
+      {"N", kNotPresent}, {"Y", kNotPresent}, {"Y", "DEL\\BOOT\\"}, {"Y", "ERASE\\"},
+      {"Y", "C:\\A>B\\"}, {"Y", "STACKER\\"}, {"Y", ""}, {"Y", "C:STACKER\\"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.stacked) + " '" + c.stackerDir + "'";
+    StackerRun s({"C", "C:\\BOOT\\", "Cold Boot", "Y", c.stacked, c.stackerDir});
+    s.run("screen\nkey ENTER\n");
+    ASSERT_GE(s.shots.size(), 1u) << what;
+    EXPECT_EQ(s.shots[0].text(5, 28, 28), kWaitLine) << what;
+    std::vector<std::string> expected = {"C:", "CD\\BOOT", "C:", "CD\\BOOT",
+                                         "COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.SWX >NUL",
+                                         "COPY C:\\CONFIG.SYS C:\\BOOT\\CONFIG.SWX >NUL"};
+    if (std::string(c.stacked) != "Y")
+      for (const char* copy : {"COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC.BAT >NUL",
+                               "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG.SYS >NUL"})
+        expected.push_back(copy);
+    else  // the host is the boot drive: its files are kept a second time, then the copies
+
+      for (const char* copy : {"COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.HSX >NUL",
+                               "COPY C:\\CONFIG.SYS C:\\BOOT\\CONFIG.HSX >NUL",
+                               "COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC.BAT >NUL",
+                               "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG.SYS >NUL",
+                               "COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC.BAT >NUL",
+                               "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG.SYS >NUL",
+                               "COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC._SB >NUL",
+                               "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG._SB >NUL"})
+        expected.push_back(copy);
+    EXPECT_EQ(s.pc.commands(), expected) << what;
+    EXPECT_EQ(s.beeps(), 0) << what;
+    EXPECT_EQ(s.pc.outcome().kind, Outcome::Kind::Restart) << what;
+  }
+}
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> settings;
@@ -131,8 +172,8 @@ TEST(StackerDetection, AFailureShowsTheNoticeOpensTheEditorAndTheMenuComesBack) 
       {"report cannot be opened", {"C", "C:\\GONE\\", "Cold Boot", "Y", "Y", "C:\\GOOD\\"}, "key 2\nline c:\\boot\n",
        {"C:", "CD\\BOOT", "C:", "CD\\GONE", "C:\\GOOD\\STACKER>C:\\GONE\\STACKER.SWX",
         "C:\\GOOD\\STACKER>C:\\BOOT\\STACKER.SWX", "DEL STACKER.SWX >NUL"}},
-      {"Stacker path unusable in a command", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "N", kNotPresent},
-       "key 5\nline y\nline c:\\good\n",
+      {"report command too long", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\" + std::string(110, 'S') + "\\"},
+       "key 6\nline c:\\good\n",
        {"C:", "CD\\BOOT", "C:", "CD\\BOOT", "C:\\GOOD\\STACKER>C:\\BOOT\\STACKER.SWX", "DEL STACKER.SWX >NUL"}},
       {"report ends before an item", {"C", "C:\\BOOT\\", "Cold Boot", "Y", "Y", "C:\\BAD\\"}, "key 6\nline c:\\good\n",
        {"C:", "CD\\BOOT", "C:", "CD\\BOOT", "C:\\BAD\\STACKER>C:\\BOOT\\STACKER.SWX",

@@ -62,7 +62,9 @@ def parse(text):
             continue
         word, _, rest = line.partition(" ")
         args = rest.split()
-        if word == "key" and len(args) == 1 and (args[0] in _NAMED_KEYS or len(args[0]) == 1):
+        if word == "key" and rest == " ":
+            events.append(Event("key", " ", line))  # the blank key
+        elif word == "key" and len(args) == 1 and (args[0] in _NAMED_KEYS or len(args[0]) == 1):
             events.append(Event("key", args[0], line))
         elif word == "line":
             events.append(Event("line", rest, line))

@@ -33,7 +33,7 @@ class ScriptTest(unittest.TestCase):
 
     def test_lines_the_headless_runner_would_not_take_are_refused(self):
         for text in ("key NOSUCHKEY", "key", "flags xyz", "mouse wheel 1", "wait", "screen now",
-                     "press F1"):
+                     "press F1", "during-command 5 key DOWN"):
             with self.subTest(text), self.assertRaises(script.ScriptError):
                 script.parse(text)
 
@@ -44,6 +44,7 @@ class ScriptTest(unittest.TestCase):
             (script.keysyms_for_key("PGDN"), ["Next"]),
             (script.keysyms_for_key("F10"), ["F10"]),
             (script.keysyms_for_key("7"), ["7"]),
+            (script.keysyms_for_key(script.parse("key  ")[0].value), ["space"]),
             (script.keysyms_for_line('Ab:\\"x ?'),
              ["shift+a", "b", "shift+semicolon", "backslash", "shift+apostrophe", "x", "space",
               "shift+slash", "Return"]),

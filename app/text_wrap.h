@@ -1,0 +1,8 @@
+// Breaking a text into screen rows at blanks, for the messages that can be longer than a row.
+#pragma once
+
+#include "platform/text.h"
+
+// The next row of `text` from `from`: as many whole words as fit in `width` columns (a word
+// longer than the row is cut). `from` moves past the row and the blanks that end it.
+Text nextWrappedRow(const Text& text, unsigned& from, unsigned width);

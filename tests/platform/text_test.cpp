@@ -1,0 +1,32 @@
+// The fixed-capacity text: comparisons are exact, a 00h byte included.
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+Text withZero(const char* before, const char* after) {
+  Text t(before);
+  t.append('\0');
+  t.append(after);
+  return t;
+}
+
+TEST(Text, A00hByteIsACharacterThatMatchesNothing) {
+  // The literal's storage goes on with 00h bytes: a comparison that ran past its end would
+  // take them for the text's own.
+  const char yesAndZeros[] = {'Y', 0, 0, 0};
+  EXPECT_FALSE(withZero("Y", "") == yesAndZeros);
+  EXPECT_TRUE(withZero("Y", "") != yesAndZeros);
+  EXPECT_FALSE(withZero("Cold Boot", "") == "Cold Boot");
+  EXPECT_FALSE(Text("Y") == "");
+  EXPECT_FALSE(Text("") == "Y");
+  EXPECT_TRUE(Text("Y") == yesAndZeros);
+
+  EXPECT_TRUE(withZero("A", "B") == withZero("A", "B"));
+  EXPECT_FALSE(withZero("A", "B") == withZero("A", "C"));
+  EXPECT_FALSE(withZero("A", "") == Text("A"));
+  EXPECT_FALSE(Text("A") == withZero("A", ""));
+  EXPECT_TRUE(withZero("A", "").contains('\0'));
+  EXPECT_FALSE(Text("A").contains('\0'));
+}
+}  // namespace
