@@ -142,7 +142,6 @@ TEST(StackerDetection, ADirectoryThatCannotFormTheReportCommandIsAReportWithoutA
                                "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG.SYS >NUL"})
         expected.push_back(copy);
     else  // the host is the boot drive: its files are kept a second time, then the copies
-
       for (const char* copy : {"COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.HSX >NUL",
                                "COPY C:\\CONFIG.SYS C:\\BOOT\\CONFIG.HSX >NUL",
                                "COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC.BAT >NUL",
