@@ -26,6 +26,8 @@ class HostInterpreter : public CommandInterpreter {
 
  private:
   class Sink;
+  // The command without its redirections, its output going to `sink`.
+  Status runBare(const std::string& command, Sink& sink, int standardInput);
   void changeDrive(char letter, Sink& sink);
   void changeDirectory(const std::vector<std::string>& args, Sink& sink);
   void copy(const std::vector<std::string>& args, Sink& sink);
