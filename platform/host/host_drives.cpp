@@ -344,7 +344,7 @@ Status HostDrives::resolveParts(const DosPathParts& parts, ResolvedPath& out,
   } else {
     std::string hostName;
     const Status s =
-        lookUpLast(std::move(directory), names.back(), parts.trailingSeparator, out, hostName);
+        lookUpLast(std::move(directory), names.back(), parts.namesDirectory(), out, hostName);
     if (s.failed()) return s;
     found.push_back(hostName);
     if (out.kind == PathKind::Directory) out.name = hostName;

@@ -51,6 +51,13 @@ struct DosPathParts {
   bool rooted = false;                  // starts at the drive's root ("\X" or "C:\X")
   bool trailingSeparator = false;       // ends in '\' or '/': the last name must be a directory
   std::vector<std::string> components;  // names, "." and ".." as written; empty names dropped
+
+  // "C:", "\", "X\", "X\..": a path that can only name a directory (its last name, if any,
+  // comes from the current directory or is "." or "..").
+  bool namesDirectory() const {
+    return trailingSeparator || components.empty() || components.back() == "." ||
+           components.back() == "..";
+  }
 };
 
 // Splits a DOS path (arbitrary bytes, any length, embedded zero bytes allowed) into its parts.

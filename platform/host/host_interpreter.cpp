@@ -121,12 +121,9 @@ class LineEnds {
 };
 
 // "D:", "\", "X\", "..": a path that can only mean a directory.
-bool writtenAsDirectory(const char* path, size_t length) {
+bool writtenAsDirectory(const std::string& path) {
   DosPathParts parts;
-  if (parseDosPath(path, length, parts).failed()) return false;
-  if (parts.trailingSeparator || parts.components.empty()) return true;
-  const std::string& last = parts.components.back();
-  return last == "." || last == "..";
+  return parseDosPath(path.c_str(), path.size(), parts).ok() && parts.namesDirectory();
 }
 
 // The interpreter's words for a failure on `path`: a directory, link, FIFO, socket or device
@@ -338,7 +335,7 @@ void HostInterpreter::copy(const std::vector<std::string>& args, Sink& sink) {
   s = drives_.resolve(destinationName.c_str(), destinationName.size(), destination);
   if (s.failed()) return failed(s.error());
   if (destination.kind == PathKind::Directory && args.size() == 2 &&
-      !writtenAsDirectory(args[1].c_str(), args[1].size()))
+      !writtenAsDirectory(args[1]))
     return failed(failureText(destination, s));
   if (destination.kind == PathKind::Directory) {
     ResolvedPath inside;

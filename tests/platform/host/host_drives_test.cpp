@@ -182,6 +182,26 @@ TEST_F(HostDrivesTest, CurrentDirectoryPerDriveStaysInForce) {
   EXPECT_EQ(d.currentDirectory(), "C:\\");
 }
 
+// The current directory is kept by name: replaced by a link or a file, it is no directory, and
+// nothing is looked up through it.
+TEST_F(HostDrivesTest, ACurrentDirectoryReplacedIsNoDirectory) {
+  HostDrives d = drives();
+  ASSERT_TRUE(d.changeDirectory("\\BOOT", 5).ok());
+  ASSERT_EQ(rename(at("c/boot").c_str(), at("c/boot.old").c_str()), 0);
+  for (bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link" : "a file");
+    if (link) makeLink("c/boot", "../outside");
+    else writeFile("c/boot", "x");
+    ResolvedPath r;
+    EXPECT_STREQ(d.resolve(Text("C:"), r).error(), dos_error::kPathNotFound);
+    EXPECT_STREQ(d.resolve(Text("."), r).error(), dos_error::kPathNotFound);
+    EXPECT_STREQ(d.resolve(Text("SECRET.TXT"), r).error(), dos_error::kPathNotFound);
+    UniqueFd current;
+    EXPECT_TRUE(d.openCurrentDirectory(current).failed());
+    ASSERT_EQ(unlink(at("c/boot").c_str()), 0);
+  }
+}
+
 TEST_F(HostDrivesTest, ExactSpellingWinsOverOtherCase) {
   writeFile("c/boot/sysswap.dat", "lower");
   HostDrives d = drives();
