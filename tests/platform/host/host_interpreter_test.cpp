@@ -205,6 +205,16 @@ TEST_F(HostInterpreterTest, UnknownCommandsAreBadCommands) {
   EXPECT_EQ(readFile("c/boot/STACKER.SWX"), "");  // created all the same, as DOS does
   EXPECT_EQ(run("Q: >NUL"), "Invalid drive specification\r\n");
   EXPECT_EQ(run("   "), "");
+  // A program reached through a symbolic link is none, inside the drive or out of it.
+  makeDir("outside");
+  writeScript("outside/run.com", "echo ran > \"" + at("outside/RAN") + "\"\n");
+  makeLink("c/tools/out.com", at("outside/run.com"));
+  writeScript("c/tools/real.com", "echo real\n");
+  makeLink("c/tools/in.com", "real.com");
+  EXPECT_EQ(run("C:\\TOOLS\\OUT"), "Bad command or file name\r\n");
+  EXPECT_EQ(run("C:\\TOOLS\\IN"), "Bad command or file name\r\n");
+  EXPECT_FALSE(exists("outside/RAN"));
+  EXPECT_EQ(run("C:\\TOOLS\\REAL"), "real\r\n");
 }
 
 // The switch's COPY onto a start-up file that is a link or a hard link: a link is refused and
