@@ -65,7 +65,12 @@ void Runtime::waitIdle(Wait kind) {
   if (!platform_.console.idle(kind)) endRun(Outcome::Kind::InputEnded);
 }
 
-void Runtime::idle() { waitIdle(Wait::Poll); }
+void Runtime::idle(Wait kind) { waitIdle(kind); }
+
+uint32_t Runtime::clockMs() {
+  step();
+  return platform_.console.clockMs();
+}
 
 void Runtime::readKeyNoWait(KeyValue& key) {
   step();
@@ -77,6 +82,14 @@ void Runtime::readKeyNoWait(KeyValue& key) {
   } else {
     key.append('\0');
     key.append(static_cast<char>(raw.scan));
+  }
+}
+
+void Runtime::waitForKey(KeyValue& key) {
+  for (;;) {
+    readKeyNoWait(key);
+    if (!key.empty()) return;
+    idle();
   }
 }
 

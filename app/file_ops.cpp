@@ -122,6 +122,12 @@ void Runtime::readBytes(int channel, char* buffer, unsigned capacity, unsigned& 
   check(platform_.files.read(channel, buffer, capacity, got));
 }
 
+void Runtime::writeBytes(int channel, const char* data, unsigned length) {
+  step();
+  channelFor(channel);
+  check(platform_.files.write(channel, data, length));
+}
+
 void Runtime::checkWritable(const Text& path) {
   step();
   check(platform_.files.checkWritable(path));

@@ -4,6 +4,7 @@
 #include "app/runtime.h"
 #include "config/menu_file.h"
 #include "config/settings.h"
+#include "menu/countdown.h"
 
 struct Program {
   explicit Program(const Platform& platform) : rt(platform, *this) {}
@@ -21,6 +22,7 @@ struct Program {
   int16_t chosenEntry = 0;
   int16_t mouseMotion = 0;
   Text stackerHostDrive;
+  Countdown countdown;  // SYSSWAP /T:n
 };
 
 // Runs SysSWAP on the program's platform from start-up to its end.

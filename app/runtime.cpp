@@ -135,6 +135,7 @@ uint8_t Runtime::actionBit(Action action) const {
 void Runtime::takeKeys() {
   RawKey key;
   while (platform_.console.readRawKey(key)) {
+    ++keyPresses_;
     int match = -1;
     for (int i = 0; i < trapCount_ && match < 0; ++i)
       if (keyMatchesTrap(key, traps_[i].key)) match = i;

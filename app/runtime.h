@@ -90,10 +90,16 @@ class Runtime {
   void writeBlanks(int count, bool lineEnd);
   void askLine(const char* prompt, Text& answer);
   void readKeyNoWait(KeyValue& key);
+  // Waits, idle, until a key that is not a trap key is pressed, and takes it.
+  void waitForKey(KeyValue& key);
   void beep();
   void pause(int seconds);
-  // The core has nothing to do until something happens (the input loop found nothing).
-  void idle();
+  // The core has nothing to do until something happens (the input loop found nothing); a timed
+  // wait (Wait::Pause) comes back in time for a deadline of the core's own.
+  void idle(Wait kind = Wait::Poll);
+  // Milliseconds on the platform's clock, and every key press taken so far, trap keys too.
+  uint32_t clockMs();
+  uint32_t keyPresses() const { return keyPresses_; }
 
   // ---- Command interpreter ----
   void runCommand(const Text& line);
@@ -124,6 +130,7 @@ class Runtime {
   void closeFile(int channel);
   // The file's bytes as they are (no line rules, 1Ah is data); `got` is 0 at the end.
   void readBytes(int channel, char* buffer, unsigned capacity, unsigned& got);
+  void writeBytes(int channel, const char* data, unsigned length);
   void checkWritable(const Text& path);
   void driveSpace(char drive, DriveSpace& space);
   void removeFile(const Text& path);
@@ -184,6 +191,7 @@ class Runtime {
   uint8_t runningActions_ = 0;  // bits by first trap index of each action
   uint8_t holds_[kTrapKeyCount] = {};
   uint32_t trapPresses_ = 0;
+  uint32_t keyPresses_ = 0;
   uint32_t trapsServed_ = 0;
 
   static constexpr int kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer

@@ -2,6 +2,7 @@
 #include "menu/input_loop.h"
 
 #include "app/program.h"
+#include "menu/countdown.h"
 #include "menu/menu_screen.h"
 #include "menu/option_toggles.h"
 #include "menu/selection.h"
@@ -32,17 +33,20 @@ void bootOnClick(Program& p) {
   choose(p, p.currentEntry);
 }
 
-void pollMouse(Program& p) {
+// True when a button was down or the mouse moved.
+bool pollMouse(Program& p) {
   Runtime& rt = p.rt;
   const uint16_t buttons = rt.mouseButtons();
   if (buttons == kLeftButton && p.menu.count > 0) bootOnClick(p);
   if (buttons == kRightButton) leaveToDos(p);
-  int total = p.mouseMotion + rt.mouseMotionY();
+  const int16_t motion = rt.mouseMotionY();
+  int total = p.mouseMotion + motion;
   if (total > INT16_MAX) total = INT16_MAX;
   if (total < INT16_MIN) total = INT16_MIN;
   p.mouseMotion = static_cast<int16_t>(total);
   if (p.mouseMotion < -kMotionThreshold) moveSelectionUp(p);
   if (p.mouseMotion > kMotionThreshold) moveSelectionDown(p);
+  return buttons != 0 || motion != 0;
 }
 
 // The entry a key chooses by its digit, 0 for none. With more than 8 entries a digit is taken
@@ -75,9 +79,10 @@ void runInputLoop(Program& p) {
   for (;;) {
     KeyValue key;
     rt.readKeyNoWait(key);
-    if (p.mousePresent) pollMouse(p);
+    const bool mouseActivity = p.mousePresent && pollMouse(p);
+    const bool counting = countdownPass(p, mouseActivity);
     if (key.empty()) {
-      rt.idle();
+      rt.idle(counting ? Wait::Pause : Wait::Poll);
       continue;
     }
     if (key.length() == 1 && key[0] == kEscape) leaveToDos(p);

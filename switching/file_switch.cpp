@@ -1,152 +1,166 @@
-// Start-up file switching.
+// Start-up file switching: the checks before the first COPY, the backups, the pair put in place,
+// every copy checked byte for byte, and the files in force put back when any of it fails.
 #include "switching/file_switch.h"
 
-#include "app/command_line.h"
 #include "app/program.h"
 #include "menu/menu_screen.h"
+#include "switching/file_bytes.h"
 #include "switching/restart.h"
+#include "switching/switch_plan.h"
+#include "switching/switch_report.h"
 
 namespace {
-constexpr int kCheckChannel = 1;
 constexpr int kRefusalRow = 21;
 constexpr unsigned kRefusalWidth = 79;
 constexpr int kProgressColumn = 30;
-const char* const kPairExtensions[] = {".BAT", ".SYS"};
+constexpr const char* kNothingChanged = " - nothing was changed";
+constexpr const char* kSettingsToFix = "the boot drive and the home directory in SYSSWAP.DAT";
 
-// The values a command line is made of.
-enum class Part : uint8_t { BootDrive, HomeDir, FileBase, HostDrive };
-
-// "COPY " + from + fromName + " " + to + toName + " >NUL"
-struct CopyCommand {
-  Part from;
-  const char* fromName;
-  Part to;
-  const char* toName;
-};
-
-// Backups first, then the boot drive, then what a Stacker boot drive needs besides.
-constexpr CopyCommand kCommands[] = {
-    {Part::BootDrive, ":\\AUTOEXEC.BAT", Part::HomeDir, "AUTOEXEC.SWX"},
-    {Part::BootDrive, ":\\CONFIG.SYS", Part::HomeDir, "CONFIG.SWX"},
-    {Part::FileBase, ".BAT", Part::BootDrive, ":\\AUTOEXEC.BAT"},
-    {Part::FileBase, ".SYS", Part::BootDrive, ":\\CONFIG.SYS"},
-    {Part::FileBase, ".BAT", Part::HostDrive, ":\\AUTOEXEC.BAT"},
-    {Part::FileBase, ".SYS", Part::HostDrive, ":\\CONFIG.SYS"},
-    {Part::FileBase, ".BAT", Part::BootDrive, ":\\AUTOEXEC._SB"},
-    {Part::FileBase, ".SYS", Part::BootDrive, ":\\CONFIG._SB"},
-};
-constexpr int kCommandCount = sizeof kCommands / sizeof kCommands[0];
-constexpr int kBootDriveCommands = 4;
-
-Text withExtension(const Text& base, const char* extension) {
-  Text name(base);
-  name.append(extension);
-  return name;
-}
-
-void refuse(Program& p, const Text& subject, const char* reason) {
+// The reason is cut, never the words that say the files are as they were.
+void refuse(Program& p, const Text& reason) {
   Runtime& rt = p.rt;
   rt.beep();
-  Text message(subject);
-  message.append(reason);
+  Text message = reason.slice(0, kRefusalWidth - Text(kNothingChanged).length());
+  message.append(kNothingChanged);
   writeAt(rt, kRefusalRow, 1, 4, 7, fitted(message, kRefusalWidth));
-}
-
-// Whether the file can be opened: its failure comes back instead of going to a trap.
-Status probeFile(Program& p, const Text& name) {
-  Runtime& rt = p.rt;
-  return rt.attempt([&] {
-    rt.closeFile(kCheckChannel);
-    rt.openForReading(name, kCheckChannel);
-    rt.closeFile(kCheckChannel);
-  });
-}
-
-bool isMissing(const Status& probe) {
-  const Text why(probe.error());
-  return why == dos_error::kFileNotFound || why == dos_error::kPathNotFound;
-}
-
-// A COPY of a pair that is not there would report a switch that did not happen, and a file base
-// with blanks or redirection in it would make the COPY lines do something else.
-bool pairReady(Program& p, const Text& fileBase) {
-  if (fileBase.empty() || !safeInCommand(fileBase)) {
-    refuse(p, fileBase, " is not a valid file name - nothing was changed");
-    return false;
-  }
-  for (const char* extension : kPairExtensions) {
-    const Text name = withExtension(fileBase, extension);
-    const Status found = probeFile(p, name);
-    if (found.ok()) continue;
-    if (isMissing(found)) {
-      refuse(p, name, " not found - nothing was changed");
-    } else {
-      // Another failure (a drive not ready, say) is named as it is, not passed off as missing.
-      Text reason(": ");
-      reason.append(found.error());
-      reason.append(" - nothing was changed");
-      refuse(p, name, reason.c_str());
-    }
-    return false;
-  }
-  return true;
-}
-
-bool stackerBootDrive(const Settings& s) {
-  return s.stackerInstalled == "Y" && s.bootDriveStacked == "Y";
-}
-
-const Text& part(const Program& p, const Text& fileBase, Part which) {
-  switch (which) {
-    case Part::BootDrive: return p.settings.bootDrive;
-    case Part::HomeDir: return p.settings.homeDir;
-    case Part::FileBase: return fileBase;
-    case Part::HostDrive: break;
-  }
-  return p.stackerHostDrive;
-}
-
-void buildCommands(Program& p, const Text& fileBase, Text (&commands)[kCommandCount]) {
-  const Settings& s = p.settings;
-  if (!safeInCommand(s.bootDrive) || !safeInCommand(s.homeDir) ||
-      (stackerBootDrive(s) && !safeInCommand(p.stackerHostDrive)))
-    p.rt.fail(dos_error::kIllegalFunctionCall);
-  for (int i = 0; i < kCommandCount; ++i) {
-    const CopyCommand& row = kCommands[i];
-    Text& c = commands[i];
-    c.assign("COPY ");
-    c.append(part(p, fileBase, row.from));
-    c.append(row.fromName);
-    c.append(' ');
-    c.append(part(p, fileBase, row.to));
-    c.append(row.toName);
-    c.append(" >NUL");
-  }
-  // The interpreter refuses a line over its limit; found here, before the first COPY, the switch
-  // stops with nothing changed instead of half-way.
-  const int used = stackerBootDrive(s) ? kCommandCount : kBootDriveCommands;
-  for (int i = 0; i < used; ++i)
-    if (commands[i].length() > kCommandLineLimit) p.rt.fail(dos_error::kIllegalFunctionCall);
-}
-
-// A start-up file that is not on the boot drive has no backup: its COPY would fail unseen and
-// leave the backup of an earlier switch standing in for it, so that backup is emptied.
-void emptyStaleBackup(Program& p, const char* startupName, const char* backupName) {
-  Runtime& rt = p.rt;
-  Text startup(p.settings.bootDrive);
-  startup.append(startupName);
-  const Status found = probeFile(p, startup);
-  if (found.ok()) return;
-  if (!isMissing(found)) rt.fail(found.error());
-  Text backup(p.settings.homeDir);
-  backup.append(backupName);
-  rt.openForWriting(backup, kCheckChannel);
-  rt.closeFile(kCheckChannel);
 }
 
 void progressLine(Runtime& rt, int row, const char* text) {
   rt.placeCursor(row, kProgressColumn);
   rt.writeText(text, true);
+}
+
+void showProgress(Program& p) {
+  Runtime& rt = p.rt;
+  rt.setColours(7, 1);
+  rt.clearScreen();
+  if (p.rebootFlag == -1) {
+    progressLine(rt, 13, "SysSWAPING IN PROGRESS...");
+    progressLine(rt, 14, "    Copying Files........");
+    progressLine(rt, 15, "  No BOOT option used.   ");
+  }
+  progressLine(rt, 13, "SysSWAP!ing In Progress...");
+  progressLine(rt, 15, "...Updating Boot Drive");
+}
+
+// What went wrong with one copy, for the report; empty when the copy is good.
+Text checkCopy(Program& p, const Text& copy, const Text& original) {
+  bool same = false;
+  const Status s = sameBytes(p.rt, copy, original, same);
+  Text what(copy);
+  if (s.failed()) {
+    what.append(": ");
+    what.append(s.error());
+  } else if (!same) {
+    what.append(" does not match ");
+    what.append(original);
+  } else {
+    what.clear();
+  }
+  return what;
+}
+
+Text checkEmpty(Program& p, const Text& path) {
+  uint32_t size = 0;
+  const Status s = fileSize(p.rt, path, size);
+  Text what(path);
+  if (s.failed()) {
+    what.append(": ");
+    what.append(s.error());
+  } else if (size != 0) {
+    what.append(" is not empty");
+  } else {
+    what.clear();
+  }
+  return what;
+}
+
+// A start-up file that was not there is stood for by an empty file; one that was, by a COPY.
+// Interpreter failures go to the error trap in force: nothing on the boot drive has changed. A
+// copy found wrong is deleted, so that no one takes it for the file it should hold.
+Text keepCopy(Program& p, bool existed, const Text& original, const Text& copy) {
+  Runtime& rt = p.rt;
+  Text what;
+  if (existed) {
+    rt.runCommand(copyLine(original, copy));
+    what = checkCopy(p, copy, original);
+  } else {
+    const Status made = makeEmptyFile(rt, copy);
+    if (made.failed()) {
+      what = copy;
+      what.append(": ");
+      what.append(made.error());
+    } else {
+      what = checkEmpty(p, copy);
+    }
+  }
+  if (!what.empty()) rt.attempt([&] { rt.removeFile(copy); });
+  return what;
+}
+
+// The user's own start-up files, kept at the first switch, then the backups of this switch.
+// Returns what failed, or an empty text when every copy is good.
+Text backUp(Program& p, const SwitchPlan& plan) {
+  for (int k = 0; k < kFirstCopies; ++k) {
+    if (!plan.firstCopy[k]) continue;
+    const Text what = keepCopy(p, plan.existed[k], targetFile(p, k), firstCopyFile(p, k));
+    if (!what.empty()) return what;
+  }
+  for (int i = 0; i < plan.targets; ++i) {
+    const Text what = keepCopy(p, plan.existed[i], targetFile(p, i), backupFile(p, i));
+    if (!what.empty()) return what;
+  }
+  return Text();
+}
+
+// Target `i` as it was before the switch, checked; false when that cannot be shown.
+bool putBack(Program& p, const SwitchPlan& plan, int i) {
+  Runtime& rt = p.rt;
+  const Text target = targetFile(p, i);
+  if (!plan.existed[i]) {
+    const Status removed = rt.attempt([&] { rt.removeFile(target); });
+    uint32_t size = 0;
+    const Status gone = fileSize(rt, target, size);
+    return (removed.ok() || isMissing(removed)) && isMissing(gone);
+  }
+  const Text backup = backupFile(p, i);
+  rt.attempt([&] { rt.runCommand(copyLine(backup, target)); });
+  if (checkCopy(p, target, backup).empty()) return true;
+  // The interpreter could not do it: SysSWAP's own file operations are the last resort.
+  return copyBytes(rt, backup, target).ok() && checkCopy(p, target, backup).empty();
+}
+
+// Installs target by target, each checked as soon as it is copied. On a failure every target
+// written so far is put back; the report does not return.
+void install(Program& p, const SwitchPlan& plan) {
+  Runtime& rt = p.rt;
+  for (int i = 0; i < plan.targets; ++i) {
+    if (i == kBootDriveTargets) progressLine(rt, 17, "...Updating Stacker Boot Drive");
+    const Text source = sourceFile(plan, i);
+    const Text target = targetFile(p, i);
+    const Text line = copyLine(source, target);
+    const Status ran = rt.attempt([&] { rt.runCommand(line); });
+    Text what;
+    if (ran.failed()) {
+      what = line;
+      what.append(": ");
+      what.append(ran.error());
+    } else {
+      what = checkCopy(p, target, source);
+    }
+    if (what.empty()) continue;
+
+    bool unrestored[kMaxTargets] = {};
+    bool allBack = true;
+    for (int k = 0; k <= i; ++k) {
+      unrestored[k] = !putBack(p, plan, k);
+      allBack = allBack && !unrestored[k];
+    }
+    rt.noteFiles(allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain);
+    rt.holdStops(false);
+    reportFailedSwitch(p, plan, what, allBack ? Aftermath::PutBack : Aftermath::Uncertain,
+                       unrestored);
+  }
 }
 }  // namespace
 
@@ -157,33 +171,33 @@ void runCommandStep(Program& p, const Text& line) {
 
 void switchStartupFiles(Program& p) {
   Runtime& rt = p.rt;
-  const Text fileBase = p.menu.entry(p.chosenEntry).fileBase;
-  if (!pairReady(p, fileBase)) return;
+  SwitchPlan plan;
+  Text refusal;
+  if (!entryUsable(p, p.chosenEntry, refusal)) return refuse(p, refusal);
+  plan.fileBase = p.menu.entry(p.chosenEntry).fileBase;
+  rt.guarded(kSettingsToFix, [&] { checkHomeDirectory(p); });
+  if (!planSwitch(p, plan, refusal)) return refuse(p, refusal);
 
-  rt.setColours(7, 1);
-  rt.clearScreen();
-  if (p.rebootFlag == -1) {
-    progressLine(rt, 13, "SysSWAPING IN PROGRESS...");
-    progressLine(rt, 14, "    Copying Files........");
-    progressLine(rt, 15, "  No BOOT option used.   ");
-  }
-  progressLine(rt, 13, "SysSWAP!ing In Progress...");
-  Text commands[kCommandCount];
-  rt.guarded("the boot drive and the home directory in SYSSWAP.DAT",
-             [&] { buildCommands(p, fileBase, commands); });
-  progressLine(rt, 15, "...Updating Boot Drive");
-  rt.guarded("the boot drive and the home directory in SYSSWAP.DAT", [&] {
-    emptyStaleBackup(p, ":\\AUTOEXEC.BAT", "AUTOEXEC.SWX");
-    emptyStaleBackup(p, ":\\CONFIG.SYS", "CONFIG.SWX");
-  });
-
+  showProgress(p);
   // Setup opened now would re-enter the menu with only some of the files copied: F3 waits.
   rt.holdTrap(TrapKey::F3);
-  for (int i = 0; i < kBootDriveCommands; ++i) runCommandStep(p, commands[i]);
-  if (stackerBootDrive(p.settings)) {
-    progressLine(rt, 17, "...Updating Stacker Boot Drive");
-    for (int i = kBootDriveCommands; i < kCommandCount; ++i) runCommandStep(p, commands[i]);
-  }
+  // Run again from here after the first-run dialog: the settings it set are checked afresh and
+  // the command lines formed from them.
+  bool again = false;
+  rt.guarded(kSettingsToFix, [&] {
+    if (again) {
+      checkHomeDirectory(p);
+      if (!planSwitch(p, plan, refusal))
+        reportFailedSwitch(p, plan, refusal, Aftermath::NothingChanged, nullptr);
+    }
+    again = true;
+    const Text what = backUp(p, plan);
+    if (!what.empty()) reportFailedSwitch(p, plan, what, Aftermath::NothingChanged, nullptr);
+  });
+  rt.holdStops(true);
+  install(p, plan);
+  rt.noteFiles(Outcome::Files::Switched);
+  rt.holdStops(false);
   rt.releaseTrap(TrapKey::F3);
   finishSwitch(p);
 }

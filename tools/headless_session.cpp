@@ -10,10 +10,12 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       interpreter(drives, console),
       faults(config.fault, &transcript),
       faultyFiles(files, faults),
-      faultyInterpreter(interpreter, faults),
+      faultyCopyFiles(drives),
+      faultyInterpreter(interpreter, faults, faultyCopyFiles),
       recording(faultyInterpreter, &transcript),
       transcript_(transcript),
-      player_(console, mouse, machine, config.script, &transcript) {
+      player_(console, mouse, machine, config.script, &transcript),
+      timeoutSeconds_(config.timeoutSeconds) {
   console.setTranscript(&transcript);
   machine.setTranscript(&transcript);
   for (const auto& [name, value] : config.environment) machine.setEnvironment(name, value);
@@ -23,6 +25,7 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
 Outcome HeadlessSession::run() {
   const Platform platform{console, recording, mouse, machine, faultyFiles};
   auto program = std::make_unique<Program>(platform);  // too large for the stack
+  program->countdown.seconds = timeoutSeconds_;
   const Outcome outcome = runSysSwap(*program);
   console.printScreen(transcript_);
   transcript_ << outcomeLine(outcome) << '\n';

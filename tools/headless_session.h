@@ -22,6 +22,7 @@ struct HeadlessConfig {
   VirtualMouse::Model mouse = VirtualMouse::Model::None;
   std::vector<ScriptEvent> script;
   FaultPlan fault;  // by default no operation fails
+  int16_t timeoutSeconds = 0;  // as SYSSWAP /T:n gives it
 };
 
 class HeadlessSession {
@@ -39,12 +40,14 @@ class HeadlessSession {
   // Every file and interpreter operation of the program passes here and is counted.
   FaultInjector faults;
   FaultyTextFile faultyFiles;
+  HostFiles faultyCopyFiles;  // what a COPY gone wrong writes with
   FaultyInterpreter faultyInterpreter;
   RecordingInterpreter recording;
 
  private:
   std::ostream& transcript_;
   ScriptPlayer player_;
+  int16_t timeoutSeconds_;
 };
 
 // The transcript's last line for an outcome: `exit 0`, `restart warm|cold` or `end of script`.

@@ -6,16 +6,20 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/options.h"
 #include "tools/headless_session.h"
 
 
 namespace {
 int usage() {
   std::cerr << "usage: sysswap-headless [--mouse none|iret|noreset|present] [--fault N[+]]\n"
-               "                        [--fault-error NAME] [--operations] [SCRIPT | -]\n"
+               "                        [--fault-error NAME | --fault-copy cut:B|nothing|wrong]\n"
+               "                        [--operations] [--options TEXT] [SCRIPT | -]\n"
                "Drives from SYSSWAP_DRIVE_<letter>=DIR; DOS environment SYSSWAP and COMSPEC.\n"
                "--fault N makes the Nth file or interpreter operation fail (N+: and every one\n"
-               "after it) with NAME (default \"Device I/O error\"); --operations lists them.\n";
+               "after it) with NAME (default \"Device I/O error\"); --fault-copy makes it the\n"
+               "Nth COPY going wrong without a word instead; --operations lists them.\n"
+               "--options TEXT: the command tail SYSSWAP.COM would get (e.g. /T:5).\n";
   return 2;
 }
 
@@ -37,6 +41,21 @@ bool faultOperation(const std::string& text, FaultPlan& plan) {
   plan.operation = static_cast<unsigned>(std::strtoul(digits.c_str(), nullptr, 10));
   return plan.operation > 0;
 }
+// "cut:B" (writes only the first B bytes), "nothing" or "wrong" (the previous COPY's bytes).
+bool copyFault(const std::string& text, FaultPlan& plan) {
+  if (text == "nothing") {
+    plan.kind = FaultKind::CopyNothing;
+  } else if (text == "wrong") {
+    plan.kind = FaultKind::CopyWrong;
+  } else if (text.rfind("cut:", 0) == 0 && text.size() > 4 &&
+             text.find_first_not_of("0123456789", 4) == std::string::npos) {
+    plan.kind = FaultKind::CopyCut;
+    plan.cutAt = static_cast<unsigned>(std::strtoul(text.c_str() + 4, nullptr, 10));
+  } else {
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +72,19 @@ int main(int argc, char** argv) {
     } else if (arg == "--fault-error" && i + 1 < argc) {
       config.fault.error = dosErrorNamed(argv[++i]);
       if (!config.fault.error) return usage();
+    } else if (arg == "--fault-copy" && i + 1 < argc) {
+      if (!copyFault(argv[++i], config.fault)) return usage();
+    } else if (arg == "--options" && i + 1 < argc) {
+      const Options options = parseOptions(Text(argv[++i]));
+      if (options.action == Options::Action::Usage) {
+        for (const char* const* line = kUsageLines; *line; ++line) std::cout << *line << '\n';
+        return 0;
+      }
+      if (options.action == Options::Action::Refuse) {
+        std::cerr << "sysswap-headless: " << options.refusal.c_str() << '\n';
+        return 2;
+      }
+      config.timeoutSeconds = options.timeoutSeconds;
     } else if (arg == "--operations") {
       config.fault.traceOperations = true;
     } else if (arg == "-h" || arg == "--help" || (arg[0] == '-' && arg != "-")) {

@@ -10,7 +10,21 @@
 namespace {
 constexpr uint16_t kPspEnvironment = 0x002C;
 constexpr uint16_t kEnvironmentLimit = 0x8000;  // DOS keeps an environment below 32 KB
+constexpr uint16_t kPspTailLength = 0x0080;
+constexpr uint8_t kTailLimit = 127;
 }  // namespace
+
+void DosMachine::commandTail(Text& tail) const {
+  tail.clear();
+  const uint16_t psp = far_memory::pspSegment();
+  uint8_t length = far_memory::readByte(psp, kPspTailLength);
+  if (length > kTailLimit) length = kTailLimit;
+  for (uint16_t i = 0; i < length; ++i) {
+    const char c = static_cast<char>(far_memory::readByte(psp, kPspTailLength + 1 + i));
+    if (c == '\r') break;
+    tail.append(c);
+  }
+}
 
 uint16_t DosMachine::environmentSegment() const {
   return far_memory::readWord(far_memory::pspSegment(), kPspEnvironment);

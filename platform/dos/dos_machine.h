@@ -13,6 +13,8 @@ class DosMachine final : public MachineControl {
   void restartMachine(RestartKind kind) override;
   // Ctrl+Break and Ctrl+C are ignored for the whole run (break_handlers.S): nothing to hold.
   void holdStops(bool) override {}
+  // The command tail the program was started with (PSP:80h is its length, the text follows).
+  void commandTail(Text& tail) const;
   // The segment of the program's environment block, as the PSP holds it.
   uint16_t environmentSegment() const;
 };

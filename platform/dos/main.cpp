@@ -1,24 +1,47 @@
 // The DOS program SYSSWAP.COM: builds the five DOS platform components and runs the core.
 // Relies on start.S (memory, constructors, exit with main's result) and break_handlers.S.
+#include "app/options.h"
 #include "app/program.h"
 #include "platform/dos/dos_console.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_interpreter.h"
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/dos_mouse.h"
+#include "platform/dos/dos_output.h"
 
 extern "C" void installBreakHandlers();
 
+namespace {
+void printLine(const char* line) {
+  writeToHandle(kStandardOutput, line, Text(line).length());
+  writeToHandle(kStandardOutput, "\r\n", 2);
+}
+}  // namespace
+
 int main() {
+  static DosMachine machine;
+  Text tail;
+  machine.commandTail(tail);
+  const Options options = parseOptions(tail);
+  // The usage and a refusal are plain DOS output: nothing else is touched.
+  if (options.action == Options::Action::Usage) {
+    for (const char* const* line = kUsageLines; *line; ++line) printLine(*line);
+    return 0;
+  }
+  if (options.action == Options::Action::Refuse) {
+    printLine(options.refusal.c_str());
+    return 1;
+  }
   installBreakHandlers();
   static DosConsole console;
-  static DosMachine machine;
   static DosInterpreter interpreter(machine, console);
   static DosMouse mouse;
   static DosFiles files;
   static Program program(Platform{console, interpreter, mouse, machine, files});
+  program.countdown.seconds = options.timeoutSeconds;
   // An ending with a message has shown it on the screen already. A restart never comes back
-  // here, and the keyboard never runs out on a real PC: every return to DOS has status 0.
+  // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has
+  // status 0.
   runSysSwap(program);
   return 0;
 }

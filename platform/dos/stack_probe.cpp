@@ -4,6 +4,7 @@
 // Relies on ld --wrap=main (start.S then calls __wrap_main) and on the symbols of dos.ld.
 #include <stdint.h>
 
+#include "platform/dos/dos_output.h"
 #include "platform/dos/interrupt.h"
 
 extern "C" char __bss_end[], __stack_top[];
@@ -28,12 +29,7 @@ void writeStackUse(unsigned bytes) {
   callInterrupt<0x21>(r);
   if (r.carry) return;
   const uint16_t handle = r.ax;
-  r = CpuRegisters();
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = static_cast<uint16_t>(sizeof text - n);
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text + n));
-  callInterrupt<0x21>(r);
+  writeToHandle(handle, text + n, static_cast<unsigned>(sizeof text - n));
   r = CpuRegisters();
   r.ax = 0x3E00;
   r.bx = handle;

@@ -2,17 +2,11 @@
 // output. Relies on DosMachine for its settings: STACKER_BOOT (the compressed drive, default C)
 // and STACKER_HOST (its host drive, default D; "none" reports no compressed drive).
 #include "platform/dos/dos_machine.h"
-#include "platform/dos/interrupt.h"
+#include "platform/dos/dos_output.h"
 
 namespace {
-void writeOut(const Text& text) {
-  CpuRegisters r;
-  r.ax = 0x4000;
-  r.bx = 1;  // standard output, redirected by the command line
-  r.cx = static_cast<uint16_t>(text.length());
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text.c_str()));
-  callInterrupt<0x21>(r);
-}
+// Standard output, redirected by the command line.
+void writeOut(const Text& text) { writeToHandle(kStandardOutput, text.c_str(), text.length()); }
 
 void writeLine(const Text& first, const char* rest) {
   Text line(first);

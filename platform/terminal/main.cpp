@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "app/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
@@ -52,10 +53,19 @@ int handOverRestart(RestartKind kind) {
 }
 }  // namespace
 
-int main(int argc, char**) {
-  if (argc > 1) {
-    fputs("sysswap takes no arguments; see docs/terminal.md.\n", stderr);
-    return 2;
+int main(int argc, char** argv) {
+  // The DOS program's options, as one command tail.
+  std::string tail;
+  for (int i = 1; i < argc; ++i) tail += std::string(i > 1 ? " " : "") + argv[i];
+  const Options options = parseOptions(Text(tail.c_str()));
+  if (options.action == Options::Action::Usage) {
+    for (const char* const* line = kUsageLines; *line; ++line) puts(*line);
+    puts("\nIn a terminal also --timeout n and --help; the drives and variables are in docs/terminal.md.");
+    return 0;
+  }
+  if (options.action == Options::Action::Refuse) {
+    fprintf(stderr, "sysswap: %s\n", options.refusal.c_str());
+    return 1;
   }
   HostDrives drives = HostDrives::fromEnvironment();
   if (!drives.currentDrive()) {
@@ -77,6 +87,7 @@ int main(int argc, char**) {
   TerminalMachine machine;
   const auto program =
       std::make_unique<Program>(Platform{console, interpreter, mouseDriver, machine, files});
+  program->countdown.seconds = options.timeoutSeconds;
   const Outcome outcome = runSysSwap(*program);
   device.giveBack();
 

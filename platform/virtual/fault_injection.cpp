@@ -28,6 +28,11 @@ FaultInjector::FaultInjector(const FaultPlan& plan, std::ostream* transcript)
     : plan_(plan), transcript_(transcript) {}
 
 Status FaultInjector::next(const std::string& description) {
+  return strikes(description, plan_.kind == FaultKind::Fail) ? Status::failure(plan_.error)
+                                                              : Status();
+}
+
+bool FaultInjector::strikes(const std::string& description, bool eligible) {
   log_.push_back(description);
   const unsigned n = operations();
   if (plan_.operationLimit && n > plan_.operationLimit) {
@@ -38,12 +43,21 @@ Status FaultInjector::next(const std::string& description) {
   }
   if (plan_.traceOperations && transcript_)
     *transcript_ << "operation " << n << ' ' << description << '\n';
-  const bool strikes =
-      plan_.operation != 0 && (n == plan_.operation || (plan_.fromThenOn && n > plan_.operation));
-  if (!strikes) return Status();
+  const bool struck = eligible && plan_.operation != 0 &&
+                     (n == plan_.operation || (plan_.fromThenOn && n > plan_.operation));
+  if (!struck) return false;
   ++struck_;
-  if (transcript_) *transcript_ << "fault " << n << ' ' << description << ": " << plan_.error << '\n';
-  return Status::failure(plan_.error);
+  if (transcript_) {
+    *transcript_ << "fault " << n << ' ' << description << ": ";
+    switch (plan_.kind) {
+      case FaultKind::Fail: *transcript_ << plan_.error; break;
+      case FaultKind::CopyCut: *transcript_ << "writes only " << plan_.cutAt << " bytes"; break;
+      case FaultKind::CopyNothing: *transcript_ << "writes nothing"; break;
+      case FaultKind::CopyWrong: *transcript_ << "writes another file's bytes"; break;
+    }
+    *transcript_ << '\n';
+  }
+  return true;
 }
 
 Status FaultyTextFile::openForReading(const Text& path, int channel) {
@@ -96,7 +110,54 @@ Status FaultyTextFile::replaceFile(const Text& from, const Text& to) {
   return s.failed() ? s : inner_.replaceFile(from, to);
 }
 
+namespace {
+// The blank-separated word `n` (0-based) of a command line.
+std::string word(const std::string& line, int n) {
+  size_t start = 0;
+  for (; n > 0 && start != std::string::npos; --n) {
+    start = line.find(' ', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (start == std::string::npos) return std::string();
+  return line.substr(start, line.find(' ', start) - start);
+}
+}  // namespace
+
 Status FaultyInterpreter::runCommand(const Text& line) {
-  const Status s = faults_.next("command " + std::string(line.c_str()));
-  return s.failed() ? s : inner_.runCommand(line);
+  const std::string text(line.c_str());
+  const bool copy = text.rfind("COPY ", 0) == 0;
+  const FaultKind kind = faults_.plan().kind;
+  const bool struck = faults_.strikes("command " + text, kind == FaultKind::Fail || copy);
+  const std::string source = copy ? word(text, 1) : std::string();
+  if (!struck) {
+    if (copy) lastSource_ = source;
+    return inner_.runCommand(line);
+  }
+  if (kind == FaultKind::Fail) return Status::failure(faults_.plan().error);
+  copyWrongly(source, word(text, 2));
+  lastSource_ = source;
+  return Status();
+}
+
+std::string FaultyInterpreter::bytesOf(const std::string& path, size_t limit) {
+  std::string bytes;
+  if (files_.openForReading(path.c_str(), 1).failed()) return bytes;
+  char chunk[256];
+  unsigned got = 0;
+  while (bytes.size() < limit && files_.read(1, chunk, sizeof chunk, got).ok() && got > 0)
+    bytes.append(chunk, got);
+  files_.closeFile(1);
+  if (bytes.size() > limit) bytes.resize(limit);
+  return bytes;
+}
+
+void FaultyInterpreter::copyWrongly(const std::string& source, const std::string& target) {
+  const FaultKind kind = faults_.plan().kind;
+  if (kind == FaultKind::CopyNothing) return;
+  std::string bytes = kind == FaultKind::CopyCut ? bytesOf(source, faults_.plan().cutAt)
+                      : lastSource_.empty()      ? std::string("REM not the file asked for\r\n")
+                                                 : bytesOf(lastSource_, std::string::npos);
+  if (files_.openForWriting(target.c_str(), 1).failed()) return;
+  files_.write(1, bytes.data(), static_cast<unsigned>(bytes.size()));
+  files_.closeFile(1);
 }

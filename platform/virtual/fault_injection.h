@@ -1,5 +1,6 @@
 // Implements: fault injection for the virtual PC — decorators of TextFile and CommandInterpreter
-// that number every operation and make a planned one (once, or from then on) fail with a DOS error.
+// that number every operation and make a planned one (once, or from then on) fail with a DOS error,
+// or make a COPY go wrong the way a real one does: it says nothing and writes the wrong bytes.
 // Relies on the TextFile and CommandInterpreter interfaces and the failure names of platform/status.h.
 #pragma once
 
@@ -10,9 +11,18 @@
 #include "platform/command_interpreter.h"
 #include "platform/text_file.h"
 
+enum class FaultKind : uint8_t {
+  Fail,         // the operation fails with the plan's error and does nothing
+  CopyCut,      // a COPY reports success but writes only the first `cutAt` bytes of its source
+  CopyNothing,  // a COPY reports success and writes nothing at all
+  CopyWrong,    // a COPY reports success but writes what the COPY before it read
+};
+
 struct FaultPlan {
   unsigned operation = 0;   // 1-based number of the operation that fails; 0: none fails
-  bool fromThenOn = false;  // every later operation fails as well
+  bool fromThenOn = false;  // every later operation fails as well (a COPY fault: every later COPY)
+  FaultKind kind = FaultKind::Fail;
+  unsigned cutAt = 4;       // CopyCut
   const char* error = dos_error::kDeviceIoError;  // one of the dos_error names
   bool traceOperations = false;  // each operation gets an `operation N ...` transcript line
   // More operations than this mean the run has got into a loop: it is stopped with a report on
@@ -30,6 +40,9 @@ class FaultInjector {
   // Counts one operation: the planned failure for it, or success. A struck operation gets a
   // `fault N DESCRIPTION: ERROR` transcript line.
   Status next(const std::string& description);
+  // Counts one operation and tells whether the plan strikes it; only an `eligible` one can be.
+  bool strikes(const std::string& description, bool eligible);
+  const FaultPlan& plan() const { return plan_; }
 
   unsigned operations() const { return static_cast<unsigned>(log_.size()); }
   // Operation n is log()[n - 1].
@@ -64,14 +77,20 @@ class FaultyTextFile final : public TextFile {
   FaultInjector& faults_;
 };
 
-// A failing command line does not run: the interpreter could not be started.
+// A failing command line does not run: the interpreter could not be started. A struck COPY of a
+// COPY fault kind runs in its place and writes its target through `files`, a TextFile of its own.
 class FaultyInterpreter final : public CommandInterpreter {
  public:
-  FaultyInterpreter(CommandInterpreter& inner, FaultInjector& faults)
-      : inner_(inner), faults_(faults) {}
+  FaultyInterpreter(CommandInterpreter& inner, FaultInjector& faults, TextFile& files)
+      : inner_(inner), faults_(faults), files_(files) {}
   Status runCommand(const Text& line) override;
 
  private:
+  void copyWrongly(const std::string& source, const std::string& target);
+  std::string bytesOf(const std::string& path, size_t limit);
+
   CommandInterpreter& inner_;
   FaultInjector& faults_;
+  TextFile& files_;
+  std::string lastSource_;  // of the COPY before
 };

@@ -219,6 +219,9 @@ TEST(FirstRunDialog, AFirstRunGoesOnThroughTheWholeMainCycle) {
   d.pc.writeFile("C:\\BOOT\\WORK.BAT", "rem work\r\n");
   d.pc.writeFile("C:\\BOOT\\WORK.SYS", "files=30\r\n");
   d.pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Stacker report'\necho 'Drive C: was drive D'\n");
+  d.pc.writeFile("C:\\AUTOEXEC.BAT", "rem old\r\n");
+  d.pc.writeFile("C:\\CONFIG.SYS", "files=20\r\n");
+  d.pc.mapDrive('D');
   d.run(typed({"c", "c:\\boot", "c", "y", "y", "c:\\stacker", "y"}) + "screen\nkey F3\nkey 3\nline w\nkey 7\n" +
         "screen\nkey ENTER\n");
   EXPECT_EQ(d.pc.readFile(kBootDat), dosLines({"C", "C:\\BOOT\\", "Warm Boot", "Y", "Y", "C:\\STACKER\\"}));
@@ -231,6 +234,8 @@ TEST(FirstRunDialog, AFirstRunGoesOnThroughTheWholeMainCycle) {
       "C:", "CD\\BOOT", "C:", "CD\\BOOT",
       "C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX", "DEL STACKER.SWX >NUL",
       "C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX", "DEL STACKER.SWX >NUL",
+      // The first switch on this PC keeps the user's own files as .1ST.
+      "COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.1ST >NUL", "COPY C:\\CONFIG.SYS C:\\BOOT\\CONFIG.1ST >NUL",
       "COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.SWX >NUL", "COPY C:\\CONFIG.SYS C:\\BOOT\\CONFIG.SWX >NUL",
       "COPY C:\\BOOT\\WORK.BAT C:\\AUTOEXEC.BAT >NUL", "COPY C:\\BOOT\\WORK.SYS C:\\CONFIG.SYS >NUL",
       "COPY C:\\BOOT\\WORK.BAT D:\\AUTOEXEC.BAT >NUL", "COPY C:\\BOOT\\WORK.SYS D:\\CONFIG.SYS >NUL",

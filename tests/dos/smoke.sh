@@ -22,14 +22,14 @@ dos_file() {
   printf '%s\r\n' "$@" > "$file"
 }
 
-# session KEYS AUTOEXEC_LINES: types KEYS ahead (INT 16h key words), runs the lines (settings
-# of the environment) and SYSSWAP.COM. Afterwards RESULT.TXT in C:\ tells how the program
+# session KEYS AUTOEXEC_LINES [OPTIONS]: types KEYS ahead (INT 16h key words), runs the lines
+# (settings of the environment) and SYSSWAP.COM with OPTIONS. Afterwards RESULT.TXT in C:\ tells how the program
 # returned to DOS, HERE.TXT lands in the current directory, and $work/screen holds the screen.
 session() {
   {
     printf '%s\n' "$2"
     echo "C:\\FEEDKEYS.COM $1"
-    echo "C:\\SYSSWAP.COM"
+    echo "C:\\SYSSWAP.COM ${3:-}"
     echo "if errorlevel 1 goto failed"
     echo "C:\\SCRTEXT.COM > C:\\SCREEN.TXT"
     echo "echo status 0 > C:\\RESULT.TXT"
@@ -158,6 +158,31 @@ case $scenario in
     [ "$(wc -l < "$c/FOUND.TXT")" -gt 2 ] || fail "the report is a single line"
     grep -q "Drive D:" "$c/NONE.TXT" || fail "the drive is missing from the report without host"
     if grep -q "was drive" "$c/NONE.TXT"; then fail "STACKER_HOST=none still names a host"; fi
+    ;;
+  usage)
+    # /? prints the usage to standard output with status 0; a bad option one line and status 1.
+    # (A redirection applies to the whole IF line, so the statuses go through labels.)
+    printf '%s\n' 'C:\SYSSWAP.COM /? > C:\USAGE.TXT' 'if errorlevel 1 goto usage' 'goto bad' \
+      ':usage' 'echo not 0 > C:\USAGE.ERR' ':bad' 'C:\SYSSWAP.COM /T:0 > C:\BAD.TXT' \
+      'if errorlevel 2 goto end' 'if errorlevel 1 goto one' 'goto end' ':one' 'echo 1 > C:\BAD.ERR' \
+      ':end' > "$work/autoexec"
+    sh "$here/dosbox_run.sh" "$work" "$c" "$work/autoexec" 60 || fail "DOSBox session failed"
+    grep -q 'SYSSWAP \[/T:n\] \[/?\]' "$c/USAGE.TXT" || fail "no usage printed"
+    [ ! -f "$c/USAGE.ERR" ] || fail "/? did not end with status 0"
+    grep -q '^Invalid number of seconds (1 to 99) - /T:0' "$c/BAD.TXT" || fail "no refusal printed"
+    [ -f "$c/BAD.ERR" ] || fail "a bad option did not end with status 1"
+    [ "$(ls "$c")" = "$(printf '%s\n' BAD.ERR BAD.TXT FEEDKEYS.COM SCRTEXT.COM SYSSWAP.COM USAGE.TXT)" ] ||
+      fail "a file was written: $(ls "$c")"
+    ;;
+  timeout)
+    # /T:1 and nobody there: after a second it leaves as Escape does, with nothing copied.
+    dos_file "$c/BOOT/SYSSWAP.DAT" C 'C:\BOOT\' "Cold Boot" N N 'C:\STACKER\'
+    one_configuration
+    session "" 'set SYSSWAP=C:\BOOT' '/T:1'
+    returned_to_dos
+    same "$c/AUTOEXEC.BAT" "$work/autoexec.before"
+    same "$c/CONFIG.SYS" "$work/config.before"
+    [ ! -f "$c/BOOT/AUTOEXEC.SWX" ] || fail "a backup was made"
     ;;
   *) fail "unknown scenario" ;;
 esac

@@ -19,7 +19,7 @@ class CommandList final : public CommandInterpreter {
 };
 
 struct Bench {
-  explicit Bench(const FaultPlan& plan) : faults(plan), files(memory, faults), interpreter(inner, faults) {
+  explicit Bench(const FaultPlan& plan) : faults(plan), files(memory, faults), interpreter(inner, faults, memory) {
     memory.put("C:\\A.TXT", "abc");
   }
   // Open, read, command, read, close: which of the five failed, as "ok"/"--".
@@ -87,6 +87,44 @@ TEST(FaultInjection, AFailedOperationLeavesWhatItsFailureMeans) {
   EXPECT_EQ(second.faults.log(),
             (std::vector<std::string>{"open C:\\NEW.TXT for writing on 1", "write 1", "close 1"}));
   EXPECT_EQ(second.faults.struck(), 1u);
+}
+
+// A COPY gone wrong says nothing: the interpreter reports success, the target holds other bytes,
+// and only COPY lines are struck, so that a fault from then on leaves other commands alone.
+TEST(FaultInjection, ACopyFaultReportsSuccessAndWritesTheWrongBytes) {
+  struct Case {
+    FaultKind kind;
+    const char* target;  // nullptr: B.TXT is not written at all
+  };
+  const Case cases[] = {
+      {FaultKind::CopyCut, "abcd"},
+      {FaultKind::CopyNothing, nullptr},
+      {FaultKind::CopyWrong, "the first"},  // what the COPY before read
+  };
+  for (const Case& c : cases) {
+    FaultPlan plan;
+    plan.operation = 3;
+    plan.fromThenOn = true;
+    plan.kind = c.kind;
+    Bench bench(plan);
+    bench.memory.put("C:\\FIRST.TXT", "the first");
+    bench.memory.put("C:\\A.TXT", "abcdefgh");
+    EXPECT_TRUE(bench.interpreter.runCommand("COPY C:\\FIRST.TXT C:\\X.TXT >NUL").ok());
+    EXPECT_TRUE(bench.interpreter.runCommand("CLS").ok());
+    EXPECT_TRUE(bench.interpreter.runCommand("COPY C:\\A.TXT C:\\B.TXT >NUL").ok());
+    EXPECT_TRUE(bench.interpreter.runCommand("DEL C:\\X.TXT").ok());
+    const std::string* written = bench.memory.find("C:\\B.TXT");
+    if (c.target) {
+      ASSERT_NE(written, nullptr);
+      EXPECT_EQ(*written, c.target);
+    } else {
+      EXPECT_EQ(written, nullptr);
+    }
+    // The struck COPY never reached the interpreter; the rest did.
+    EXPECT_EQ(bench.inner.lines, (std::vector<std::string>{"COPY C:\\FIRST.TXT C:\\X.TXT >NUL", "CLS",
+                                                           "DEL C:\\X.TXT"}));
+    EXPECT_EQ(bench.faults.struck(), 1u);
+  }
 }
 
 TEST(FaultInjection, ErrorsAreNamedAsTheProgramNamesThem) {

@@ -1,10 +1,13 @@
 // The fault walk: every file and interpreter operation of a whole run is made to fail in turn,
-// once and from then on, and each failure must end in a path the error traps define.
+// once and from then on, and every COPY is made to go wrong without a word (cut short, not done,
+// another file's bytes); each run must end in a path the program defines, and a switch must
+// leave the start-up files either all switched or all as they were.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "hardening/hardening_pc.h"
 
@@ -13,21 +16,28 @@ namespace {
 // answer's Enter also chooses entry 1 when the menu comes instead.
 const char* const kDialogAnswers = "screen\nline C\nscreen\nline C:\\BOOT\nscreen\nline C\n"
                                    "screen\nline N\nscreen\nline Y\n";
+// A key for the failed-switch screen, then Escape on the menu it returns to.
+const char* const kAfterwards = "screen\nkey ESC\nscreen\nkey ESC\n";
 
 struct Scenario {
   const char* name;
   void (*install)(HardeningPc&);
   std::string script;
-  bool switches;  // the run ends with the pair of `chosen` installed
-  const char* chosen;
-  bool stacked = false;  // the pair goes onto host drive D: too
-  // From the first operation that starts with `trappedFrom` on, a failure meets the trap whose
-  // screen shows `trapShows`.
+  const char* chosen;    // the pair the run switches to; null: the run does not switch
+  bool stacked = false;  // the pair goes onto host drive D: and the second names too
+  // From the first operation that starts with `trappedFrom` on, a failure of a backup's COPY
+  // meets the trap whose screen shows `trapShows`.
   const char* trappedFrom = nullptr;
   const char* trapShows = nullptr;
 };
 
 void standard(HardeningPc& pc) { installStandardPc(pc); }
+
+void firstSwitch(HardeningPc& pc) {
+  installStandardPc(pc);
+  std::remove(pc.hostPath("C:\\BOOT\\AUTOEXEC.1ST").c_str());
+  std::remove(pc.hostPath("C:\\BOOT\\CONFIG.1ST").c_str());
+}
 
 void firstRun(HardeningPc& pc) {
   installStandardPc(pc);
@@ -36,24 +46,104 @@ void firstRun(HardeningPc& pc) {
 
 void stacked(HardeningPc& pc) {
   installStandardPc(pc);
-  pc.drive('D');
+  pc.write("D:\\AUTOEXEC.BAT", "REM host autoexec in force\r\n");
   pc.write("C:\\BOOT\\SYSSWAP.DAT", standardSettings("Y", "Y", "C:\\STACKER\\"));
   pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive D'\n");
 }
 
 const Scenario kScenarios[] = {
-    {"start-up, menu and switch", standard, std::string(kDialogAnswers) + "screen\nkey ENTER\n",
-     true, "WORK", false, "command COPY", "SysSWAP! Configure"},
-    {"switch after a move", standard, "screen\nkey DOWN\nscreen\nkey ENTER\n", true, "GAMES",
-     false, "command COPY", "ENDING PROGRAM AT TRAP01"},
-    {"first run", firstRun, std::string(kDialogAnswers) + "screen\nkey ESC\n", false, nullptr},
+    {"start-up, menu and switch", standard,
+     std::string(kDialogAnswers) + "screen\nkey ENTER\n" + kAfterwards, "WORK", false,
+     "command COPY", "SysSWAP! Configure"},
+    {"first switch on the PC", firstSwitch, std::string("key ENTER\n") + kAfterwards, "WORK",
+     false, "command COPY", "SysSWAP! Configure"},
+    {"switch after a move", standard, std::string("screen\nkey DOWN\nscreen\nkey ENTER\n") + kAfterwards,
+     "GAMES", false, "command COPY", "ENDING PROGRAM AT TRAP01"},
+    {"first run", firstRun, std::string(kDialogAnswers) + "screen\nkey ESC\n", nullptr},
     {"F3 editor save", standard, "screen\nkey F3\nscreen\nkey 3\nscreen\nline W\nscreen\nkey 7\n"
                                  "screen\nkey ESC\n",
-     false, nullptr},
+     nullptr},
     // The Escape leaves the setup editor that a not-found notice opens.
-    {"Stacker detection and switch", stacked, "screen\nkey ENTER\nscreen\nkey ESC\n", true, "WORK",
-     true, "command C:\\STACKER\\STACKER>", "Stacker Not Found. Check Setup"},
+    {"Stacker detection and switch", stacked, std::string("screen\nkey ENTER\n") + kAfterwards,
+     "WORK", true, "command C:\\STACKER\\STACKER>", "Stacker Not Found. Check Setup"},
 };
+
+// The files a switch replaces, and where each one's previous bytes are kept.
+struct Target {
+  const char* file;
+  const char* pairExtension;
+  const char* backup;
+};
+const Target kTargets[] = {
+    {"C:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.SWX"},
+    {"C:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.SWX"},
+    {"D:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.HSX"},
+    {"D:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.HSX"},
+    {"C:\\AUTOEXEC._SB", ".BAT", "C:\\BOOT\\AUTOEXEC.SBX"},
+    {"C:\\CONFIG._SB", ".SYS", "C:\\BOOT\\CONFIG.SBX"},
+};
+
+// "C:\BOOT\X.DAT" as DriveFiles names it.
+std::string key(const std::string& dosPath) {
+  std::string k = dosPath.substr(0, 1) + dosPath.substr(2);
+  for (char& c : k)
+    if (c == '\\') c = '/';
+  return k;
+}
+
+// The file's bytes in a record; absent and empty are told apart.
+std::string bytesIn(const DriveFiles& files, const std::string& dosPath) {
+  const auto it = files.find(key(dosPath));
+  return it == files.end() ? std::string("(absent)") : it->second;
+}
+
+int targetCount(const Scenario& s) { return s.stacked ? 6 : 2; }
+
+// Every start-up file holds the chosen pair, and every backup what its file held before.
+bool switchedWhole(const Scenario& s, const DriveFiles& before, const DriveFiles& after) {
+  const std::string base = std::string("C:\\BOOT\\") + s.chosen;
+  for (int i = 0; i < targetCount(s); ++i) {
+    const Target& t = kTargets[i];
+    const std::string previous = bytesIn(before, t.file);
+    if (bytesIn(after, t.file) != bytesIn(before, base + t.pairExtension)) return false;
+    if (bytesIn(after, t.backup) != (previous == "(absent)" ? "" : previous)) return false;
+  }
+  return true;
+}
+
+bool startUpFilesAsBefore(const Scenario& s, const DriveFiles& before, const DriveFiles& after) {
+  for (int i = 0; i < targetCount(s); ++i)
+    if (bytesIn(after, kTargets[i].file) != bytesIn(before, kTargets[i].file)) return false;
+  return true;
+}
+
+// The user's own files kept at the first switch are right, or not there.
+void expectFirstCopies(const DriveFiles& before, const DriveFiles& after, const std::string& what) {
+  for (const char* name : {"AUTOEXEC", "CONFIG"}) {
+    const std::string first = std::string("C:\\BOOT\\") + name + ".1ST";
+    const std::string original = bytesIn(before, std::string("C:\\") + name + (name[0] == 'A' ? ".BAT" : ".SYS"));
+    const std::string now = bytesIn(after, first);
+    if (bytesIn(before, first) != "(absent)") EXPECT_EQ(now, bytesIn(before, first)) << what;
+    else EXPECT_TRUE(now == "(absent)" || now == original) << what << ": " << first << " holds " << now;
+  }
+}
+
+// Either every file is switched or every start-up file is as it was; a restart, and the word
+// that the files are in place, only in the first case. A switch that could not put the files
+// back says so and does not restart.
+void expectWholeOrNothing(const Scenario& s, const DriveFiles& before, const DriveFiles& after,
+                          const PcRun& run, bool putBackMayFail, const std::string& what) {
+  const bool whole = switchedWhole(s, before, after);
+  const bool untouched = startUpFilesAsBefore(s, before, after);
+  if (run.outcome.kind == Outcome::Kind::Restart || run.outcome.files == Outcome::Files::Switched)
+    EXPECT_TRUE(whole) << what << "\n" << differences(before, after);
+  if (!whole && !untouched) {
+    EXPECT_TRUE(putBackMayFail) << what << "\n" << differences(before, after);
+    EXPECT_EQ(run.outcome.files, Outcome::Files::Uncertain) << what;
+    EXPECT_TRUE(screenShows(run.transcript, "could not be put back")) << what;
+  }
+  expectFirstCopies(before, after, what);
+}
 
 // The evidence on the screen, or in how the run ended, that a failure took a defined path.
 bool failureShown(const PcRun& run, const char* error) {
@@ -63,86 +153,110 @@ bool failureShown(const PcRun& run, const char* error) {
          screenShows(t, "ENDING PROGRAM AT TRAP0", "fault ") ||
          screenShows(t, "cannot be written", "fault ") ||       // a settings write reported
          screenShows(t, "nothing was changed", "fault ") ||     // the switch refused its pair
+         screenShows(t, "could not switch the start-up files", "fault ") ||
          run.outcome.message.find(Text(error)) != 0;             // an orderly end naming it
 }
 
-// A switch overwrites the start-up files only after it has saved them: whatever happened, the
-// files in force before are either still there or in the backups.
-void expectNothingLost(HardeningPc& pc, const DriveFiles& before, const std::string& what) {
-  const bool touched = pc.read("C:\\AUTOEXEC.BAT") != before.at("C/AUTOEXEC.BAT") ||
-                       pc.read("C:\\CONFIG.SYS") != before.at("C/CONFIG.SYS");
-  if (!touched) return;
-  EXPECT_EQ(pc.read("C:\\BOOT\\AUTOEXEC.SWX"), before.at("C/AUTOEXEC.BAT")) << what;
-  EXPECT_EQ(pc.read("C:\\BOOT\\CONFIG.SWX"), before.at("C/CONFIG.SYS")) << what;
+bool isCopy(const std::string& op) { return op.rfind("command COPY ", 0) == 0; }
+// A COPY into the home directory: a backup or a first copy, made before the boot drive changes.
+bool isBackupCopy(const std::string& op) {
+  return isCopy(op) && op.find(" C:\\BOOT\\", 13) != std::string::npos;
 }
 
-void expectSwitched(HardeningPc& pc, const DriveFiles& before, const Scenario& s,
-                    const std::string& what) {
-  const std::string base = std::string("C:\\BOOT\\") + s.chosen;
-  EXPECT_EQ(pc.read("C:\\AUTOEXEC.BAT"), pc.read(base + ".BAT")) << what;
-  EXPECT_EQ(pc.read("C:\\CONFIG.SYS"), pc.read(base + ".SYS")) << what;
-  EXPECT_EQ(pc.read("C:\\BOOT\\AUTOEXEC.SWX"), before.at("C/AUTOEXEC.BAT")) << what;
-  EXPECT_EQ(pc.read("C:\\BOOT\\CONFIG.SWX"), before.at("C/CONFIG.SYS")) << what;
-  if (!s.stacked) return;
-  EXPECT_EQ(pc.read("D:\\AUTOEXEC.BAT"), pc.read(base + ".BAT")) << what;
-  EXPECT_EQ(pc.read("D:\\CONFIG.SYS"), pc.read(base + ".SYS")) << what;
-  EXPECT_EQ(pc.read("C:\\AUTOEXEC._SB"), pc.read(base + ".BAT")) << what;
-  EXPECT_EQ(pc.read("C:\\CONFIG._SB"), pc.read(base + ".SYS")) << what;
-}
+struct Walk {
+  const Scenario& s;
+  std::vector<std::string> ops;
+  size_t trapped;
 
-TEST(FaultWalk, EveryFailingOperationEndsInADefinedPath) {
+  PcRun run(const FaultPlan& plan, const std::string& what, DriveFiles& before, DriveFiles& after) {
+    HardeningPc pc;
+    s.install(pc);
+    before = pc.files();
+    PcRun r = pc.run(s.script, plan);
+    after = pc.files();
+    EXPECT_GE(r.struck, 1u) << what;
+    // Up to the planned operation the run is the one without faults.
+    if (r.operations.size() >= plan.operation)
+      EXPECT_EQ(r.operations[plan.operation - 1], ops[plan.operation - 1]) << what;
+    return r;
+  }
+};
+
+TEST(FaultWalk, EveryFailingOperationEndsInADefinedPathAndNothingIsHalfSwitched) {
   for (const Scenario& s : kScenarios) {
     HardeningPc clean;
     s.install(clean);
     const DriveFiles cleanBefore = clean.files();
     const PcRun baseline = clean.run(s.script);
-    const std::vector<std::string>& ops = baseline.operations;
+    Walk walk{s, baseline.operations, 0};
+    const std::vector<std::string>& ops = walk.ops;
     ASSERT_GE(ops.size(), 2u) << s.name;
     // The run's end closes both channels whatever their state and ignores how: those two
     // operations have nothing left to report a failure to, and are not walked.
     ASSERT_EQ(ops[ops.size() - 2], "close 1") << s.name;
     ASSERT_EQ(ops[ops.size() - 1], "close 2") << s.name;
-    if (s.switches) {
+    if (s.chosen) {
       ASSERT_EQ(baseline.outcome.kind, Outcome::Kind::Restart) << s.name;
-      expectSwitched(clean, cleanBefore, s, s.name);
+      ASSERT_TRUE(switchedWhole(s, cleanBefore, clean.files())) << s.name;
     }
     std::cout << "[ walk     ] " << s.name << ": " << ops.size() << " operations\n";
-    size_t trapped = ops.size();
-    for (size_t i = 0; s.trappedFrom && i < ops.size() && trapped == ops.size(); ++i)
-      if (ops[i].rfind(s.trappedFrom, 0) == 0) trapped = i + 1;
-    ASSERT_TRUE(!s.trappedFrom || trapped < ops.size()) << s.name;
-    // The switch looks for its pair itself: a failure there is its refusal, not the trap's.
-    std::vector<bool> pairCheck(ops.size() + 1, false);
-    const std::string pairOpen = std::string("open C:\\BOOT\\") + (s.chosen ? s.chosen : "?");
-    for (size_t i = 0; i + 1 < ops.size(); ++i)
-      if (ops[i].rfind(pairOpen, 0) == 0) pairCheck[i + 1] = pairCheck[i + 2] = true;
+    walk.trapped = ops.size();
+    for (size_t i = 0; s.trappedFrom && i < ops.size() && walk.trapped == ops.size(); ++i)
+      if (ops[i].rfind(s.trappedFrom, 0) == 0) walk.trapped = i + 1;
+    ASSERT_TRUE(!s.trappedFrom || walk.trapped < ops.size()) << s.name;
 
     for (bool fromThenOn : {false, true}) {
       for (unsigned n = 1; n + 2 <= ops.size(); ++n) {
-        const bool command = ops[n - 1].rfind("command ", 0) == 0;
         FaultPlan plan;
         plan.operation = n;
         plan.fromThenOn = fromThenOn;
-        plan.error = command ? dos_error::kOutOfMemory : dos_error::kDiskNotReady;
+        plan.error = isCopy(ops[n - 1]) || ops[n - 1].rfind("command ", 0) == 0
+                         ? dos_error::kOutOfMemory
+                         : dos_error::kDiskNotReady;
         plan.operationLimit = 20 * static_cast<unsigned>(ops.size()) + 200;
         const std::string what = std::string(s.name) + ", operation " + std::to_string(n) + " (" +
                                  ops[n - 1] + ") failing " + (fromThenOn ? "from then on" : "once");
-        HardeningPc pc;
-        s.install(pc);
-        const DriveFiles before = pc.files();
-        const PcRun run = pc.run(s.script, plan);
-        // Up to the planned operation the run is the one without faults.
-        ASSERT_GE(run.struck, 1u) << what;
-        ASSERT_EQ(run.operations[n - 1], ops[n - 1]) << what;
+        DriveFiles before, after;
+        const PcRun run = walk.run(plan, what, before, after);
         EXPECT_TRUE(failureShown(run, plan.error)) << what << "\n" << run.transcript;
-        if (n >= trapped && !pairCheck[n])
+        if (n >= walk.trapped && isBackupCopy(ops[n - 1]))
           EXPECT_TRUE(screenShows(run.transcript, s.trapShows, "fault ")) << what;
         if (!run.outcome.message.empty())
           EXPECT_NE(run.outcome.message.find(Text(plan.error)), 0u) << what;
-        if (s.switches) {
-          expectNothingLost(pc, before, what);
-          // A restart follows only a complete switch: never a success that did not happen.
-          if (run.outcome.kind == Outcome::Kind::Restart) expectSwitched(pc, before, s, what);
+        // From then on nothing works, not even putting back; once, putting back must work.
+        if (s.chosen) expectWholeOrNothing(s, before, after, run, fromThenOn, what);
+      }
+    }
+  }
+}
+
+TEST(FaultWalk, EveryCopyGoneWrongWithoutAWordIsCaught) {
+  const FaultKind kinds[] = {FaultKind::CopyCut, FaultKind::CopyNothing, FaultKind::CopyWrong};
+  for (const Scenario& s : kScenarios) {
+    if (!s.chosen) continue;
+    HardeningPc clean;
+    s.install(clean);
+    const PcRun baseline = clean.run(s.script);
+    Walk walk{s, baseline.operations, 0};
+    for (unsigned n = 1; n <= walk.ops.size(); ++n) {
+      if (!isCopy(walk.ops[n - 1])) continue;
+      for (FaultKind kind : kinds) {
+        for (bool fromThenOn : {false, true}) {
+          FaultPlan plan;
+          plan.operation = n;
+          plan.fromThenOn = fromThenOn;
+          plan.kind = kind;
+          plan.operationLimit = 20 * static_cast<unsigned>(walk.ops.size()) + 200;
+          const std::string what = std::string(s.name) + ", " + walk.ops[n - 1] + " going wrong (" +
+                                   std::to_string(static_cast<int>(kind)) + ") " +
+                                   (fromThenOn ? "from then on" : "once");
+          DriveFiles before, after;
+          const PcRun run = walk.run(plan, what, before, after);
+          // SysSWAP's own file operations still work: whatever COPY does, the files go back. (A
+          // restart may follow a later choice of the script, once the fault is over.)
+          expectWholeOrNothing(s, before, after, run, false, what);
+          EXPECT_TRUE(screenShows(run.transcript, "could not switch the start-up files", "fault "))
+              << what << "\n" << run.transcript;
         }
       }
     }

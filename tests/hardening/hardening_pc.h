@@ -133,11 +133,14 @@ inline std::string standardSettings(const char* stackerInstalled = "N",
   return dosLines({"C", "C:\\BOOT\\", "Cold Boot", stackerInstalled, bootDriveStacked, stackerDir});
 }
 
-// The start-up files in force and two configurations, WORK and GAMES, each with its pair.
+// The start-up files in force and two configurations, WORK and GAMES, each with its pair. An
+// earlier switch has kept the user's own start-up files as .1ST.
 inline void installStandardPc(HardeningPc& pc) {
   pc.config.environment["SYSSWAP"] = "C:\\BOOT";
   pc.write("C:\\AUTOEXEC.BAT", "REM autoexec in force\r\n");
   pc.write("C:\\CONFIG.SYS", "REM config in force\r\n");
+  pc.write("C:\\BOOT\\AUTOEXEC.1ST", "REM the user's own autoexec\r\n");
+  pc.write("C:\\BOOT\\CONFIG.1ST", "REM the user's own config\r\n");
   pc.write("C:\\BOOT\\SYSSWAP.DAT", standardSettings());
   pc.write("C:\\BOOT\\SYSSWAP.CFG",
            dosLines({"C:\\BOOT\\WORK", "Office", "Network drivers", "C:\\BOOT\\GAMES", "Games",

@@ -221,6 +221,11 @@ struct MenuRun {
     pc.writeFile("C:\\BOOT\\WORK.BAT", "rem work\r\n");
     pc.writeFile("C:\\BOOT\\WORK.SYS", "files=30\r\n");
     pc.writeFile("C:\\BOOT\\SYSSWAP.DAT", dosLines({"C", "C:\\BOOT\\", "Cold Boot", "N", "N", kNotPresent}));
+    for (char drive : {'C', 'D'}) {
+      pc.mapDrive(drive);
+      pc.writeFile(std::string(1, drive) + ":\\AUTOEXEC.BAT", "rem old\r\n");
+      pc.writeFile(std::string(1, drive) + ":\\CONFIG.SYS", "files=20\r\n");
+    }
   }
   VirtualRun pc;
 };

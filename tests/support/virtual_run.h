@@ -34,6 +34,7 @@ class VirtualRun {
   void setEnvironment(const std::string& name, const std::string& value);
   void setMouse(VirtualMouse::Model model) { config_.mouse = model; }
   void setFault(const FaultPlan& plan) { config_.fault = plan; }
+  void setTimeout(int16_t seconds) { config_.timeoutSeconds = seconds; }
   // The file and interpreter operations of the last run, in order.
   const std::vector<std::string>& operations() const { return session_->faults.log(); }
 

@@ -35,6 +35,9 @@ void install(VirtualRun& run, const std::string& settingsText = settings("C")) {
   }
   run.writeFile("C:\\AUTOEXEC.BAT", "rem old batch\r\n");
   run.writeFile("C:\\CONFIG.SYS", "rem old config\r\n");
+  // Not the first switch on this PC: the user's own files were kept by an earlier one.
+  run.writeFile("C:\\BOOT\\AUTOEXEC.1ST", "rem first batch\r\n");
+  run.writeFile("C:\\BOOT\\CONFIG.1ST", "rem first config\r\n");
 }
 
 Lines copies(const VirtualRun& run) {
@@ -141,20 +144,28 @@ TEST(FileSwitch, AStackerBootDriveAlsoGetsTheHostDriveAndTheSecondNames) {
 
 TEST(FileSwitch, APairThatCannotBeInstalledIsRefusedAndTheMenuGoesOn) {
   struct Case {
-    const char* fileBase;  // entry 2
+    std::string fileBase;  // entry 2
     bool batchThere, configThere;
     std::string message;
   };
   const Case cases[] = {
       {"C:\\BOOT\\HALF", true, false, "C:\\BOOT\\HALF.SYS not found - nothing was changed"},
       {"C:\\BOOT\\HALF", false, true, "C:\\BOOT\\HALF.BAT not found - nothing was changed"},
-      {"C:\\BOOT\\A B", true, true, "C:\\BOOT\\A B is not a valid file name - nothing was changed"},
-      {"C:\\BOOT\\X>NUL", false, false, "C:\\BOOT\\X>NUL is not a valid file name - nothing was changed"},
-      {"C:\\BOOT\\X&DEL", false, false, "C:\\BOOT\\X&DEL is not a valid file name - nothing was changed"},
-      {"C:\\BOOT\\X|Y", false, false, "C:\\BOOT\\X|Y is not a valid file name - nothing was changed"},
-      {"\"C:\\BOOT\\X\"", false, false, "\"C:\\BOOT\\X\" is not a valid file name - nothing was changed"},
+      {"C:\\BOOT\\A B", true, true, "Entry 2 (Other): its file base is not a valid file name - nothing was changed"},
+      {"C:\\BOOT\\X>NUL", false, false, "Entry 2 (Other): its file base is not a valid file name - nothing was changed"},
+      {"C:\\BOOT\\X&DEL", false, false, "Entry 2 (Other): its file base is not a valid file name - nothing was changed"},
+      {"C:\\BOOT\\X|Y", false, false, "Entry 2 (Other): its file base is not a valid file name - nothing was changed"},
+      {"\"C:\\BOOT\\X\"", false, false, "Entry 2 (Other): its file base is not a valid file name - nothing was changed"},
       // An empty file base would make ".BAT" a command argument.
-      {"", false, false, " is not a valid file name - nothing was changed"},
+      {"", false, false, "Entry 2 (Other) has no file base - nothing was changed"},
+      // DOS opens a device for these names, whatever the directory or extension: the pair
+      // check would pass and the start-up files would become empty.
+      {"C:\\BOOT\\NUL", true, true, "Entry 2 (Other): its file base names a DOS device - nothing was changed"},
+      {"NUL", false, false, "Entry 2 (Other): its file base names a DOS device - nothing was changed"},
+      {"C:\\com1.x", false, false, "Entry 2 (Other): its file base names a DOS device - nothing was changed"},
+      {"C:\\BOOT\\CLOCK$", false, false, "Entry 2 (Other): its file base names a DOS device - nothing was changed"},
+      // 95 characters: its COPY line would be one over the interpreter's limit.
+      {"C:\\" + std::string(92, 'A'), true, true, "Entry 2 (Other): its file base is too long - nothing was changed"},
   };
   for (const Case& c : cases) {
     VirtualRun run;
@@ -203,23 +214,140 @@ TEST(FileSwitch, APairThatCannotBeReadForAnotherReasonIsRefusedNamingIt) {
   EXPECT_TRUE(copies(run).empty());
 }
 
-TEST(FileSwitch, AnUnsafeSettingFailsTheStepThatFormsTheCommands) {
-  // After a move its trap takes over: the error screen, and no command has run.
+TEST(FileSwitch, ABootDriveThatIsNotADriveIsRefusedBeforeAnyCopy) {
+  struct Case {
+    const char* bootDrive;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Q", "Drive Q: Invalid drive specification - nothing was changed"},
+      {"", "Boot drive \"\" in SYSSWAP.DAT is not a letter - nothing was changed"},
+      {"C:", "Boot drive \"C:\" in SYSSWAP.DAT is not a letter - nothing was changed"},
+      {"C&", "Boot drive \"C&\" in SYSSWAP.DAT is not a letter - nothing was changed"},
+  };
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run, settings(c.bootDrive));
+    run.writeFile("C:\\BOOT\\AUTOEXEC.SWX", "rem earlier backup\r\n");
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\n"));
+    ASSERT_GE(shots.size(), 1u) << c.bootDrive;
+    EXPECT_EQ(shots[0].text(21, 1, static_cast<int>(std::string(c.message).size())), c.message);
+    EXPECT_TRUE(copies(run).empty()) << c.bootDrive;
+    EXPECT_EQ(run.readFile("C:\\BOOT\\AUTOEXEC.SWX"), "rem earlier backup\r\n") << c.bootDrive;
+    EXPECT_NE(run.outcome().kind, Outcome::Kind::Restart) << c.bootDrive;
+  }
+}
+
+// The number of the first COPY among the operations of a run of `script`.
+unsigned firstCopyOf(const std::string& script) {
+  VirtualRun probe;
+  install(probe);
+  probe.run(script);
+  for (unsigned i = 0; i < probe.operations().size(); ++i)
+    if (probe.operations()[i].rfind("command COPY ", 0) == 0) return i + 1;
+  return 0;
+}
+
+// A COPY whose interpreter cannot be started meets the trap in force. After a move that is the
+// error screen; under the first-run trap the dialog runs, and the switch is formed again from
+// its answers: the new boot drive and home directory.
+TEST(FileSwitch, AFailedFirstCopyMeetsTheTrapAndARetryUsesTheNewSettings) {
+  FaultPlan plan;
+  plan.error = dos_error::kOutOfMemory;
   {
     VirtualRun run;
-    install(run, settings("C&"));
+    install(run);
+    plan.operation = firstCopyOf("key DOWN\nkey ENTER\n");
+    ASSERT_NE(plan.operation, 0u);
+    run.setFault(plan);
     run.run("key DOWN\nkey ENTER\n");
-    EXPECT_TRUE(copies(run).empty());
     EXPECT_EQ(run.console().rowText(14).substr(24, 24), "ENDING PROGRAM AT TRAP01");
     EXPECT_EQ(run.outcome().kind, Outcome::Kind::Exit);
+    EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n");
   }
-  // Under the first-run trap the dialog comes up and the commands are formed again from its answers.
   {
     VirtualRun run;
-    install(run, settings("C D"));
-    run.run("key ENTER\nline C\nline C:\\BOOT\nline C\nline N\nline Y\n");
-    EXPECT_EQ(copies(run), switchOnC("WORK"));
+    install(run);
+    run.mapDrive('D');
+    run.writeFile("D:\\AUTOEXEC.BAT", "rem batch on D\r\n");
+    run.writeFile("D:\\CONFIG.SYS", "rem config on D\r\n");
+    run.writeFile("C:\\OTHER\\AUTOEXEC.1ST", "x");
+    run.writeFile("C:\\OTHER\\CONFIG.1ST", "x");
+    plan.operation = firstCopyOf("key ENTER\n");
+    ASSERT_NE(plan.operation, 0u);
+    run.setFault(plan);
+    run.run("key ENTER\nline d\nline c:\\other\nline C\nline N\nline Y\n");
+    // The failed line, then the switch formed again.
+    const Lines expected = {"COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.SWX >NUL",
+                            "COPY D:\\AUTOEXEC.BAT C:\\OTHER\\AUTOEXEC.SWX >NUL",
+                            "COPY D:\\CONFIG.SYS C:\\OTHER\\CONFIG.SWX >NUL",
+                            "COPY C:\\BOOT\\WORK.BAT D:\\AUTOEXEC.BAT >NUL",
+                            "COPY C:\\BOOT\\WORK.SYS D:\\CONFIG.SYS >NUL"};
+    EXPECT_EQ(copies(run), expected);
     EXPECT_EQ(run.outcome().kind, Outcome::Kind::Restart);
+    EXPECT_EQ(run.readFile("D:\\AUTOEXEC.BAT"), "rem WORK batch\r\n");
+    EXPECT_EQ(run.readFile("C:\\OTHER\\AUTOEXEC.SWX"), "rem batch on D\r\n");
+    EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n");  // drive C: untouched
+  }
+}
+
+// The number of the operation among those of a run of `script` that starts with `prefix`.
+unsigned operationOf(const std::string& script, const std::string& prefix) {
+  VirtualRun probe;
+  install(probe);
+  probe.run(script);
+  for (unsigned i = 0; i < probe.operations().size(); ++i)
+    if (probe.operations()[i].rfind(prefix, 0) == 0) return i + 1;
+  return 0;
+}
+
+// A copy onto the boot drive that comes out wrong: the files in force go back, a screen of its
+// own says so, and a key returns to the menu. When even putting back fails, the screen says
+// where each file's previous contents are. Stop requests were held only meanwhile.
+TEST(FileSwitch, AFailedCopyOntoTheBootDriveIsPutBackAndReported) {
+  struct Case {
+    const char* name;
+    FaultKind kind;
+    bool fromThenOn;
+    const char* struck;  // the first operation that goes wrong
+    Outcome::Files files;
+    const char* row12;
+    const char* row15;
+  };
+  const Case cases[] = {
+      {"cut short", FaultKind::CopyCut, false, "command COPY C:\\BOOT\\WORK.SYS", Outcome::Files::PutBack,
+       "The start-up files in force were put back and checked byte for byte.", ""},
+      {"nothing works any more", FaultKind::Fail, true, "command COPY C:\\BOOT\\WORK.SYS",
+       Outcome::Files::Uncertain, "Some start-up files could not be put back. Before the PC restarts,",
+       "C:\\AUTOEXEC.BAT   its previous contents are in C:\\BOOT\\AUTOEXEC.SWX"},
+  };
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run);
+    FaultPlan plan;
+    plan.operation = operationOf("key ENTER\n", c.struck);
+    ASSERT_NE(plan.operation, 0u) << c.name;
+    plan.kind = c.kind;
+    plan.fromThenOn = c.fromThenOn;
+    plan.error = dos_error::kOutOfMemory;
+    run.setFault(plan);
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\nscreen\n"));
+    ASSERT_GE(shots.size(), 2u) << c.name;
+    const ScreenShot& report = shots[0];
+    EXPECT_EQ(report.text(8, 5, 45), "SysSWAP! could not switch the start-up files:") << c.name;
+    EXPECT_EQ(report.text(12, 5, static_cast<int>(std::string(c.row12).size())), c.row12) << c.name;
+    EXPECT_EQ(report.text(15, 5, static_cast<int>(std::string(c.row15).size())), c.row15) << c.name;
+    EXPECT_EQ(report.text(23, 5, 34), "Press a key to return to the menu.") << c.name;
+    EXPECT_EQ(run.outcome().files, c.files) << c.name;
+    EXPECT_NE(run.outcome().kind, Outcome::Kind::Restart) << c.name;
+    EXPECT_TRUE(run.machine().stopsWereHeld()) << c.name;
+    EXPECT_FALSE(run.machine().stopsHeld()) << c.name;
+    if (c.files == Outcome::Files::PutBack) {
+      EXPECT_EQ(report.text(10, 5, 45), "C:\\CONFIG.SYS does not match C:\\BOOT\\WORK.SYS") << c.name;
+      EXPECT_EQ(shots[1].text(2, 33, 14), "SysSWAP! V.2.1") << c.name;  // the key: the menu again
+      EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n") << c.name;
+      EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem old config\r\n") << c.name;
+    }
   }
 }
 

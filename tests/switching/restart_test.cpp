@@ -74,7 +74,8 @@ TEST(Restart, TheWayBackToDosAfterASwitchEndsWithCls) {
   install(run, "Cold Boot");
   run.run("key F2\nkey ENTER\n");
   EXPECT_EQ(run.outcome().kind, Outcome::Kind::Exit);
-  ASSERT_EQ(run.commands().size(), 9u);  // start-up's four, the switch's four, CLS
+  // Start-up's four, the pair's two (no start-up file was there to back up), CLS.
+  ASSERT_EQ(run.commands().size(), 7u);
   EXPECT_EQ(run.commands().back(), "CLS");
 }
 

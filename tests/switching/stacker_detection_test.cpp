@@ -31,6 +31,11 @@ struct StackerRun {
     pc.writeFile("C:\\BOOT\\WORK.BAT", "rem work\r\n");
     pc.writeFile("C:\\BOOT\\WORK.SYS", "files=30\r\n");
     pc.writeFile("C:\\BOOT\\SYSSWAP.DAT", dosLines(settings));
+    pc.writeFile("C:\\AUTOEXEC.BAT", "rem old\r\n");
+    pc.writeFile("C:\\CONFIG.SYS", "files=20\r\n");
+    pc.writeFile("C:\\BOOT\\AUTOEXEC.1ST", "rem first\r\n");
+    pc.writeFile("C:\\BOOT\\CONFIG.1ST", "files=10\r\n");
+    for (char host : {'D', 'E', 'F', 'G', 'H'}) pc.mapDrive(host);  // the hosts the reports name
   }
   void run(const std::string& script) {
     transcript = pc.run(script);
@@ -81,9 +86,16 @@ TEST(StackerDetection, TheFirstMatchingItemGivesTheHostAndTheSwitchUsesIt) {
     ASSERT_GE(s.shots.size(), 1u) << c.name;
     EXPECT_EQ(s.shots[0].text(5, 28, 28), c.row5) << c.name;
     const auto commands = s.pc.commands();
-    ASSERT_GE(commands.size(), 11u) << c.name;
+    ASSERT_GE(commands.size(), 6u) << c.name;
     EXPECT_EQ(commands[4], "C:\\STACKER\\STACKER>C:\\BOOT\\STACKER.SWX") << c.name;
     EXPECT_EQ(commands[5], "DEL STACKER.SWX >NUL") << c.name;
+    if (std::string(c.host).empty()) {
+      // No letter to copy onto: the switch is refused before its first COPY.
+      EXPECT_EQ(s.pc.console().rowText(21).substr(0, 43), "Stacker host drive \"\" is not a drive letter") << c.name;
+      EXPECT_EQ(commands.size(), 6u) << c.name;
+      continue;
+    }
+    ASSERT_GE(commands.size(), 11u) << c.name;
     // The switch's fifth copy, after the two backups and the two copies onto the boot drive.
     EXPECT_EQ(commands[10], "COPY C:\\BOOT\\WORK.BAT " + std::string(c.host) + ":\\AUTOEXEC.BAT >NUL") << c.name;
     EXPECT_FALSE(s.pc.fileExists("C:\\BOOT\\STACKER.SWX")) << c.name;

@@ -1,0 +1,86 @@
+// The command-line parser and the usage text.
+#include "app/options.h"
+
+namespace {
+constexpr const char* kHint = " (SYSSWAP /? shows how to use it)";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// 1 to 99 as one or two digits; 0 for anything else.
+int16_t seconds(const Text& digits) {
+  if (digits.empty() || digits.length() > 2) return 0;
+  int16_t value = 0;
+  for (unsigned i = 0; i < digits.length(); ++i) {
+    if (digits[i] < '0' || digits[i] > '9') return 0;
+    value = static_cast<int16_t>(value * 10 + (digits[i] - '0'));
+  }
+  return value;
+}
+
+void refuse(Options& o, const char* what, const Text& option) {
+  o.action = Options::Action::Refuse;
+  o.refusal.assign(what);
+  o.refusal.append(option);
+  o.refusal.append(kHint);
+}
+
+// Takes the next blank-separated word from `at` on.
+Text nextWord(const Text& line, unsigned& at) {
+  while (at < line.length() && isBlank(line[at])) ++at;
+  Text word;
+  while (at < line.length() && !isBlank(line[at])) word.append(line[at++]);
+  return word;
+}
+}  // namespace
+
+const char* const kUsageLines[] = {
+    "SysSWAP! switches the PC between configurations of its start-up files.",
+    "",
+    "SYSSWAP [/T:n] [/?]",
+    "",
+    "  /T:n  Carries on after n seconds (1 to 99) as Escape does: nothing is",
+    "        copied and the start-up goes on. A key or the mouse stops the count.",
+    "  /?    Shows this text.",
+    "",
+    "SET SYSSWAP=C:\\BOOT names the home directory. There SYSSWAP.CFG lists the",
+    "configurations, three lines each: the file base of a pair NAME.BAT and",
+    "NAME.SYS, a title and a note; SYSSWAP.DAT keeps the settings. The chosen",
+    "pair becomes AUTOEXEC.BAT and CONFIG.SYS of the boot drive, after the files",
+    "in force are kept as AUTOEXEC.SWX and CONFIG.SWX (the very first ones also",
+    "as AUTOEXEC.1ST and CONFIG.1ST).",
+    "",
+    "Keys: Up and Down choose, Enter or a digit switches, Escape leaves,",
+    "F1 cold or warm restart, F2 restart or not, F3 changes the settings.",
+    nullptr,
+};
+
+Options parseOptions(const Text& line) {
+  Options o;
+  bool usage = false;
+  unsigned at = 0;
+  for (Text word = nextWord(line, at); !word.empty(); word = nextWord(line, at)) {
+    const Text upper = word.upper();
+    if (upper == "/?" || upper == "--HELP") {
+      usage = true;
+      continue;
+    }
+    Text value;
+    if (upper.slice(0, 3) == "/T:") {
+      value = word.slice(3, kTextCapacity);
+    } else if (upper == "--TIMEOUT") {
+      value = nextWord(line, at);
+      word.append(' ');
+      word.append(value);
+    } else {
+      refuse(o, "Invalid switch - ", word);
+      return o;
+    }
+    o.timeoutSeconds = seconds(value);
+    if (o.timeoutSeconds == 0) {
+      refuse(o, "Invalid number of seconds (1 to 99) - ", word);
+      return o;
+    }
+  }
+  if (usage) o.action = Options::Action::Usage;
+  return o;
+}

@@ -1,0 +1,16 @@
+// Writing bytes to a DOS file handle (1: standard output, which the command line may redirect).
+// Relies on interrupt.h.
+#pragma once
+
+#include "platform/dos/interrupt.h"
+
+inline void writeToHandle(uint16_t handle, const char* data, unsigned length) {
+  CpuRegisters r;
+  r.ax = 0x4000;
+  r.bx = handle;
+  r.cx = static_cast<uint16_t>(length);
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data));
+  callInterrupt<0x21>(r);
+}
+
+constexpr uint16_t kStandardOutput = 1;

@@ -1,0 +1,21 @@
+// Whole files read as bytes with SysSWAP's own file operations: their size, whether two hold the
+// same bytes, and a copy that needs no command interpreter. Every failure comes back as a status.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/status.h"
+
+class Runtime;
+class Text;
+
+Status fileSize(Runtime& rt, const Text& path, uint32_t& size);
+// `same` is set only when both files could be read to their ends.
+Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same);
+// Makes `to` hold the bytes of `from` (an empty `from` gives an empty file).
+Status copyBytes(Runtime& rt, const Text& from, const Text& to);
+// An empty file: what stands for a start-up file that was not there.
+Status makeEmptyFile(Runtime& rt, const Text& path);
+// "File not found" or "Path not found": the name is not there, as opposed to a drive or a file
+// that cannot be read.
+bool isMissing(const Status& status);

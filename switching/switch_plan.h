@@ -1,0 +1,43 @@
+// What a switch will write, and the proof before its first COPY that all of it can be written:
+// the files it replaces, their backups, the command lines, and the refusals of what cannot work.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/text.h"
+
+struct Program;
+
+// The files one switch replaces: the boot drive's start-up files, then for a Stacker boot drive
+// the host drive's pair and the second copies on the boot drive.
+constexpr int kBootDriveTargets = 2;
+constexpr int kMaxTargets = 6;
+// The copies of the user's own start-up files made at the first switch and never replaced.
+constexpr int kFirstCopies = 2;
+
+struct SwitchPlan {
+  Text fileBase;  // the chosen entry's
+  int targets = kBootDriveTargets;
+  bool existed[kMaxTargets] = {};  // the target was there before the switch
+  bool firstCopy[kFirstCopies] = {};  // AUTOEXEC.1ST / CONFIG.1ST are still to be made
+};
+
+// The names and command lines of target `i` (0-based) under the settings in force.
+Text targetFile(const Program& program, int i);      // C:\AUTOEXEC.BAT
+Text sourceFile(const SwitchPlan& plan, int i);       // C:\BOOT\WORK.BAT
+Text backupFile(const Program& program, int i);      // C:\BOOT\AUTOEXEC.SWX
+Text firstCopyFile(const Program& program, int i);   // C:\BOOT\AUTOEXEC.1ST
+// "COPY " + from + " " + to + " >NUL"
+Text copyLine(const Text& from, const Text& to);
+
+// Whether the boot drive is a Stacker drive whose host drive gets the pair too.
+bool stackerBootDrive(const Program& program);
+
+// Checks the chosen entry's file base: `refusal` says why it cannot be used.
+bool entryUsable(const Program& program, int16_t entry, Text& refusal);
+// The home directory must fit every command line of the switch: a failing step (the settings
+// are wrong), which the first-run trap can mend.
+void checkHomeDirectory(Program& program);
+// Looks at everything the switch will read and write, with SysSWAP's own file operations and
+// without changing any of it, and fills in `plan`. False, with `refusal`, when any of it fails.
+bool planSwitch(Program& program, SwitchPlan& plan, Text& refusal);

@@ -1,0 +1,52 @@
+// The command line of SYSSWAP.COM and sysswap: what runs, what shows the usage, what is refused.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+TEST(Options, TheCommandTailAsATable) {
+  using A = Options::Action;
+  struct Case {
+    const char* tail;
+    A action;
+    int16_t seconds;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"", A::Run, 0, ""},
+      {"   ", A::Run, 0, ""},
+      {"/T:5", A::Run, 5, ""},
+      {"/t:5", A::Run, 5, ""},
+      {"  /T:99  ", A::Run, 99, ""},
+      {"/T:01", A::Run, 1, ""},
+      {"--timeout 7", A::Run, 7, ""},
+      {"/?", A::Usage, 0, ""},
+      {"--help", A::Usage, 0, ""},
+      {"/T:5 /?", A::Usage, 5, ""},
+      {"/T5", A::Refuse, 0, "Invalid switch - /T5 (SYSSWAP /? shows how to use it)"},
+      {"/T:", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T: (SYSSWAP /? shows how to use it)"},
+      {"/T:0", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T:0 (SYSSWAP /? shows how to use it)"},
+      {"/T:100", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T:100 (SYSSWAP /? shows how to use it)"},
+      {"/T:-5", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T:-5 (SYSSWAP /? shows how to use it)"},
+      {"--timeout", A::Refuse, 0, "Invalid number of seconds (1 to 99) - --timeout  (SYSSWAP /? shows how to use it)"},
+      {"/X", A::Refuse, 0, "Invalid switch - /X (SYSSWAP /? shows how to use it)"},
+      {"/? /X", A::Refuse, 0, "Invalid switch - /X (SYSSWAP /? shows how to use it)"},
+      {"GAMES", A::Refuse, 0, "Invalid switch - GAMES (SYSSWAP /? shows how to use it)"},
+  };
+  for (const Case& c : cases) {
+    const Options o = parseOptions(Text(c.tail));
+    EXPECT_EQ(o.action, c.action) << c.tail;
+    if (c.action != A::Refuse) EXPECT_EQ(o.timeoutSeconds, c.seconds) << c.tail;
+    EXPECT_STREQ(o.refusal.c_str(), c.refusal) << c.tail;
+  }
+}
+
+TEST(Options, TheUsageFitsADosScreenLine) {
+  int lines = 0;
+  for (const char* const* line = kUsageLines; *line; ++line, ++lines)
+    EXPECT_LT(std::string(*line).size(), 80u) << *line;
+  EXPECT_LT(lines, 24);  // seen whole on a 25-row screen, the prompt after it
+}
+}  // namespace
