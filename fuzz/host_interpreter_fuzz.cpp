@@ -336,29 +336,29 @@ void flatten(const Node& dir, const std::string& below, std::map<std::string, st
 
 std::map<std::string, std::string> onHost(const std::string& root) {
   std::map<std::string, std::string> out;
-  for (const auto& [rel, e] : host_tree::tree(root))
+  for (const auto& [rel, e] : host_tree::tree(root)) {
+    require(rel.find(".sysswap+") == std::string::npos, "nothing is left beside a file");
     out[rel] = e.type == 'd' ? "d" : e.type == 'f' ? "f" + e.contents : "o";
+  }
   return out;
 }
 
-void checkOutsideAndLeftovers() {
+// After every command: nothing outside changed, nothing left beside a file on either drive,
+// and (unless `model` is null) the drives as the model has them.
+void check(const Model* model, const HostDrives& drives) {
   require(host_tree::tree(outside) == outsideBefore, "nothing outside the drives changes");
-  for (const char* drive : {"/c", "/d"})
-    for (const auto& entry : host_tree::tree(base + drive))
-      require(entry.first.find(".sysswap+") == std::string::npos,
-              "nothing is left beside a file");
-}
-
-void checkAgainst(Model& model, HostDrives& drives) {
   const char* roots[] = {"/c", "/d"};
   for (int k = 0; k < 2; ++k) {
+    const std::map<std::string, std::string> held = onHost(base + roots[k]);
+    if (!model) continue;
     std::map<std::string, std::string> modelled;
-    flatten(model.drives[k], "", modelled);
-    require(onHost(base + roots[k]) == modelled, "the drive holds what the model says");
+    flatten(model->drives[k], "", modelled);
+    require(held == modelled, "the drive holds what the model says");
   }
-  require(drives.currentDrive() == model.current, "the current drive is the model's");
+  if (!model) return;
+  require(drives.currentDrive() == model->current, "the current drive is the model's");
   for (char letter : {'C', 'D'})
-    require(drives.currentDirectory(letter) == model.currentDirectory(letter),
+    require(drives.currentDirectory(letter) == model->currentDirectory(letter),
             "each current directory is the model's");
 }
 
@@ -450,10 +450,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.append(line.data(), static_cast<unsigned>(line.size()));
     const Status s = interpreter.runCommand(text);
     const std::string printed = screen.take();
-    checkOutsideAndLeftovers();
     if (text.length() > kCommandLineLimit)
       require(s.failed() && printed.empty(), "an over-long line is refused and prints nothing");
     if (operation == 7) {
+      check(nullptr, drives);
       model.takeFrom(base + "/c", base + "/d", drives);
       continue;
     }
@@ -472,7 +472,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // ">NUL" takes what the command prints; the interpreter's own drive message stays.
     if (toNul && operation != 6) expected.clear();
     require(printed == expected, "the interpreter prints what the model says");
-    checkAgainst(model, drives);
+    check(&model, drives);
   }
   return 0;
 }

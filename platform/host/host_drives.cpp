@@ -75,14 +75,14 @@ UniqueFd openDirectoryAt(int directory, const std::string& name) {
 }
 
 // Looks the final name up in `directory` (taken over by `out`): what it is, and for a directory
-// the directory itself. `hostName` is the name as it stands on the host.
+// the directory itself; `out.name` is the name as it stands on the host.
 Status lookUpLast(UniqueFd directory, const std::string& name, bool wantDirectory,
-                  ResolvedPath& out, std::string& hostName) {
+                  ResolvedPath& out) {
   const Status pathNotFound = Status::failure(dos_error::kPathNotFound);
   if (isNulDeviceName(name)) {
     if (wantDirectory) return pathNotFound;
     out.kind = PathKind::NulDevice;
-    out.name = hostName = upperName(name);
+    out.name = upperName(name);
     return Status();
   }
   struct stat st;
@@ -90,11 +90,10 @@ Status lookUpLast(UniqueFd directory, const std::string& name, bool wantDirector
   if (!findEntry(directory.get(), name, entry, st)) {
     if (wantDirectory) return pathNotFound;
     out.kind = PathKind::Missing;
-    out.name = hostName = upperName(name);
+    out.name = upperName(name);
     out.directory = std::move(directory);
     return Status();
   }
-  hostName = entry;
   out.name = entry;
   if (S_ISDIR(st.st_mode)) {
     out.directory = openDirectoryAt(directory.get(), entry);
@@ -260,8 +259,7 @@ Status HostDrives::resolveIn(const ResolvedPath& directory, const std::string& n
   UniqueFd held = directory.kind == PathKind::Directory ? directory.directory.duplicate()
                                                         : UniqueFd();
   if (!held.valid() || name.empty()) return Status::failure(dos_error::kPathNotFound);
-  std::string hostName;
-  const Status s = lookUpLast(std::move(held), name, false, out, hostName);
+  const Status s = lookUpLast(std::move(held), name, false, out);
   if (s.failed()) {
     out = ResolvedPath();
     return s;
@@ -269,7 +267,7 @@ Status HostDrives::resolveIn(const ResolvedPath& directory, const std::string& n
   out.drive = directory.drive;
   out.dosPath = directory.dosPath;
   if (out.dosPath.empty() || out.dosPath.back() != '\\') out.dosPath += '\\';
-  out.dosPath += upperName(hostName);
+  out.dosPath += upperName(out.name);
   return Status();
 }
 
@@ -296,10 +294,10 @@ Status HostDrives::openRoot(char letter, UniqueFd& out) const {
 
 Status HostDrives::openCurrentDirectory(UniqueFd& out) const {
   out.reset();
+  if (!current_) return Status::failure(dos_error::kPathNotFound);
   DosPathParts parts;
   parts.drive = current_;
   ResolvedPath r;
-  if (!current_) return Status::failure(dos_error::kPathNotFound);
   const Status s = resolveParts(parts, r, nullptr);
   if (s.failed()) return s;
   out = std::move(r.directory);
@@ -342,12 +340,9 @@ Status HostDrives::resolveParts(const DosPathParts& parts, ResolvedPath& out,
     out.kind = PathKind::Directory;
     out.directory = std::move(directory);
   } else {
-    std::string hostName;
-    const Status s =
-        lookUpLast(std::move(directory), names.back(), parts.namesDirectory(), out, hostName);
+    const Status s = lookUpLast(std::move(directory), names.back(), parts.namesDirectory(), out);
     if (s.failed()) return s;
-    found.push_back(hostName);
-    if (out.kind == PathKind::Directory) out.name = hostName;
+    found.push_back(out.name);
   }
   out.dosPath = dosForm(letter, found);
   if (hostNames) *hostNames = found;

@@ -125,7 +125,6 @@ class HostDrives {
   Status resolveParts(const DosPathParts& parts, ResolvedPath& out,
                       std::vector<std::string>* hostNames) const;
 
-
   std::array<Drive, 26> drives_;
   char current_ = 0;
 };
