@@ -184,6 +184,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       contents[host_tree::identityOf(st)] = e.contents;
   }
   treeBefore = host_tree::tree(base);
+  const std::string a = base + "/c/SWAP", b = base + "/c/SWAPLINK";
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0 ||
+      renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0)
+    fprintf(stderr, "path_resolver: %s cannot exchange names (%s): nothing is swapped\n",
+            base.c_str(), strerror(errno));
   swapper = new host_tree::Swapper({{base + "/c/SWAP", base + "/c/SWAPLINK"},
                                     {base + "/c/SWAP.DAT", base + "/c/SWAP.PIP"}});
   atexit([] {

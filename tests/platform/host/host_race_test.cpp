@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,9 @@ class HostRaceTest : public HostTempDir {
 };
 
 TEST_F(HostRaceTest, SwappingTheHomeDirectoryForALinkNeverReachesOutside) {
+  for (int twice = 0; twice < 2; ++twice)
+    if (renameat2(AT_FDCWD, at("c/BK").c_str(), AT_FDCWD, at("c/LNK").c_str(), RENAME_EXCHANGE) != 0)
+      GTEST_SKIP() << "the file system here cannot exchange names: " << strerror(errno);
   Swapper swapper(at("c/BK"), at("c/LNK"));
   HostDrives drives({{'C', at("c")}});
   HostFiles files(drives);
