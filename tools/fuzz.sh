@@ -17,7 +17,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-targets="${*:-settings_reader menu_loader line_answer stacker_report path_resolver key_decoder terminal_input script_parser}"
+targets="${*:-settings_reader menu_loader line_answer stacker_report path_resolver key_decoder terminal_input script_parser host_interpreter}"
 build="${SYSSWAP_FUZZ_BUILD_DIR:-build-fuzz}"
 
 CXX="${SYSSWAP_FUZZ_CXX:-clang++}" cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

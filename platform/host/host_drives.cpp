@@ -1,10 +1,11 @@
 // DOS drives on host directories and the DOS path resolver.
-// Relies on POSIX (realpath, lstat, opendir); never follows a name out of a drive's directory.
+// Relies on POSIX openat, fstatat and readdir on descriptors (Linux O_PATH): every name is looked
+// up in a directory already held, one at a time from the drive's root, and a symbolic link is
+// never followed, so that nothing renamed meanwhile can lead out of the drive.
 #include "platform/host/host_drives.h"
 
 #include <dirent.h>
-#include <limits.h>
-#include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,36 +42,22 @@ bool isNulDeviceName(const std::string& name) {
   return name.size() == 3 || name[3] == '.';
 }
 
-bool realPath(const std::string& path, std::string& out) {
-  char* r = realpath(path.c_str(), nullptr);
-  if (!r) return false;
-  out.assign(r);
-  free(r);
-  return true;
-}
-
-bool isWithin(const std::string& root, const std::string& path) {
-  if (root == "/") return !path.empty() && path[0] == '/';
-  if (path.size() < root.size()) return false;
-  if (path.compare(0, root.size(), root) != 0) return false;
-  return path.size() == root.size() || path[root.size()] == '/';
-}
-
-std::string joinHost(const std::string& dir, const std::string& name) {
-  if (!dir.empty() && dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-// The entry of `dir` that matches `name` without regard to letter case: the exact spelling when
-// it exists, else the first case-insensitive match in byte order. False when there is none.
-bool findEntry(const std::string& dir, const std::string& name, std::string& found) {
-  struct stat st;
-  if (lstat(joinHost(dir, name).c_str(), &st) == 0) {
+// The entry of `directory` that matches `name` without regard to letter case: the exact spelling
+// when it exists, else the first case-insensitive match in byte order; `st` describes it (a link
+// as a link). False when there is none.
+bool findEntry(int directory, const std::string& name, std::string& found, struct stat& st) {
+  if (fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     found = name;
     return true;
   }
-  DIR* d = opendir(dir.c_str());
-  if (!d) return false;
+  // The O_PATH descriptor cannot be listed; "." opened from it is the same directory.
+  const int listing = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return false;
+  DIR* d = fdopendir(listing);
+  if (!d) {
+    close(listing);
+    return false;
+  }
   bool any = false;
   while (dirent* e = readdir(d)) {
     if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
@@ -79,7 +66,45 @@ bool findEntry(const std::string& dir, const std::string& name, std::string& fou
     any = true;
   }
   closedir(d);
-  return any;
+  return any && fstatat(directory, found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// A directory below `directory`; invalid when `name` is (by now) anything but a directory.
+UniqueFd openDirectoryAt(int directory, const std::string& name) {
+  return UniqueFd(openat(directory, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Looks the final name up in `directory` (taken over by `out`): what it is, and for a directory
+// the directory itself; `out.name` is the name as it stands on the host.
+Status lookUpLast(UniqueFd directory, const std::string& name, bool wantDirectory,
+                  ResolvedPath& out) {
+  const Status pathNotFound = Status::failure(dos_error::kPathNotFound);
+  if (isNulDeviceName(name)) {
+    if (wantDirectory) return pathNotFound;
+    out.kind = PathKind::NulDevice;
+    out.name = upperName(name);
+    return Status();
+  }
+  struct stat st;
+  std::string entry;
+  if (!findEntry(directory.get(), name, entry, st)) {
+    if (wantDirectory) return pathNotFound;
+    out.kind = PathKind::Missing;
+    out.name = upperName(name);
+    out.directory = std::move(directory);
+    return Status();
+  }
+  out.name = entry;
+  if (S_ISDIR(st.st_mode)) {
+    out.directory = openDirectoryAt(directory.get(), entry);
+    if (!out.directory.valid()) return pathNotFound;  // replaced since it was looked up
+    out.kind = PathKind::Directory;
+    return Status();
+  }
+  if (wantDirectory) return pathNotFound;
+  out.kind = S_ISREG(st.st_mode) ? PathKind::File : PathKind::NotAFile;
+  out.directory = std::move(directory);
+  return Status();
 }
 
 std::string dosForm(char drive, const std::vector<std::string>& names) {
@@ -212,6 +237,12 @@ std::string HostDrives::currentDirectory(char letter) const {
   return dosForm(letter, drives_[letter - 'A'].current);
 }
 
+bool ResolvedPath::entryStatus(struct stat& out) const {
+  if (!directory.valid()) return false;
+  if (kind == PathKind::Directory) return fstat(directory.get(), &out) == 0;
+  return fstatat(directory.get(), name.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 Status HostDrives::resolve(const char* path, size_t length, ResolvedPath& out) const {
   out = ResolvedPath();
   DosPathParts parts;
@@ -220,6 +251,24 @@ Status HostDrives::resolve(const char* path, size_t length, ResolvedPath& out) c
   s = resolveParts(parts, out, nullptr);
   if (s.failed()) out = ResolvedPath();
   return s;
+}
+
+Status HostDrives::resolveIn(const ResolvedPath& directory, const std::string& name,
+                             ResolvedPath& out) const {
+  out = ResolvedPath();
+  UniqueFd held = directory.kind == PathKind::Directory ? directory.directory.duplicate()
+                                                        : UniqueFd();
+  if (!held.valid() || name.empty()) return Status::failure(dos_error::kPathNotFound);
+  const Status s = lookUpLast(std::move(held), name, false, out);
+  if (s.failed()) {
+    out = ResolvedPath();
+    return s;
+  }
+  out.drive = directory.drive;
+  out.dosPath = directory.dosPath;
+  if (out.dosPath.empty() || out.dosPath.back() != '\\') out.dosPath += '\\';
+  out.dosPath += upperName(out.name);
+  return Status();
 }
 
 Status HostDrives::changeDirectory(const char* path, size_t length) {
@@ -235,29 +284,36 @@ Status HostDrives::changeDirectory(const char* path, size_t length) {
   return Status();
 }
 
-std::string HostDrives::currentHostDirectory() const {
-  if (!current_) return std::string();
+Status HostDrives::openRoot(char letter, UniqueFd& out) const {
+  out.reset();
+  if (!isMapped(letter)) return Status::failure(dos_error::kPathNotFound);
+  out.reset(::open(drives_[upperLetter(letter) - 'A'].root.c_str(),
+                   O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return out.valid() ? Status() : Status::failure(dos_error::kPathNotFound);
+}
+
+Status HostDrives::openCurrentDirectory(UniqueFd& out) const {
+  out.reset();
+  if (!current_) return Status::failure(dos_error::kPathNotFound);
   DosPathParts parts;
   parts.drive = current_;
   ResolvedPath r;
-  if (resolveParts(parts, r, nullptr).failed() || r.kind != PathKind::Directory)
-    return std::string();
-  return r.hostPath;
+  const Status s = resolveParts(parts, r, nullptr);
+  if (s.failed()) return s;
+  out = std::move(r.directory);
+  return Status();
 }
 
 Status HostDrives::resolveParts(const DosPathParts& parts, ResolvedPath& out,
                                 std::vector<std::string>* hostNames) const {
   const Status pathNotFound = Status::failure(dos_error::kPathNotFound);
-  char letter = parts.drive ? parts.drive : current_;
-  if (!isMapped(letter)) return pathNotFound;
+  const char letter = parts.drive ? parts.drive : current_;
+  UniqueFd directory;
+  if (openRoot(letter, directory).failed()) return pathNotFound;
   const Drive& drive = drives_[letter - 'A'];
 
-  std::string root;
-  struct stat st;
-  if (!realPath(drive.root, root) || stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return pathNotFound;
-
-  // The names from the root, "." and ".." applied; ".." at the root stays at the root.
+  // The names from the root, "." and ".." applied; ".." at the root stays at the root. With no
+  // link ever followed, the name before ".." is the directory ".." leads to.
   std::vector<std::string> names;
   if (!parts.rooted) names = drive.current;
   for (const std::string& c : parts.components) {
@@ -270,52 +326,24 @@ Status HostDrives::resolveParts(const DosPathParts& parts, ResolvedPath& out,
   }
 
   out.drive = letter;
-  std::string dir = root;
   std::vector<std::string> found;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const bool last = i + 1 == names.size();
-    if (last && isNulDeviceName(names[i])) {
-      if (parts.trailingSeparator) return pathNotFound;
-      found.push_back(names[i]);
-      out.kind = PathKind::NulDevice;
-      out.hostPath.clear();
-      out.name = upperName(names[i]);
-      out.dosPath = dosForm(letter, found);
-      if (hostNames) *hostNames = found;
-      return Status();
-    }
+  for (size_t i = 0; i + 1 < names.size(); ++i) {
     std::string entry;
-    if (!findEntry(dir, names[i], entry)) {
-      if (!last || parts.trailingSeparator) return pathNotFound;
-      out.kind = PathKind::Missing;
-      out.name = upperName(names[i]);
-      out.hostPath = joinHost(dir, out.name);
-      found.push_back(out.name);
-      out.dosPath = dosForm(letter, found);
-      if (hostNames) *hostNames = found;
-      return Status();
-    }
-    std::string real;
-    // A dangling link, a link out of the drive or an unreadable name: not part of the drive.
-    if (!realPath(joinHost(dir, entry), real) || !isWithin(root, real)) return pathNotFound;
-    if (stat(real.c_str(), &st) != 0) return pathNotFound;
+    struct stat st;
+    if (!findEntry(directory.get(), names[i], entry, st) || !S_ISDIR(st.st_mode))
+      return pathNotFound;
+    directory = openDirectoryAt(directory.get(), entry);
+    if (!directory.valid()) return pathNotFound;
     found.push_back(entry);
-    if (S_ISDIR(st.st_mode)) {
-      dir = real;
-      continue;
-    }
-    if (!last || parts.trailingSeparator) return pathNotFound;
-    out.kind = PathKind::File;
-    out.hostPath = real;
-    out.entryPath = joinHost(dir, entry);
-    out.name = entry;
-    out.dosPath = dosForm(letter, found);
-    if (hostNames) *hostNames = found;
-    return Status();
   }
-  out.kind = PathKind::Directory;
-  out.hostPath = dir;
-  out.name = found.empty() ? std::string() : found.back();
+  if (names.empty()) {
+    out.kind = PathKind::Directory;
+    out.directory = std::move(directory);
+  } else {
+    const Status s = lookUpLast(std::move(directory), names.back(), parts.namesDirectory(), out);
+    if (s.failed()) return s;
+    found.push_back(out.name);
+  }
   out.dosPath = dosForm(letter, found);
   if (hostNames) *hostNames = found;
   return Status();

@@ -1,6 +1,6 @@
 // DOS drive letters mapped to host directories, with DOS's current drive and per-drive current
-// directory, and the resolver that turns a DOS path into a host path inside the drive's directory.
-// Relies on platform/status.h and POSIX; host-only code (not part of the DOS core).
+// directory, and the resolver that turns a DOS path into a descriptor inside the drive.
+// Relies on platform/status.h and POSIX *at calls; host-only code (not part of the DOS core).
 #pragma once
 
 #include <stddef.h>
@@ -10,30 +10,39 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/unique_fd.h"
 #include "platform/status.h"
 #include "platform/text.h"
+
+struct stat;
 
 // What a resolved path names on the host.
 enum class PathKind : unsigned char {
   Missing,    // the directories on the way exist, the final name does not (yet)
-  File,       // an existing entry that is not a directory
+  File,       // a regular file
   Directory,  // an existing directory (also the root, or a path with no final name such as "C:")
   NulDevice,  // the DOS device NUL (final name NUL or NUL.ext in an existing directory)
+  NotAFile,   // a symbolic link, FIFO, socket or device: nothing DOS has, never opened as a file
 };
 
+// A DOS path found on the host. What it names is reached through `directory`, a descriptor
+// opened one name at a time from the drive's root without following a symbolic link, so that
+// every operation on it stays inside the drive whatever is renamed meanwhile. `kind` says what
+// the name was when it was looked up; every operation checks again on the descriptor it opens.
 struct ResolvedPath {
-  char drive = 0;        // 'A'-'Z'
+  char drive = 0;  // 'A'-'Z'
   PathKind kind = PathKind::Missing;
-  // Absolute host path. File/Directory: the real path (no symbolic links left). Missing: the real
-  // path of the parent directory + "/" + the final name in upper case. NulDevice: empty.
-  std::string hostPath;
-  // File only: the host path of the name itself (its directory's real path + the entry), which
-  // differs from hostPath when the name is a symbolic link within the drive. DEL removes this.
-  std::string entryPath;
-  // The DOS form in upper case, e.g. "C:\BOOT\X.DAT" ("C:\" for a root).
-  std::string dosPath;
+  // Directory: the directory itself. Missing, File, NotAFile: the directory holding `name`.
+  // NulDevice: none. Opened with O_PATH: for lookups, not for reading.
+  UniqueFd directory;
   // The final name as it stands on the host (upper case for Missing); empty for a root.
   std::string name;
+  // The DOS form in upper case, e.g. "C:\BOOT\X.DAT" ("C:\" for a root).
+  std::string dosPath;
+
+  // The host's facts about the entry named (the directory itself for a Directory), without
+  // following a link; false when there is none (NulDevice, or gone).
+  bool entryStatus(struct stat& out) const;
 };
 
 // The lexical shape of a DOS path, before anything is looked up on the host.
@@ -42,6 +51,13 @@ struct DosPathParts {
   bool rooted = false;                  // starts at the drive's root ("\X" or "C:\X")
   bool trailingSeparator = false;       // ends in '\' or '/': the last name must be a directory
   std::vector<std::string> components;  // names, "." and ".." as written; empty names dropped
+
+  // "C:", "\", "X\", "X\..": a path that can only name a directory (its last name, if any,
+  // comes from the current directory or is "." or "..").
+  bool namesDirectory() const {
+    return trailingSeparator || components.empty() || components.back() == "." ||
+           components.back() == "..";
+  }
 };
 
 // Splits a DOS path (arbitrary bytes, any length, embedded zero bytes allowed) into its parts.
@@ -77,22 +93,28 @@ class HostDrives {
   std::string currentDirectory() const { return currentDirectory(current_); }
 
   // Resolves a DOS path against the drive's current directory. Never has side effects and never
-  // yields a host path outside the drive's mapped directory, whatever the input bytes.
-  // Failures: "Path not found" (unmapped drive, a missing directory on the way, a name that
-  // leads outside the drive, a final name that is a directory when a trailing '\' asks for a
-  // directory and it is not), "Bad file name" (characters DOS does not allow in the final name).
+  // names anything outside the drive's mapped directory, whatever the input bytes.
+  // Failures: "Path not found" (unmapped drive, a missing directory on the way, a symbolic link
+  // or anything else but a directory on the way, a final name that is not a directory when a
+  // trailing '\' asks for one), "Bad file name" (characters DOS does not allow in the final name).
   Status resolve(const char* path, size_t length, ResolvedPath& out) const;
   Status resolve(const Text& path, ResolvedPath& out) const {
     return resolve(path.c_str(), path.length(), out);
   }
+  // The entry `name` (a name found on the host or a valid DOS name) of a resolved directory.
+  Status resolveIn(const ResolvedPath& directory, const std::string& name,
+                   ResolvedPath& out) const;
 
   // CD: makes the named directory the current directory of its drive (the current drive is not
   // changed). Fails with "Path not found" when it is not an existing directory of a mapped drive.
   Status changeDirectory(const char* path, size_t length);
 
-  // The host directory of the current directory of the current drive, "" when it cannot be
-  // resolved (no drive mapped, or the directory has gone).
-  std::string currentHostDirectory() const;
+  // A descriptor (O_PATH) of the drive's root directory; "Path not found" when it cannot be
+  // opened. The root itself is the user's mapping and may be reached through links.
+  Status openRoot(char letter, UniqueFd& out) const;
+  // A descriptor (O_PATH) of the current directory of the current drive; fails when no drive is
+  // mapped or the directory has gone.
+  Status openCurrentDirectory(UniqueFd& out) const;
 
  private:
   struct Drive {

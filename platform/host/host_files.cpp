@@ -1,150 +1,9 @@
-// The host TextFile and the file helpers shared with the host command interpreter.
-// Relies on POSIX open/read/write; every path goes through HostDrives first.
+// The host TextFile: two channels and the whole-file operations, each on a resolved path.
+// Relies on platform/host/host_file_ops.h for the operations and POSIX fstatvfs for the room.
 #include "platform/host/host_files.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
-
-#include <string>
-
-namespace {
-constexpr const char* kNullDevice = "/dev/null";
-
-Status openFailure(bool creating) { return statusFromErrno(errno, creating); }
-
-std::string parentOf(const std::string& hostPath) {
-  const size_t slash = hostPath.rfind('/');
-  return slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash + 1);
-}
-
-// A file made and deleted in the directory shows that it takes new files.
-Status tryScratchFile(const std::string& directory) {
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    char name[32];
-    snprintf(name, sizeof name, "SWAPTEST.%03u", attempt);
-    const std::string path = directory + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return statusFromErrno(errno, true);
-    }
-    ::close(fd);
-    return ::unlink(path.c_str()) == 0 ? Status() : statusFromErrno(errno, true);
-  }
-  return Status::failure(dos_error::kPermissionDenied);
-}
-}  // namespace
-
-Status statusFromErrno(int error, bool creating) {
-  switch (error) {
-    case 0:
-      return Status();
-    case ENOENT:
-      return Status::failure(creating ? dos_error::kPathNotFound : dos_error::kFileNotFound);
-    case ENOTDIR:
-    case ELOOP:
-      return Status::failure(dos_error::kPathNotFound);
-    case ENAMETOOLONG:
-      return Status::failure(dos_error::kBadFileName);
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-    case EEXIST:
-      return Status::failure(dos_error::kPermissionDenied);
-    case EROFS:
-      return Status::failure(dos_error::kDiskWriteProtected);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return Status::failure(dos_error::kDiskFull);
-    case EMFILE:
-    case ENFILE:
-      return Status::failure(dos_error::kTooManyFiles);
-    case ENOMEM:
-      return Status::failure(dos_error::kOutOfMemory);
-    case EBADF:
-    case EINVAL:
-      return Status::failure(dos_error::kIllegalFunctionCall);
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-      return Status::failure(dos_error::kDiskNotReady);
-    default:
-      return Status::failure(dos_error::kDeviceIoError);
-  }
-}
-
-Status openResolvedForReading(const ResolvedPath& path, int& fd) {
-  fd = -1;
-  switch (path.kind) {
-    case PathKind::Missing:
-      return Status::failure(dos_error::kFileNotFound);
-    case PathKind::Directory:
-      return Status::failure(dos_error::kPermissionDenied);
-    case PathKind::NulDevice:
-      fd = ::open(kNullDevice, O_RDONLY | O_CLOEXEC);
-      break;
-    case PathKind::File:
-      fd = ::open(path.hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-      break;
-  }
-  return fd >= 0 ? Status() : openFailure(false);
-}
-
-Status openResolvedForWriting(const ResolvedPath& path, bool append, int& fd) {
-  fd = -1;
-  switch (path.kind) {
-    case PathKind::Directory:
-      return Status::failure(dos_error::kPermissionDenied);
-    case PathKind::NulDevice:
-      fd = ::open(kNullDevice, O_WRONLY | O_CLOEXEC);
-      break;
-    case PathKind::Missing:
-    case PathKind::File: {
-      // The host path holds no symbolic link; O_NOFOLLOW keeps one planted since from counting.
-      int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
-      flags |= append ? O_APPEND : O_TRUNC;
-      fd = ::open(path.hostPath.c_str(), flags, 0666);
-      break;
-    }
-  }
-  return fd >= 0 ? Status() : openFailure(true);
-}
-
-Status writeAllBytes(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return statusFromErrno(errno, true);
-    }
-    if (n == 0) return Status::failure(dos_error::kDiskFull);
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-  return Status();
-}
-
-Status readSomeBytes(int fd, char* buffer, size_t capacity, size_t& got) {
-  got = 0;
-  if (capacity == 0) return Status();
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, capacity);
-    if (n >= 0) {
-      got = static_cast<size_t>(n);
-      return Status();
-    }
-    if (errno != EINTR) return statusFromErrno(errno, false);
-  }
-}
-
-HostFiles::~HostFiles() {
-  for (int c = 1; c <= kChannelCount; ++c) closeFile(c);
-}
 
 HostFiles::Channel* HostFiles::channelFor(int channel) {
   if (channel < 1 || channel > kChannelCount) return nullptr;
@@ -163,12 +22,11 @@ Status HostFiles::open(const Text& path, int channel, Mode mode) {
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
-  int fd = -1;
-  s = mode == Mode::Reading ? openResolvedForReading(resolved, fd)
-                            : openResolvedForWriting(resolved, false, fd);
+  s = mode == Mode::Reading ? openForReadingAt(resolved, c->reading)
+                            : c->writing.begin(resolved, false);
   if (s.failed()) return s;
-  c->fd = fd;
   c->mode = mode;
+  c->writeFailed = false;
   return Status();
 }
 
@@ -186,7 +44,7 @@ Status HostFiles::read(int channel, char* buffer, unsigned capacity, unsigned& g
   if (!c || c->mode != Mode::Reading || (!buffer && capacity))
     return Status::failure(dos_error::kIllegalFunctionCall);
   size_t n = 0;
-  Status s = readSomeBytes(c->fd, buffer, capacity, n);
+  Status s = readSomeBytes(c->reading.get(), buffer, capacity, n);
   got = static_cast<unsigned>(n);
   return s;
 }
@@ -195,48 +53,42 @@ Status HostFiles::write(int channel, const char* data, unsigned length) {
   Channel* c = channelFor(channel);
   if (!c || c->mode != Mode::Writing || (!data && length))
     return Status::failure(dos_error::kIllegalFunctionCall);
-  return writeAllBytes(c->fd, data, length);
+  const Status s = writeAllBytes(c->writing.fd(), data, length);
+  if (s.failed()) c->writeFailed = true;
+  return s;
 }
 
 Status HostFiles::closeFile(int channel) {
   Channel* c = channelFor(channel);
   if (!c || c->mode == Mode::Closed) return Status();
-  int fd = c->fd;
-  bool writing = c->mode == Mode::Writing;
-  c->fd = -1;
+  const Mode mode = c->mode;
   c->mode = Mode::Closed;
-  // close() reports a delayed write failure (NFS, quota); it is the last chance to see it.
-  if (::close(fd) != 0 && writing && errno != EINTR) return statusFromErrno(errno, true);
-  return Status();
+  c->reading.reset();
+  if (mode == Mode::Reading) return Status();
+  if (c->writeFailed) {
+    c->writing.abandon();
+    return Status();
+  }
+  return c->writing.commit();
 }
 
 Status HostFiles::checkWritable(const Text& path) {
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
-  switch (resolved.kind) {
-    case PathKind::Directory:
-      return Status::failure(dos_error::kPermissionDenied);
-    case PathKind::NulDevice:
-      return Status();
-    case PathKind::File: {
-      const int fd = ::open(resolved.hostPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-      if (fd < 0) return openFailure(false);
-      ::close(fd);
-      break;
-    }
-    case PathKind::Missing:
-      break;
-  }
-  return tryScratchFile(parentOf(resolved.hostPath));
+  ReplacingWrite probe;
+  s = probe.begin(resolved, false);
+  probe.abandon();
+  return s;
 }
 
 Status HostFiles::driveSpace(char drive, DriveSpace& space) {
   space = DriveSpace();
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
-  if (!drives_.isMapped(drive)) return Status::failure(dos_error::kInvalidDrive);
+  UniqueFd root;
+  // A drive whose directory is not there is no drive at all.
+  if (drives_.openRoot(drive, root).failed()) return Status::failure(dos_error::kInvalidDrive);
   struct statvfs fs {};
-  if (::statvfs(drives_.hostRoot(drive).c_str(), &fs) != 0) return statusFromErrno(errno, false);
+  if (::fstatvfs(root.get(), &fs) != 0) return statusFromErrno(errno, false);
   const unsigned long long free = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
   space.freeBytes = free > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(free);
   space.clusterBytes = fs.f_bsize ? static_cast<uint32_t>(fs.f_bsize) : 1;
@@ -245,24 +97,13 @@ Status HostFiles::driveSpace(char drive, DriveSpace& space) {
 
 Status HostFiles::removeFile(const Text& path) {
   ResolvedPath resolved;
-  Status s = drives_.resolve(path, resolved);
-  if (s.failed()) return s;
-  if (resolved.kind == PathKind::Missing) return Status::failure(dos_error::kFileNotFound);
-  if (resolved.kind != PathKind::File) return Status::failure(dos_error::kPermissionDenied);
-  return ::unlink(resolved.entryPath.c_str()) == 0 ? Status() : statusFromErrno(errno, false);
+  const Status s = drives_.resolve(path, resolved);
+  return s.failed() ? s : removeAt(resolved);
 }
 
 Status HostFiles::replaceFile(const Text& from, const Text& to) {
   ResolvedPath source, target;
   Status s = drives_.resolve(from, source);
   if (s.ok()) s = drives_.resolve(to, target);
-  if (s.failed()) return s;
-  if (source.kind == PathKind::Missing) return Status::failure(dos_error::kFileNotFound);
-  if (source.kind != PathKind::File || target.kind == PathKind::Directory ||
-      target.kind == PathKind::NulDevice)
-    return Status::failure(dos_error::kPermissionDenied);
-  const std::string targetPath =
-      target.kind == PathKind::File ? target.entryPath : target.hostPath;
-  return ::rename(source.entryPath.c_str(), targetPath.c_str()) == 0 ? Status()
-                                                                    : statusFromErrno(errno, true);
+  return s.failed() ? s : renameAt(source, target);
 }

@@ -1,6 +1,7 @@
 // The host command interpreter: DOS built-in commands on HostDrives, redirection, and host
 // programs started directly with posix_spawn (never through a shell).
-// Relies on platform/host/host_files.h for opening resolved paths and mapping errno.
+// Relies on platform/host/host_file_ops.h for the file operations on resolved paths, and on
+// Linux's /proc/self/fd to start a program from the descriptor it was found by.
 #include "platform/host/host_interpreter.h"
 
 #include <errno.h>
@@ -8,13 +9,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string.h>
 
-#include "platform/host/host_files.h"
+#include "platform/host/host_file_ops.h"
 
 extern char** environ;
 
@@ -28,6 +30,7 @@ constexpr const char* kCopiedOne = "        1 file(s) copied";
 constexpr const char* kCopiedNone = "        0 file(s) copied";
 constexpr const char* kOntoItself = "File cannot be copied onto itself";
 constexpr const char* kSyntaxError = "Syntax error";
+constexpr const char* kNotAFile = " is not a file";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
@@ -117,38 +120,52 @@ class LineEnds {
   bool lastWasCr_ = false;
 };
 
-struct Fd {
-  int fd = -1;
-  Fd() = default;
-  explicit Fd(int f) : fd(f) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  void reset(int f = -1) {
-    if (fd >= 0) ::close(fd);
-    fd = f;
-  }
-};
+// "D:", "\", "X\", "..": a path that can only mean a directory.
+bool writtenAsDirectory(const std::string& path) {
+  DosPathParts parts;
+  return parseDosPath(path.c_str(), path.size(), parts).ok() && parts.namesDirectory();
+}
+
+// The interpreter's words for a failure on `path`: a directory, link, FIFO, socket or device
+// where a file is wanted is named as not being one.
+std::string failureText(const ResolvedPath& path, const Status& failure) {
+  if (path.kind == PathKind::Directory || path.kind == PathKind::NotAFile)
+    return path.dosPath + kNotAFile;
+  return failure.error();
+}
 }  // namespace
 
-// Where a command's output goes: the screen, nowhere (NUL) or a file.
+// Where a command's output goes: the screen, nowhere (NUL) or a file written anew, which takes
+// its name when the command is over.
 class HostInterpreter::Sink {
  public:
   explicit Sink(InterpreterOutput& screen) : screen_(screen) {}
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
-  ~Sink() {
-    if (fd_ >= 0) ::close(fd_);
+
+  // Output to the file `path` names (">>": after what it holds); NUL discards.
+  Status toFile(const ResolvedPath& path, bool append) {
+    if (path.kind == PathKind::NulDevice) {
+      discard_ = true;
+      return Status();
+    }
+    return file_.begin(path, append);
   }
-  void toNowhere() { discard_ = true; }
-  void toFile(int fd) { fd_ = fd; }
-  bool toScreen() const { return !discard_ && fd_ < 0; }
+  bool toScreen() const { return !discard_ && !file_.active(); }
+  // The file in place, or the old one kept when something did not reach it (a full disk).
+  Status finish() {
+    if (!file_.active()) return Status();
+    if (failure_.failed()) {
+      file_.abandon();
+      return failure_;
+    }
+    return file_.commit();
+  }
 
   void write(const char* data, size_t length) {
     if (discard_ || length == 0) return;
-    if (fd_ >= 0) {
-      // What fails to reach the file (a full disk) is lost, as with DOS redirection.
-      (void)writeAllBytes(fd_, data, length);
+    if (file_.active()) {
+      if (failure_.ok()) failure_ = writeAllBytes(file_.fd(), data, length);
       return;
     }
     while (length > 0) {
@@ -158,16 +175,16 @@ class HostInterpreter::Sink {
       length -= n;
     }
   }
-  void line(const char* text) {
-    std::string s(text);
-    s += "\r\n";
+  void line(const std::string& text) {
+    const std::string s = text + "\r\n";
     write(s.data(), s.size());
   }
 
  private:
   InterpreterOutput& screen_;
   bool discard_ = false;
-  int fd_ = -1;
+  ReplacingWrite file_;
+  Status failure_;
 };
 
 Status HostInterpreter::runCommand(const Text& text) {
@@ -189,31 +206,30 @@ Status HostInterpreter::runCommand(const Text& text) {
   if (out.present) {
     ResolvedPath target;
     Status s = drives_.resolve(out.target.c_str(), out.target.size(), target);
-    int fd = -1;
-    if (s.ok() && target.kind == PathKind::NulDevice) {
-      sink.toNowhere();
-    } else {
-      if (s.ok()) s = openResolvedForWriting(target, out.append, fd);
-      if (s.failed()) {
-        screen.line(s.error());
-        return Status();
-      }
-      sink.toFile(fd);
+    if (s.ok()) s = sink.toFile(target, out.append);
+    if (s.failed()) {
+      screen.line(failureText(target, s));
+      return Status();
     }
   }
-  Fd input;
+  UniqueFd input;
+  Status result;
   if (in.present) {
     ResolvedPath source;
     Status s = drives_.resolve(in.target.c_str(), in.target.size(), source);
-    int fd = -1;
-    if (s.ok()) s = openResolvedForReading(source, fd);
-    if (s.failed()) {
-      screen.line(s.error());
-      return Status();
-    }
-    input.reset(fd);
+    if (s.ok()) s = openForReadingAt(source, input);
+    if (s.failed()) screen.line(failureText(source, s));
+    if (s.ok()) result = runBare(command, sink, input.get());
+  } else {
+    result = runBare(command, sink, -1);
   }
+  const Status written = sink.finish();
+  if (written.failed()) screen.line(written.error());
+  return result;
+}
 
+Status HostInterpreter::runBare(const std::string& command, Sink& sink, int standardInput) {
+  Sink screen(output_);
   std::vector<std::string> words = splitBlanks(command);
   if (words.empty()) return Status();
 
@@ -261,7 +277,7 @@ Status HostInterpreter::runCommand(const Text& text) {
       break;
   }
   return runProgram(first, std::vector<std::string>(words.begin() + 1, words.end()), sink,
-                    input.fd);
+                    standardInput);
 }
 
 void HostInterpreter::changeDrive(char letter, Sink& sink) {
@@ -299,7 +315,7 @@ void HostInterpreter::copy(const std::vector<std::string>& args, Sink& sink) {
     sink.line(kTooManyParameters);
     return;
   }
-  auto failed = [&sink](const char* message) {
+  auto failed = [&sink](const std::string& message) {
     sink.line(message);
     sink.line(kCopiedNone);
   };
@@ -307,49 +323,46 @@ void HostInterpreter::copy(const std::vector<std::string>& args, Sink& sink) {
   ResolvedPath source;
   Status s = drives_.resolve(args[0].c_str(), args[0].size(), source);
   if (s.failed()) return failed(s.error());
-  if (source.kind == PathKind::Missing || source.kind == PathKind::Directory)
-    return failed(dos_error::kFileNotFound);
+  UniqueFd input;
+  s = openForReadingAt(source, input);
+  if (s.failed()) return failed(failureText(source, s));
 
-  // No destination: into the current directory. A directory: under the source's name.
+  // No destination: into the current directory. A directory, when it is written as one:
+  // under the source's name. A plain name that turns out to be a directory is not a file, as
+  // the program's own COPY lines always name the file they mean.
   std::string destinationName = args.size() == 2 ? args[1] : drives_.currentDirectory();
   ResolvedPath destination;
   s = drives_.resolve(destinationName.c_str(), destinationName.size(), destination);
   if (s.failed()) return failed(s.error());
+  if (destination.kind == PathKind::Directory && args.size() == 2 &&
+      !writtenAsDirectory(args[1]))
+    return failed(failureText(destination, s));
   if (destination.kind == PathKind::Directory) {
-    std::string inside = destination.dosPath;
-    if (inside.empty() || inside.back() != '\\') inside += '\\';
-    inside += source.name;
-    s = drives_.resolve(inside.c_str(), inside.size(), destination);
+    ResolvedPath inside;
+    s = drives_.resolveIn(destination, source.name, inside);
     if (s.failed()) return failed(s.error());
-    if (destination.kind == PathKind::Directory) return failed(dos_error::kPermissionDenied);
+    destination = std::move(inside);
   }
-  if (source.kind == PathKind::File && destination.kind == PathKind::File) {
-    struct stat a, b;
-    if (stat(source.hostPath.c_str(), &a) == 0 && stat(destination.hostPath.c_str(), &b) == 0 &&
-        a.st_dev == b.st_dev && a.st_ino == b.st_ino)
-      return failed(kOntoItself);
-  }
+  struct stat from, to;
+  if (destination.kind == PathKind::File && fstat(input.get(), &from) == 0 &&
+      destination.entryStatus(to) && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+    return failed(kOntoItself);
 
-  int sourceFd = -1, destinationFd = -1;
-  s = openResolvedForReading(source, sourceFd);
-  if (s.failed()) return failed(s.error());
-  Fd sourceGuard(sourceFd);
-  s = openResolvedForWriting(destination, false, destinationFd);
-  if (s.failed()) return failed(s.error());
-  Fd destinationGuard(destinationFd);
-
+  // Written beside the destination and put in its place only when whole: a failure part-way
+  // (a full disk, a read error) leaves the old destination as it was.
+  ReplacingWrite output;
+  s = output.begin(destination, false);
+  if (s.failed()) return failed(failureText(destination, s));
   char buffer[16384];
   for (;;) {
     size_t got = 0;
-    s = readSomeBytes(sourceFd, buffer, sizeof buffer, got);
+    s = readSomeBytes(input.get(), buffer, sizeof buffer, got);
+    if (s.ok() && got > 0) s = writeAllBytes(output.fd(), buffer, got);
     if (s.failed()) return failed(s.error());
     if (got == 0) break;
-    s = writeAllBytes(destinationFd, buffer, got);
-    if (s.failed()) return failed(s.error());
   }
-  int fd = destinationGuard.fd;
-  destinationGuard.fd = -1;
-  if (::close(fd) != 0 && errno != EINTR) return failed(statusFromErrno(errno, true).error());
+  s = output.commit();
+  if (s.failed()) return failed(s.error());
   sink.line(kCopiedOne);
 }
 
@@ -364,67 +377,59 @@ void HostInterpreter::del(const std::vector<std::string>& args, Sink& sink) {
   }
   ResolvedPath target;
   Status s = drives_.resolve(args[0].c_str(), args[0].size(), target);
-  if (s.failed()) {
-    sink.line(s.error());
-    return;
-  }
-  switch (target.kind) {
-    case PathKind::Missing:
-      sink.line(dos_error::kFileNotFound);
-      return;
-    case PathKind::Directory:
-    case PathKind::NulDevice:
-      sink.line(dos_error::kPermissionDenied);
-      return;
-    case PathKind::File:
-      if (::unlink(target.entryPath.c_str()) != 0) sink.line(statusFromErrno(errno).error());
-      return;
-  }
+  if (s.ok()) s = removeAt(target);
+  if (s.failed()) sink.line(failureText(target, s));
 }
 
 Status HostInterpreter::runProgram(const std::string& name, const std::vector<std::string>& args,
                                    Sink& sink, int standardInput) {
   // The interpreter's own messages and the program's standard error always reach the screen.
   Sink screen(output_);
-  // The name as given, then with .COM and .EXE: the first that is an executable host file.
-  std::string program;
+  // The name as given, then with .COM and .EXE: the first that is an executable regular file.
+  // It is held open from here on, so that what runs is what was found.
+  UniqueFd program;
+  ResolvedPath found;
   for (const char* suffix : {"", ".COM", ".EXE"}) {
-    std::string candidate = name + suffix;
-    ResolvedPath r;
-    if (drives_.resolve(candidate.c_str(), candidate.size(), r).failed()) continue;
-    if (r.kind != PathKind::File) continue;
+    const std::string candidate = name + suffix;
+    if (drives_.resolve(candidate.c_str(), candidate.size(), found).failed()) continue;
+    if (found.kind != PathKind::File) continue;
+    program.reset(openat(found.directory.get(), found.name.c_str(),
+                         O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (stat(r.hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (access(r.hostPath.c_str(), X_OK) != 0) continue;
-    program = r.hostPath;
-    break;
+    if (program.valid() && fstat(program.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & 0111) != 0)
+      break;
+    program.reset();
   }
-  if (program.empty()) {
+  if (!program.valid()) {
     screen.line(kBadCommand);
     return Status();
   }
+  // Started through its descriptor; a script's interpreter opens the same name.
+  char programPath[40];
+  snprintf(programPath, sizeof programPath, "/proc/self/fd/%d", program.get());
 
-  std::string directory = drives_.currentHostDirectory();
-  if (directory.empty()) directory = program.substr(0, program.rfind('/') + 1);
+  UniqueFd directory;
+  if (drives_.openCurrentDirectory(directory).failed()) directory = found.directory.duplicate();
 
   // Standard output through a pipe, so that host line ends become DOS line ends on the way.
   // Unredirected, standard error shares it; redirected, standard error still goes to the screen.
   int outPipe[2], errPipe[2] = {-1, -1};
   if (pipe2(outPipe, O_CLOEXEC) != 0) return statusFromErrno(errno);
-  Fd outRead(outPipe[0]), outWrite(outPipe[1]), errRead, errWrite;
+  UniqueFd outRead(outPipe[0]), outWrite(outPipe[1]), errRead, errWrite;
   if (!sink.toScreen()) {
     if (pipe2(errPipe, O_CLOEXEC) != 0) return statusFromErrno(errno);
     errRead.reset(errPipe[0]);
     errWrite.reset(errPipe[1]);
   }
-  Fd nullInput;
+  UniqueFd nullInput;
   if (standardInput < 0) {
     nullInput.reset(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    standardInput = nullInput.fd;
+    standardInput = nullInput.get();
   }
 
   std::vector<std::string> argvText;
-  argvText.push_back(program);
+  argvText.push_back(found.dosPath);
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argvText) argv.push_back(&a[0]);
@@ -442,9 +447,12 @@ Status HostInterpreter::runProgram(const std::string& name, const std::vector<st
     rc |= posix_spawn_file_actions_adddup2(&actions, standardInput, 0);
   else
     rc |= posix_spawn_file_actions_addclose(&actions, 0);
-  rc |= posix_spawn_file_actions_adddup2(&actions, outWrite.fd, 1);
-  rc |= posix_spawn_file_actions_adddup2(&actions, errWrite.fd >= 0 ? errWrite.fd : outWrite.fd, 2);
-  rc |= posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  rc |= posix_spawn_file_actions_adddup2(&actions, outWrite.get(), 1);
+  rc |= posix_spawn_file_actions_adddup2(&actions, errWrite.valid() ? errWrite.get() : outWrite.get(),
+                                         2);
+  // A descriptor duplicated onto itself loses close-on-exec: the program stays open in the child.
+  rc |= posix_spawn_file_actions_adddup2(&actions, program.get(), program.get());
+  rc |= posix_spawn_file_actions_addfchdir_np(&actions, directory.get());
   // The child starts with default signal handling and nothing blocked, whatever the host does.
   sigset_t all, none;
   sigfillset(&all);
@@ -454,7 +462,7 @@ Status HostInterpreter::runProgram(const std::string& name, const std::vector<st
   rc |= posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
   int spawnError = rc != 0 ? ENOMEM
-                           : posix_spawn(&pid, program.c_str(), &actions, &attributes,
+                           : posix_spawn(&pid, programPath, &actions, &attributes,
                                          argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
@@ -472,7 +480,7 @@ Status HostInterpreter::runProgram(const std::string& name, const std::vector<st
     int fd;
     Sink* target;
     LineEnds lineEnds;
-  } streams[2] = {{outRead.fd, &sink, {}}, {errRead.fd, &screen, {}}};
+  } streams[2] = {{outRead.get(), &sink, {}}, {errRead.get(), &screen, {}}};
   char buffer[8192];
   std::string converted;
   for (;;) {

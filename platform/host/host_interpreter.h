@@ -13,6 +13,10 @@
 // Carries out: "X:" (drive change), CD/CHDIR, COPY, DEL/ERASE, CLS, redirection ">file",
 // ">>file", ">NUL" and "<file" anywhere after the command, and programs named by a DOS path
 // (tried as given, then with .COM and .EXE appended), run directly as host executables.
+// COPY and an output file are written beside the target and take its name only when whole (see
+// ReplacingWrite). A directory, link, FIFO, socket or device where a file is wanted is named in
+// its own message, "C:\X is not a file"; COPY writes into a directory only when the
+// destination is written as one ("D:", "C:\BOOT\", "..").
 class HostInterpreter : public CommandInterpreter {
  public:
   HostInterpreter(HostDrives& drives, InterpreterOutput& output)
@@ -26,6 +30,8 @@ class HostInterpreter : public CommandInterpreter {
 
  private:
   class Sink;
+  // The command without its redirections, its output going to `sink`.
+  Status runBare(const std::string& command, Sink& sink, int standardInput);
   void changeDrive(char letter, Sink& sink);
   void changeDirectory(const std::vector<std::string>& args, Sink& sink);
   void copy(const std::vector<std::string>& args, Sink& sink);

@@ -1,6 +1,8 @@
 // HostDrives: drive mapping, current drive and directories, and the DOS path resolver.
 #include "platform/host/host_drives.h"
 
+#include <sys/stat.h>
+
 #include <random>
 #include <string>
 
@@ -25,6 +27,7 @@ class HostDrivesTest : public HostTempDir {
     makeLink("c/dangling", "../outside/nothing");
     makeLink("c/link_in", "boot");
     makeLink("c/abs_out", at("outside"));
+    ASSERT_EQ(mkfifo(at("c/fifo").c_str(), 0644), 0);
   }
   HostDrives drives() { return HostDrives({{'C', at("c")}, {'d', at("d")}}); }
 };
@@ -55,9 +58,16 @@ TEST_F(HostDrivesTest, ResolvesPathsAsTheTableSays) {
       {"C:\\..\\..\\..\\AUTOEXEC.BAT", nullptr, PathKind::File, "c/AUTOEXEC.BAT", "C:\\AUTOEXEC.BAT"},
       {"C:\\BOOT\\..\\..\\BOOT\\.\\SYSSWAP.DAT", nullptr, PathKind::File, "c/boot/SysSwap.dat", "C:\\BOOT\\SYSSWAP.DAT"},
       {"D:\\UTIL", nullptr, PathKind::Directory, "d/util", "D:\\UTIL"},
-      {"C:\\LINK_IN\\SYSSWAP.DAT", nullptr, PathKind::File, "c/boot/SysSwap.dat", "C:\\LINK_IN\\SYSSWAP.DAT"},
       {"C:\\BOOT\\NUL", nullptr, PathKind::NulDevice, "", "C:\\BOOT\\NUL"},
       {"nul", nullptr, PathKind::NulDevice, "", "C:\\NUL"},
+      {"C:\\BOOT\\nul.txt", nullptr, PathKind::NulDevice, "", "C:\\BOOT\\NUL.TXT"},
+      // A symbolic link is no DOS file, wherever it leads: named, it is not a file; on the way,
+      // it is no directory.
+      {"C:\\LINK_IN", nullptr, PathKind::NotAFile, "c/link_in", "C:\\LINK_IN"},
+      {"C:\\LINK_OUT", nullptr, PathKind::NotAFile, "c/link_out", "C:\\LINK_OUT"},
+      {"C:\\SECRET_LINK", nullptr, PathKind::NotAFile, "c/secret_link", "C:\\SECRET_LINK"},
+      {"C:\\dangling", nullptr, PathKind::NotAFile, "c/dangling", "C:\\DANGLING"},
+      {"C:\\FIFO", nullptr, PathKind::NotAFile, "c/fifo", "C:\\FIFO"},
       // Failures.
       {"", dos_error::kPathNotFound, PathKind::Missing, "", ""},
       {"E:\\X.DAT", dos_error::kPathNotFound, PathKind::Missing, "", ""},
@@ -68,10 +78,12 @@ TEST_F(HostDrivesTest, ResolvesPathsAsTheTableSays) {
       {"C:\\AUTOEXEC.BAT\\X", dos_error::kPathNotFound, PathKind::Missing, "", ""},
       {"C:\\AUTOEXEC.BAT\\", dos_error::kPathNotFound, PathKind::Missing, "", ""},
       {"C:\\LINK_OUT\\SECRET.TXT", dos_error::kPathNotFound, PathKind::Missing, "", ""},
-      {"C:\\LINK_OUT", dos_error::kPathNotFound, PathKind::Missing, "", ""},
-      {"C:\\SECRET_LINK", dos_error::kPathNotFound, PathKind::Missing, "", ""},
+      {"C:\\LINK_OUT\\", dos_error::kPathNotFound, PathKind::Missing, "", ""},
       {"C:\\ABS_OUT\\SECRET.TXT", dos_error::kPathNotFound, PathKind::Missing, "", ""},
-      {"C:\\DANGLING", dos_error::kPathNotFound, PathKind::Missing, "", ""},
+      {"C:\\LINK_IN\\SYSSWAP.DAT", dos_error::kPathNotFound, PathKind::Missing, "", ""},
+      {"C:\\LINK_IN\\", dos_error::kPathNotFound, PathKind::Missing, "", ""},
+      {"C:\\FIFO\\", dos_error::kPathNotFound, PathKind::Missing, "", ""},
+      {"C:\\SECRET_LINK\\X", dos_error::kPathNotFound, PathKind::Missing, "", ""},
       {"C:\\BOOT\\A<B.DAT", dos_error::kBadFileName, PathKind::Missing, "", ""},
       {"C:\\BOOT\\*.DAT", dos_error::kBadFileName, PathKind::Missing, "", ""},
       {"C:\\BOOT\\A\"B", dos_error::kBadFileName, PathKind::Missing, "", ""},
@@ -93,7 +105,7 @@ TEST_F(HostDrivesTest, ResolvesPathsAsTheTableSays) {
     }
     ASSERT_TRUE(s.ok()) << s.error();
     EXPECT_EQ(r.kind, row.kind);
-    EXPECT_EQ(r.hostPath, row.kind == PathKind::NulDevice ? std::string() : at(row.host));
+    EXPECT_EQ(hostPathOf(r), row.kind == PathKind::NulDevice ? std::string() : at(row.host));
     EXPECT_EQ(r.dosPath, row.dos);
   }
 }
@@ -141,15 +153,20 @@ TEST_F(HostDrivesTest, CurrentDirectoryPerDriveStaysInForce) {
 
   ResolvedPath r;
   ASSERT_TRUE(d.resolve(Text("SYSSWAP.DAT"), r).ok());
-  EXPECT_EQ(r.hostPath, at("c/boot/SysSwap.dat"));
+  EXPECT_EQ(hostPathOf(r), at("c/boot/SysSwap.dat"));
   ASSERT_TRUE(d.resolve(Text("D:NEW.TXT"), r).ok());
-  EXPECT_EQ(r.hostPath, at("d/util/NEW.TXT"));
+  EXPECT_EQ(hostPathOf(r), at("d/util/NEW.TXT"));
   ASSERT_TRUE(d.resolve(Text("..\\AUTOEXEC.BAT"), r).ok());
-  EXPECT_EQ(r.hostPath, at("c/AUTOEXEC.BAT"));
+  EXPECT_EQ(hostPathOf(r), at("c/AUTOEXEC.BAT"));
 
   ASSERT_TRUE(d.setCurrentDrive('d'));
   EXPECT_EQ(d.currentDirectory(), "D:\\UTIL");
-  EXPECT_EQ(d.currentHostDirectory(), at("d/util"));
+  UniqueFd current;
+  ASSERT_TRUE(d.openCurrentDirectory(current).ok());
+  struct stat a, b;
+  ASSERT_EQ(fstat(current.get(), &a), 0);
+  ASSERT_EQ(stat(at("d/util").c_str(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
   EXPECT_FALSE(d.setCurrentDrive('Q'));
   EXPECT_EQ(d.currentDrive(), 'D');
   ASSERT_TRUE(d.setCurrentDrive('C'));
@@ -158,10 +175,31 @@ TEST_F(HostDrivesTest, CurrentDirectoryPerDriveStaysInForce) {
   EXPECT_TRUE(d.changeDirectory("\\NOPE", 5).failed());
   EXPECT_TRUE(d.changeDirectory("\\AUTOEXEC.BAT", 13).failed());
   EXPECT_TRUE(d.changeDirectory("\\LINK_OUT", 9).failed());
+  EXPECT_TRUE(d.changeDirectory("\\LINK_IN", 8).failed());
   EXPECT_TRUE(d.changeDirectory("Q:\\", 3).failed());
   EXPECT_EQ(d.currentDirectory(), "C:\\BOOT");
   ASSERT_TRUE(d.changeDirectory("..\\..\\..", 8).ok());
   EXPECT_EQ(d.currentDirectory(), "C:\\");
+}
+
+// The current directory is kept by name: replaced by a link or a file, it is no directory, and
+// nothing is looked up through it.
+TEST_F(HostDrivesTest, ACurrentDirectoryReplacedIsNoDirectory) {
+  HostDrives d = drives();
+  ASSERT_TRUE(d.changeDirectory("\\BOOT", 5).ok());
+  ASSERT_EQ(rename(at("c/boot").c_str(), at("c/boot.old").c_str()), 0);
+  for (bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link" : "a file");
+    if (link) makeLink("c/boot", "../outside");
+    else writeFile("c/boot", "x");
+    ResolvedPath r;
+    EXPECT_STREQ(d.resolve(Text("C:"), r).error(), dos_error::kPathNotFound);
+    EXPECT_STREQ(d.resolve(Text("."), r).error(), dos_error::kPathNotFound);
+    EXPECT_STREQ(d.resolve(Text("SECRET.TXT"), r).error(), dos_error::kPathNotFound);
+    UniqueFd current;
+    EXPECT_TRUE(d.openCurrentDirectory(current).failed());
+    ASSERT_EQ(unlink(at("c/boot").c_str()), 0);
+  }
 }
 
 TEST_F(HostDrivesTest, ExactSpellingWinsOverOtherCase) {
@@ -169,9 +207,9 @@ TEST_F(HostDrivesTest, ExactSpellingWinsOverOtherCase) {
   HostDrives d = drives();
   ResolvedPath r;
   ASSERT_TRUE(d.resolve(Text("C:\\BOOT\\sysswap.dat"), r).ok());
-  EXPECT_EQ(r.hostPath, at("c/boot/sysswap.dat"));
+  EXPECT_EQ(hostPathOf(r), at("c/boot/sysswap.dat"));
   ASSERT_TRUE(d.resolve(Text("C:\\BOOT\\SysSwap.dat"), r).ok());
-  EXPECT_EQ(r.hostPath, at("c/boot/SysSwap.dat"));
+  EXPECT_EQ(hostPathOf(r), at("c/boot/SysSwap.dat"));
 }
 
 TEST(ParseDosPath, SplitsDriveRootAndNames) {
@@ -216,26 +254,24 @@ TEST_F(HostDrivesTest, ArbitraryInputNeverLeavesTheDrive) {
     }
     ResolvedPath r;
     Status s = d.resolve(path.data(), path.size(), r);
-    if (s.failed()) {
-      EXPECT_TRUE(r.hostPath.empty());
+    if (s.failed() || r.kind == PathKind::NulDevice) {
+      EXPECT_FALSE(r.directory.valid());
       continue;
     }
-    if (r.kind == PathKind::NulDevice) {
-      EXPECT_TRUE(r.hostPath.empty());
-      continue;
-    }
-    const std::string& root = r.drive == 'C' ? rootC : rootD;
     ASSERT_TRUE(r.drive == 'C' || r.drive == 'D');
-    EXPECT_TRUE(inside(root, r.hostPath)) << "input: " << path << " -> " << r.hostPath;
-    if (r.kind == PathKind::File) {
-      std::string parent = r.entryPath.substr(0, r.entryPath.rfind('/'));
-      EXPECT_TRUE(inside(root, parent)) << r.entryPath;
-    }
-    if (r.kind != PathKind::Missing) {
-      char* real = realpath(r.hostPath.c_str(), nullptr);
-      ASSERT_NE(real, nullptr);
-      EXPECT_TRUE(inside(root, real)) << real;
-      free(real);
+    const std::string& root = r.drive == 'C' ? rootC : rootD;
+    const std::string host = hostPathOf(r);
+    EXPECT_TRUE(inside(root, host)) << "input: " << path << " -> " << host;
+    struct stat st;
+    const bool there = r.entryStatus(st);
+    switch (r.kind) {
+      case PathKind::Missing: EXPECT_FALSE(there) << host; break;
+      case PathKind::File: EXPECT_TRUE(there && S_ISREG(st.st_mode)) << host; break;
+      case PathKind::Directory: EXPECT_TRUE(there && S_ISDIR(st.st_mode)) << host; break;
+      case PathKind::NotAFile:
+        EXPECT_TRUE(there && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) << host;
+        break;
+      case PathKind::NulDevice: break;
     }
   }
 }

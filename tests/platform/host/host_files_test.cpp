@@ -2,11 +2,16 @@
 #include "platform/host/host_files.h"
 
 #include <errno.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <set>
 #include <string>
+#include <thread>
 
+#include "host_faults.h"
 #include "host_fixture.h"
 
 namespace {
@@ -104,37 +109,311 @@ TEST_F(HostFilesTest, NulReadsEmptyAndSwallowsWrites) {
   EXPECT_EQ(readAll(f, 2), "");
 }
 
-TEST_F(HostFilesTest, SymbolicLinkOutOfTheDriveIsRefused) {
+// DOS has no symbolic links: one is refused for reading, writing and deleting, wherever it
+// leads, and what it leads to stays as it was.
+TEST_F(HostFilesTest, SymbolicLinksAreNoFiles) {
   makeDir("outside");
   writeFile("outside/x.txt", "secret");
   makeLink("c/boot/X.TXT", at("outside/x.txt"));
-  makeLink("c/boot/NEW.TXT", at("outside/new.txt"));  // dangling, would create outside
+  makeLink("c/boot/NEW.TXT", at("outside/new.txt"));  // dangling: would create outside
+  makeLink("c/boot/IN.DAT", "SysSwap.dat");            // within the drive
   HostDrives d({{'C', at("c")}});
   HostFiles f(d);
-  EXPECT_STREQ(f.openForReading(Text("C:\\BOOT\\X.TXT"), 1).error(), dos_error::kPathNotFound);
-  EXPECT_STREQ(f.openForWriting(Text("C:\\BOOT\\X.TXT"), 1).error(), dos_error::kPathNotFound);
-  EXPECT_STREQ(f.openForWriting(Text("C:\\BOOT\\new.txt"), 1).error(), dos_error::kPathNotFound);
+  for (const char* path : {"C:\\BOOT\\X.TXT", "C:\\BOOT\\new.txt", "C:\\BOOT\\IN.DAT"}) {
+    SCOPED_TRACE(path);
+    EXPECT_STREQ(f.openForReading(Text(path), 1).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(f.openForWriting(Text(path), 1).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(f.checkWritable(Text(path)).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(f.removeFile(Text(path)).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(f.replaceFile(Text("C:\\BOOT\\SYSSWAP.DAT"), Text(path)).error(),
+                 dos_error::kPermissionDenied);
+  }
+  EXPECT_FALSE(f.isOpen(1));
   EXPECT_EQ(readFile("outside/x.txt"), "secret");
   EXPECT_FALSE(exists("outside/new.txt"));
+  EXPECT_EQ(readFile("c/boot/SysSwap.dat"), "C:\\BOOT\\\r\nCold Boot\r\n");
+  EXPECT_EQ(names("c/boot"), (std::set<std::string>{"IN.DAT", "NEW.TXT", "SysSwap.dat", "X.TXT"}));
+  // Nor is a link a directory on the way.
+  makeLink("c/LINKDIR", "boot");
+  EXPECT_STREQ(f.openForReading(Text("C:\\LINKDIR\\SYSSWAP.DAT"), 1).error(),
+               dos_error::kPathNotFound);
 }
 
-TEST_F(HostFilesTest, FullDeviceIsDiskFull) {
-  struct stat st;
-  if (stat("/dev/full", &st) != 0) GTEST_SKIP() << "no /dev/full";
-  HostDrives d({{'Z', "/dev"}});
+// A FIFO, a socket, a directory or a device where a file is wanted: refused at once, never
+// waited on (a FIFO without a writer), never read without end (/dev/zero) or written.
+TEST_F(HostFilesTest, WhatIsNotAFileIsRefusedWithoutWaiting) {
+  makeFifo("c/boot/PIPE");
+  makeSocket("c/boot/SOCKET");
+  HostDrives d({{'C', at("c")}, {'Z', "/dev"}});
   HostFiles f(d);
-  ASSERT_TRUE(f.openForWriting(Text("Z:\\FULL"), 1).ok());
-  EXPECT_STREQ(f.write(1, "x", 1).error(), dos_error::kDiskFull);
-  EXPECT_TRUE(f.closeFile(1).ok());
+  for (const char* path : {"C:\\BOOT\\PIPE", "C:\\BOOT\\SOCKET", "C:\\BOOT", "Z:\\ZERO",
+                           "Z:\\FULL", "Z:\\NULL", "Z:\\TTY"}) {
+    SCOPED_TRACE(path);
+    EXPECT_STREQ(f.openForReading(Text(path), 1).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(f.openForWriting(Text(path), 2).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(f.checkWritable(Text(path)).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(f.removeFile(Text(path)).error(), dos_error::kPermissionDenied);
+  }
+  EXPECT_FALSE(f.isOpen(1));
+  EXPECT_FALSE(f.isOpen(2));
+  struct stat st;
+  ASSERT_EQ(lstat(at("c/boot/PIPE").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(names("c/boot"), (std::set<std::string>{"PIPE", "SOCKET", "SysSwap.dat"}));
 }
 
-TEST_F(HostFilesTest, ReadOnlyFileIsPermissionDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  writeFile("c/boot/RO.DAT", "r");
-  ASSERT_EQ(chmod(at("c/boot/RO.DAT").c_str(), 0444), 0);
+// Written beside and put in place at the close: a hard link loses only this name, and until the
+// close the old contents stand; the new file keeps the old one's permissions.
+TEST_F(HostFilesTest, WritingReplacesTheNameAtTheClose) {
+  makeDir("outside");
+  writeFile("outside/shared.bat", "shared\r\n");
+  ASSERT_EQ(link(at("outside/shared.bat").c_str(), at("c/AUTOEXEC.BAT").c_str()), 0);
+  ASSERT_EQ(chmod(at("c/AUTOEXEC.BAT").c_str(), 0640), 0);
   HostDrives d({{'C', at("c")}});
   HostFiles f(d);
-  EXPECT_STREQ(f.openForWriting(Text("C:\\BOOT\\RO.DAT"), 1).error(), dos_error::kPermissionDenied);
+  ASSERT_TRUE(f.openForWriting(Text("C:\\AUTOEXEC.BAT"), 1).ok());
+  ASSERT_TRUE(f.write(1, "new\r\n", 5).ok());
+  EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), "shared\r\n");
+  ASSERT_TRUE(f.closeFile(1).ok());
+  EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), "new\r\n");
+  EXPECT_EQ(readFile("outside/shared.bat"), "shared\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(at("outside/shared.bat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+  ASSERT_EQ(stat(at("c/AUTOEXEC.BAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(names("c"), (std::set<std::string>{"AUTOEXEC.BAT", "boot"}));
+
+  // Never closed: the old file stays and nothing is left beside it.
+  {
+    HostFiles dropped(d);
+    ASSERT_TRUE(dropped.openForWriting(Text("C:\\AUTOEXEC.BAT"), 2).ok());
+    ASSERT_TRUE(dropped.write(2, "half", 4).ok());
+  }
+  EXPECT_EQ(readFile("c/AUTOEXEC.BAT"), "new\r\n");
+  EXPECT_EQ(names("c"), (std::set<std::string>{"AUTOEXEC.BAT", "boot"}));
+}
+
+// A write that fails part-way (the file size limit, a full tmpfs) is reported; the close keeps
+// the old file whole and removes the new one.
+TEST_F(HostFilesTest, AFailedWriteKeepsTheOldFile) {
+  const std::string old(3000, 'o');
+  const std::string big(200000, 'n');
+  struct Fault {
+    const char* name;
+    bool mounts;
+  };
+  for (const Fault fault : {Fault{"file size limit", false}, Fault{"full tmpfs", true}}) {
+    SCOPED_TRACE(fault.name);
+    auto body = [&]() -> std::string {
+      ChildChecks c;
+      if (fault.mounts) {
+        if (!mountTmpfs(at("c/boot"), 64 * 1024)) return std::string("skip: no tmpfs: ") + strerror(errno);
+      } else {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      writeFile("c/boot/SYSSWAP.DAT", old);
+      HostDrives d({{'C', at("c")}});
+      HostFiles f(d);
+      c.expect(f.openForWriting(Text("C:\\BOOT\\SYSSWAP.DAT"), 1).ok(), "opened");
+      const Status s = f.write(1, big.data(), static_cast<unsigned>(big.size()));
+      c.equal(s.failed() ? s.error() : "", dos_error::kDiskFull, "the write");
+      c.expect(f.closeFile(1).ok(), "the close after the reported failure succeeds");
+      c.expect(readFile("c/boot/SYSSWAP.DAT") == old, "the old file is whole");
+      std::set<std::string> wanted{"SYSSWAP.DAT"};
+      if (!fault.mounts) wanted.insert("SysSwap.dat");
+      c.expect(names("c/boot") == wanted, "nothing is left beside it");
+      return c.failures();
+    };
+    const std::string result = fault.mounts ? inPrivateMounts(body) : inChild(body);
+    if (result.rfind("skip: ", 0) == 0) {
+      printf("skipped (%s): %s\n", fault.name, result.c_str());
+      continue;
+    }
+    EXPECT_EQ(result, "");
+  }
+}
+
+// checkWritable proves a write could happen and changes nothing: not the file's bytes, size or
+// time, and nothing is left beside it.
+TEST_F(HostFilesTest, CheckWritableChangesNothing) {
+  writeFile("c/CONFIG.SYS", "files=30\r\n");
+  const timespec old[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, at("c/CONFIG.SYS").c_str(), old, 0), 0);
+  HostDrives d({{'C', at("c")}});
+  HostFiles f(d);
+  for (const char* path : {"C:\\CONFIG.SYS", "C:\\config.sys", "C:\\BOOT\\NEW.SWX", "C:\\NUL"})
+    EXPECT_TRUE(f.checkWritable(Text(path)).ok()) << path;
+  EXPECT_EQ(readFile("c/CONFIG.SYS"), "files=30\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(at("c/CONFIG.SYS").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000);
+  EXPECT_EQ(names("c"), (std::set<std::string>{"CONFIG.SYS", "boot"}));
+  EXPECT_EQ(names("c/boot"), (std::set<std::string>{"SysSwap.dat"}));
+}
+
+TEST_F(HostFilesTest, CheckWritableFailsWhereAWriteWould) {
+  writeFile("c/RO.SYS", "read-only");
+  ASSERT_EQ(chmod(at("c/RO.SYS").c_str(), 0444), 0);  // DOS's read-only attribute, for root too
+  makeDir("c/AUTOEXEC.BAT");
+  HostDrives d({{'C', at("c")}});
+  HostFiles f(d);
+  const struct {
+    const char* path;
+    const char* error;
+  } rows[] = {
+      {"C:\\RO.SYS", dos_error::kPermissionDenied},
+      {"C:\\AUTOEXEC.BAT", dos_error::kPermissionDenied},  // a directory in place of the file
+      {"C:\\NODIR\\AUTOEXEC.SWX", dos_error::kPathNotFound},
+      {"Q:\\AUTOEXEC.BAT", dos_error::kPathNotFound},
+  };
+  for (const auto& row : rows) EXPECT_STREQ(f.checkWritable(Text(row.path)).error(), row.error) << row.path;
+  EXPECT_EQ(readFile("c/RO.SYS"), "read-only");
+  EXPECT_EQ(names("c"), (std::set<std::string>{"AUTOEXEC.BAT", "RO.SYS", "boot"}));
+}
+
+// Faults the host makes itself, for root as well: an immutable file or directory (chattr +i)
+// and a read-only mount.
+TEST_F(HostFilesTest, CheckWritableFailsOnImmutableAndReadOnlyMounts) {
+  writeFile("c/CONFIG.SYS", "config");
+  HostDrives d({{'C', at("c")}});
+  HostFiles f(d);
+  int tried = 0;
+  {
+    Immutable file(at("c/CONFIG.SYS"));
+    if (file.set()) {
+      ++tried;
+      EXPECT_STREQ(f.checkWritable(Text("C:\\CONFIG.SYS")).error(), dos_error::kPermissionDenied);
+      EXPECT_STREQ(f.openForWriting(Text("C:\\CONFIG.SYS"), 1).error(), dos_error::kPermissionDenied);
+    }
+  }
+  {
+    Immutable directory(at("c/boot"));
+    if (directory.set()) {
+      ++tried;
+      EXPECT_STREQ(f.checkWritable(Text("C:\\BOOT\\SYSSWAP.DAT")).error(),
+                   dos_error::kPermissionDenied);
+      EXPECT_STREQ(f.checkWritable(Text("C:\\BOOT\\NEW.DAT")).error(),
+                   dos_error::kPermissionDenied);
+    }
+  }
+  const std::string mounted = inPrivateMounts([&]() -> std::string {
+    if (!mountReadOnly(at("c/boot"))) return std::string("skip: no read-only bind mount: ") + strerror(errno);
+    ChildChecks c;
+    HostFiles g(d);
+    for (const char* path : {"C:\\BOOT\\SYSSWAP.DAT", "C:\\BOOT\\NEW.DAT"}) {
+      const Status s = g.checkWritable(Text(path));
+      c.equal(s.failed() ? s.error() : "", dos_error::kDiskWriteProtected, path);
+    }
+    return c.failures();
+  });
+  if (mounted.rfind("skip: ", 0) != 0) {
+    ++tried;
+    EXPECT_EQ(mounted, "");
+  }
+  if (tried == 0) GTEST_SKIP() << "neither chattr +i nor a read-only mount can be had here; "
+                               << mounted;
+  EXPECT_EQ(readFile("c/CONFIG.SYS"), "config");
+  EXPECT_EQ(names("c/boot"), (std::set<std::string>{"SysSwap.dat"}));
+}
+
+TEST_F(HostFilesTest, DriveSpaceOfTheMappedDirectory) {
+  HostDrives d({{'C', at("c")}, {'G', at("gone")}});
+  HostFiles f(d);
+  DriveSpace space;
+  EXPECT_STREQ(f.driveSpace('Q', space).error(), dos_error::kInvalidDrive);
+  EXPECT_STREQ(f.driveSpace('G', space).error(), dos_error::kInvalidDrive);
+  ASSERT_TRUE(f.driveSpace('c', space).ok());
+  EXPECT_GT(space.clusterBytes, 0u);
+  // On a tmpfs of 1 MiB: the room is at most that, and a file written takes its size from it.
+  const std::string result = inPrivateMounts([&]() -> std::string {
+    if (!mountTmpfs(at("c"), 1 << 20)) return std::string("skip: no tmpfs: ") + strerror(errno);
+    ChildChecks c;
+    HostFiles g(d);
+    DriveSpace before, after;
+    c.expect(g.driveSpace('C', before).ok(), "room before");
+    c.expect(before.freeBytes <= (1u << 20) && before.freeBytes >= (1u << 19), "1 MiB or a little less");
+    writeFile("c/BIG.DAT", std::string(256 * 1024, 'x'));
+    c.expect(g.driveSpace('C', after).ok(), "room after");
+    c.expect(before.freeBytes - after.freeBytes >= 256 * 1024, "the file's room is taken");
+    return c.failures();
+  });
+  if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result;
+  EXPECT_EQ(result, "");
+}
+
+TEST_F(HostFilesTest, RemoveFileTakesOnlyTheName) {
+  makeDir("outside");
+  writeFile("outside/shared", "shared");
+  ASSERT_EQ(link(at("outside/shared").c_str(), at("c/boot/STACKER.SWX").c_str()), 0);
+  writeFile("c/boot/RO.SWX", "kept");
+  ASSERT_EQ(chmod(at("c/boot/RO.SWX").c_str(), 0444), 0);
+  HostDrives d({{'C', at("c")}});
+  HostFiles f(d);
+  EXPECT_TRUE(f.removeFile(Text("c:\\boot\\stacker.swx")).ok());
+  EXPECT_FALSE(exists("c/boot/STACKER.SWX"));
+  EXPECT_EQ(readFile("outside/shared"), "shared");
+  EXPECT_STREQ(f.removeFile(Text("C:\\BOOT\\STACKER.SWX")).error(), dos_error::kFileNotFound);
+  EXPECT_STREQ(f.removeFile(Text("C:\\NODIR\\X")).error(), dos_error::kPathNotFound);
+  EXPECT_STREQ(f.removeFile(Text("C:\\BOOT\\RO.SWX")).error(), dos_error::kPermissionDenied);
+  EXPECT_STREQ(f.removeFile(Text("C:\\BOOT\\NUL")).error(), dos_error::kPermissionDenied);
+  EXPECT_EQ(readFile("c/boot/RO.SWX"), "kept");
+}
+
+TEST_F(HostFilesTest, ReplaceFileRenamesOverTheTarget) {
+  writeFile("c/boot/SYSSWAP.NEW", "new");
+  writeFile("c/boot/RO.DAT", "ro");
+  ASSERT_EQ(chmod(at("c/boot/RO.DAT").c_str(), 0444), 0);
+  makeDir("c/boot/DIR.DAT");
+  HostDrives d({{'C', at("c")}});
+  HostFiles f(d);
+  EXPECT_STREQ(f.replaceFile(Text("C:\\BOOT\\NONE.NEW"), Text("C:\\BOOT\\SYSSWAP.DAT")).error(),
+               dos_error::kFileNotFound);
+  EXPECT_STREQ(f.replaceFile(Text("C:\\BOOT\\SYSSWAP.NEW"), Text("C:\\BOOT\\RO.DAT")).error(),
+               dos_error::kPermissionDenied);
+  EXPECT_STREQ(f.replaceFile(Text("C:\\BOOT\\SYSSWAP.NEW"), Text("C:\\BOOT\\DIR.DAT")).error(),
+               dos_error::kPermissionDenied);
+  EXPECT_EQ(readFile("c/boot/RO.DAT"), "ro");
+  ASSERT_TRUE(f.replaceFile(Text("C:\\BOOT\\SYSSWAP.NEW"), Text("C:\\BOOT\\SYSSWAP.DAT")).ok());
+  EXPECT_EQ(readFile("c/boot/SysSwap.dat"), "new");  // the existing name, as it is spelt
+  EXPECT_EQ(names("c/boot"), (std::set<std::string>{"DIR.DAT", "RO.DAT", "SysSwap.dat"}));
+  // Two names of one file: the file ends under the target's name alone.
+  ASSERT_EQ(link(at("c/boot/SysSwap.dat").c_str(), at("c/boot/TWIN.NEW").c_str()), 0);
+  ASSERT_TRUE(f.replaceFile(Text("C:\\BOOT\\TWIN.NEW"), Text("C:\\BOOT\\SYSSWAP.DAT")).ok());
+  EXPECT_FALSE(exists("c/boot/TWIN.NEW"));
+  EXPECT_EQ(readFile("c/boot/SysSwap.dat"), "new");
+}
+
+// A reader that opens the target again and again during repeated replacements finds it every
+// time, and always whole: the old contents or the new, never a part or nothing.
+TEST_F(HostFilesTest, ReplaceFileIsAtomic) {
+  const std::string first(50000, 'a'), second(70000, 'b');
+  writeFile("c/boot/SysSwap.dat", first);
+  HostDrives d({{'C', at("c")}});
+  HostFiles f(d);
+  std::atomic<bool> stop{false};
+  std::atomic<unsigned long> reads{0}, torn{0};
+  std::thread reader([&] {
+    while (!stop) {
+      const std::string seen = readFile("c/boot/SysSwap.dat");
+      if (seen != first && seen != second) ++torn;
+      ++reads;
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    const std::string& next = i % 2 ? first : second;
+    ASSERT_TRUE(f.openForWriting(Text("C:\\BOOT\\SYSSWAP.NEW"), 1).ok());
+    ASSERT_TRUE(f.write(1, next.data(), static_cast<unsigned>(next.size())).ok());
+    ASSERT_TRUE(f.closeFile(1).ok());
+    ASSERT_TRUE(f.replaceFile(Text("C:\\BOOT\\SYSSWAP.NEW"), Text("C:\\BOOT\\SYSSWAP.DAT")).ok());
+  }
+  stop = true;
+  reader.join();
+  printf("replaceFile: %lu reads during 300 replacements\n", reads.load());
+  EXPECT_GT(reads.load(), 0u);
+  EXPECT_EQ(torn.load(), 0u);
 }
 
 TEST(StatusFromErrno, MapsHostErrorsToDosNames) {

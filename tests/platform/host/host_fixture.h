@@ -2,19 +2,39 @@
 // helpers to make files, links and executable scripts, and an InterpreterOutput that records.
 #pragma once
 
+#include <dirent.h>
 #include <ftw.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/host/host_drives.h"
 #include "platform/host/interpreter_output.h"
+
+// The host path a resolved DOS path stands for, read back from its directory's descriptor:
+// the directory itself for a Directory, else the directory and the name; "" for NUL.
+inline std::string hostPathOf(const ResolvedPath& r) {
+  if (!r.directory.valid()) return std::string();
+  char link[64], target[PATH_MAX + 1];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", r.directory.get());
+  const ssize_t n = readlink(link, target, PATH_MAX);
+  if (n <= 0) return std::string();
+  std::string path(target, static_cast<size_t>(n));
+  if (r.kind == PathKind::Directory) return path;
+  return (path == "/" ? path : path + "/") + r.name;
+}
 
 class RecordingOutput final : public InterpreterOutput {
  public:
@@ -66,6 +86,29 @@ class HostTempDir : public ::testing::Test {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  // The names in a directory, to see that nothing was left beside a file.
+  std::set<std::string> names(const std::string& rel) const {
+    std::set<std::string> out;
+    DIR* d = opendir(at(rel).c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d))
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) out.insert(e->d_name);
+    closedir(d);
+    return out;
+  }
+  void makeFifo(const std::string& rel) { ASSERT_EQ(mkfifo(at(rel).c_str(), 0644), 0) << rel; }
+  // A listening socket's name in the file system (closed at once: the name stays).
+  void makeSocket(const std::string& rel) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = at(rel);
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << rel;
+    close(fd);
   }
   bool exists(const std::string& rel) const {
     struct stat st;
