@@ -17,7 +17,8 @@ struct DriveSpace {
 class TextFile {
  public:
   virtual Status openForReading(const Text& path, int channel) = 0;
-  // Creates the file, or empties an existing one.
+  // Creates the file, or empties an existing one. A platform may give the file its new contents
+  // only when the channel is closed whole, so that a failure part-way leaves the old file.
   virtual Status openForWriting(const Text& path, int channel) = 0;
   // Up to `capacity` bytes; `got` is 0 at the end of the file.
   virtual Status read(int channel, char* buffer, unsigned capacity, unsigned& got) = 0;
