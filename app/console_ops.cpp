@@ -35,16 +35,9 @@ void Runtime::writeText(const Text& text, bool lineEnd) {
 void Runtime::writeText(const char* text, bool lineEnd) { writeText(Text(text), lineEnd); }
 
 void Runtime::writeNumber(int16_t value, bool lineEnd) {
-  int32_t v = value;
+  const int32_t v = value;
   Text out(v < 0 ? "-" : " ");
-  if (v < 0) v = -v;
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v);
-  while (n) out.append(digits[--n]);
+  out.appendNumber(static_cast<uint32_t>(v < 0 ? -v : v));
   out.append(' ');
   writeText(out, lineEnd);
 }

@@ -14,8 +14,7 @@ void show(Runtime& rt, const Text& text) { writeAt(rt, kRow, kColumn, 7, 1, fitt
 
 void showSeconds(Runtime& rt, int16_t seconds) {
   Text line("Continuing in ");
-  if (seconds >= 10) line.append(static_cast<char>('0' + seconds / 10));
-  line.append(static_cast<char>('0' + seconds % 10));
+  line.appendNumber(static_cast<uint32_t>(seconds));
   line.append(" s - any key stops the count");
   show(rt, line);
 }

@@ -41,6 +41,18 @@ class Text {
     return true;
   }
   bool append(const Text& t) { return append(t.buf_, t.len_); }
+  // The value in decimal digits.
+  bool appendNumber(uint32_t value) {
+    char digits[10];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value);
+    while (n)
+      if (!append(digits[--n])) return false;
+    return true;
+  }
   void assign(const char* s) {
     clear();
     append(s);

@@ -42,16 +42,6 @@ bool isDriveLetter(const Text& t) {
 
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-void appendNumber(Text& out, uint32_t value) {
-  char digits[10];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value);
-  while (n) out.append(digits[--n]);
-}
-
 void appendShown(Text& out, const Text& value) {
   out.append(value.slice(0, kShownValue));
   if (value.length() > kShownValue) out.append("...");
@@ -122,9 +112,9 @@ class DriveBook {
       refusal.append(": ");
       refusal.append(dos_error::kDiskFull);
       refusal.append(" - ");
-      appendNumber(refusal, d.needed);
+      refusal.appendNumber(d.needed);
       refusal.append(" bytes needed, ");
-      appendNumber(refusal, d.space.freeBytes);
+      refusal.appendNumber(d.space.freeBytes);
       refusal.append(" free");
       return false;
     }
@@ -206,7 +196,7 @@ bool stackerBootDrive(const Program& p) {
 bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   const MenuEntry& e = p.menu.entry(entry);
   refusal.assign("Entry ");
-  appendNumber(refusal, static_cast<uint32_t>(entry));
+  refusal.appendNumber(static_cast<uint32_t>(entry));
   refusal.append(" (");
   refusal.append(e.title);
   refusal.append(")");

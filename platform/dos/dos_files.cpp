@@ -3,6 +3,7 @@
 // Relies on interrupt.h; a disk error the critical-error handler failed is named by AH=59h.
 #include "platform/dos/dos_files.h"
 
+#include "platform/dos/dos_output.h"
 #include "platform/dos/interrupt.h"
 
 namespace {
@@ -101,12 +102,7 @@ Status DosFiles::write(int channel, const char* data, unsigned length) {
   const uint16_t handle = handleOf(channel);
   if (handle == kClosed) return Status::failure(dos_error::kIllegalFunctionCall);
   if (length == 0) return Status();  // a write of 0 bytes would cut the file off here
-  CpuRegisters r;
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = static_cast<uint16_t>(length);
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(data));
-  callInterrupt<0x21>(r);
+  const CpuRegisters r = writeToHandle(handle, data, length);
   if (r.carry) return dosFailure(r.ax);
   if (r.ax < length) return Status::failure(dos_error::kDiskFull);
   return Status();
