@@ -27,6 +27,8 @@ hold afterwards. One INI file each (comments are whole lines starting with #):
     C:\BOOT\STACKER.SWX = absent
     # CR LF lines, each compared without blanks at its ends
     C:\BOOT\SYSSWAP.DAT = lines C | C:\BOOT\ | Cold Boot
+    # the file's bytes: these lines, each ended by CR LF, blanks and all
+    C:\BOOT\SYSSWAP.DAT = exactly C|C:\BOOT\|Cold Boot
 
     # any other section belongs to the suite that reads it, e.g. [freedos]
 """
@@ -83,6 +85,8 @@ def _file_expectation(path, text):
         return text, None
     if text.startswith("lines "):
         return "lines", [part.strip() for part in text[len("lines "):].split("|")]
+    if text.startswith("exactly "):
+        return "exactly", text[len("exactly "):].split("|")
     raise ScenarioError("%s: cannot read the expectation %r" % (path, text))
 
 

@@ -126,6 +126,8 @@ class FilesTest(unittest.TestCase):
             ({"C:\\CONFIG.SYS": ("unchanged", None)}, 0),
             ({"C:\\BOOT\\SYSSWAP.DAT": ("lines", ["C", "C:\\BOOT\\", ""])}, 0),
             ({"C:\\BOOT\\SYSSWAP.DAT": ("lines", ["C", "C:\\BOOT\\"])}, 1),
+            ({"C:\\BOOT\\SYSSWAP.DAT": ("exactly", ["C", "C:\\BOOT\\  ", ""])}, 0),
+            ({"C:\\BOOT\\SYSSWAP.DAT": ("exactly", ["C", "C:\\BOOT\\", ""])}, 1),
             ({"C:\\BOOT\\STACKER.SWX": ("absent", None)}, 0),
             ({"C:\\BOOT\\SYSSWAP.DAT": ("absent", None)}, 1),
             ({"C:\\AUTOEXEC._SB": ("same as", "C:\\BOOT\\NEW.BAT")}, 1),
