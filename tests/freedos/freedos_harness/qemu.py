@@ -59,7 +59,9 @@ class FreeDosPc:
                 "-qmp", "unix:%s,server=on,wait=off" % path,
                 "-action", "reboot=shutdown,shutdown=pause"]
         if hard_disk:
-            args += ["-drive", _drive_option(["if=ide", "index=0", "format=raw"], hard_disk)]
+            # On IDE, FreeDOS's disk start-up hangs now and then in the BIOS's ATA code (about
+            # one boot in fifteen); on virtio-blk it never did. DOS sees a hard disk either way.
+            args += ["-drive", _drive_option(["if=virtio", "format=raw"], hard_disk)]
         self.output_path = os.path.join(workdir, "qemu-output.txt")
         with open(self.output_path, "wb") as output:
             self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=output,
