@@ -12,6 +12,6 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 sanitized="${SYSSWAP_SANITIZE_BUILD_DIR:-build-asan}"
 cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSYSSWAP_SANITIZE=ON >/dev/null
 cmake --build "$sanitized" -j"$(nproc)"
-ctest --test-dir "$sanitized" --output-on-failure -j"$(nproc)" -E '^dos'
+ctest --test-dir "$sanitized" --output-on-failure -j"$(nproc)" -E '^(dos|freedos)'
 
 tools/fuzz-ci.sh

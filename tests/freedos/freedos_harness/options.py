@@ -7,6 +7,10 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     never = (A)bort | ^C
     # after an exit: the DOS prompt that must follow, the cursor shown after it
     prompt = A:\BOOT>
+    # at the boot prompt, after the SET lines and before SYSSWAP starts
+    before =
+        line A:\STACKER\STACKER
+        expect prompt A:\>
     # the PC's input for a scenario without a script, one that the headless runner does
     # not run; instead of the screens of the headless run, the steps say what to wait for
     steps =
@@ -18,7 +22,7 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
 
 Steps, one per line (# starts a comment line):
 
-    key NAME, line TEXT, flags HH  as in the script
+    key NAME, line TEXT, flags HH  as in the script; a line is typed, then its echo awaited
     sendkey NAME                   a key as QEMU names it, e.g. ctrl-c, ctrl-pause
     wait S                         S seconds pass (a fraction allowed)
     expect text TEXT               wait until a row of the screen holds TEXT
@@ -50,6 +54,7 @@ class FreeDosOptions:
     readonly: bool = False
     never: list = field(default_factory=list)
     prompt: object = None
+    before: list = field(default_factory=list)
     steps: object = None  # None: the scenario's script is the input
     after: list = field(default_factory=list)
 
@@ -107,6 +112,7 @@ def load(scenario):
     options.readonly = readonly == "yes"
     options.never = [t.strip() for t in section.pop("never", "").split("|") if t.strip()]
     options.prompt = section.pop("prompt", None)
+    options.before = parse_steps(section.pop("before", ""))
     if "steps" in section:
         options.steps = parse_steps(section.pop("steps"))
     options.after = parse_steps(section.pop("after", ""))
@@ -121,7 +127,8 @@ def load(scenario):
     letters = scenario.drive_letters()
     if "A" not in letters or not set(letters) <= set(DRIVES):
         raise ScenarioError("%s: the fixture holds drive A: and at most C: besides" % where)
-    screens = [s.value for s in options.after + (options.steps or []) if s.kind == "expect screen"]
+    steps = options.before + (options.steps or []) + options.after
+    screens = [s.value for s in steps if s.kind == "expect screen"]
     if screens and scenario.events is None:
         raise ScenarioError("%s: expect screen needs a script run by the headless runner" % where)
     return options

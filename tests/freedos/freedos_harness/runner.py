@@ -200,10 +200,19 @@ class FreeDosRun:
             time.sleep(value)
         # a `screen` of the script was compared at the start of its group
 
+    def _type_line(self, text):
+        """Types a line and Enter, and waits until its echo shows: the keys have been taken,
+        so a prompt seen next is a new one."""
+        def rows_with_text(screen):
+            return sum(text in screen.text_row(r) for r in range(1, ROWS + 1))
+        before = rows_with_text(self._look())
+        self._do("line", text)
+        self._wait_for("the echo of %r" % text, lambda s: rows_with_text(s) > before)
+
     def _type_command(self, line):
-        """Types a DOS command line at the prompt and waits until the prompt is back."""
+        """Types a DOS command line at the boot drive's prompt."""
         self._expect_prompt(BOOT_PROMPT)
-        self._do("line", line)
+        self._type_line(line)
 
     def _start(self):
         self._wait_for("DOS to start", lambda s: self._at_prompt(BOOT_PROMPT), BOOT_TIMEOUT)
@@ -212,6 +221,7 @@ class FreeDosRun:
             settings.append(("SYSSWAP", self.scenario.sysswap))
         for name, value in settings:
             self._type_command("SET %s=%s" % (name, value))
+        self._steps(self.options.before)
         self._type_command(SYSSWAP_PATH[:-4])
 
     def _steps(self, steps):
@@ -228,6 +238,8 @@ class FreeDosRun:
                 self._expect_prompt(step.value)
             elif step.kind == "keep":
                 self._keep(step)
+            elif step.kind == "line":
+                self._type_line(step.value)
             else:
                 self._do(step.kind, step.value)
 
