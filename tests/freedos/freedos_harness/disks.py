@@ -5,7 +5,6 @@ import shutil
 import subprocess
 
 HARD_DISK_SECTORS = 20480  # 10 MB: 20480 sectors of 512 bytes on 320 tracks of 2 heads
-DRIVES = ("A", "C")        # the floppy the PC boots from, the hard disk
 
 
 class DiskError(Exception):
