@@ -40,8 +40,9 @@ def missing_needs(image):
 
 
 def load(name):
-    loaded = scenario.load(os.path.join(HERE, "scenarios", name + ".ini"),
-                           os.path.join(HERE, "fixtures"), script_required=False)
+    """A scenario by its name in scenarios/, or by the path of its file (faults/...)."""
+    path = name if name.endswith(".ini") else os.path.join(HERE, "scenarios", name + ".ini")
+    loaded = scenario.load(path, os.path.join(HERE, "fixtures"), script_required=False)
     return loaded, options.load(loaded)
 
 
@@ -53,7 +54,8 @@ def main():
     parser.add_argument("--image", help="the FreeDOS boot floppy (default: see above)")
     parser.add_argument("--work", help="directory for the runs (default: a temporary one)")
     parser.add_argument("--keep", action="store_true", help="keep the run directories")
-    parser.add_argument("names", nargs="*", help="scenarios to run (default: all)")
+    parser.add_argument("names", nargs="*",
+                        help="scenarios to run, by name or by file (default: all of scenarios/)")
     args = parser.parse_args()
 
     image = image_path(args.image)
@@ -77,7 +79,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     failed = 0
     for name in names:
-        workdir = os.path.join(work, name)
+        workdir = os.path.join(work, os.path.splitext(os.path.basename(name))[0])
         shutil.rmtree(workdir, ignore_errors=True)
         os.makedirs(workdir)
         started = time.monotonic()

@@ -149,13 +149,20 @@ class FreeDosRun:
                 raise RunFailed("%r showed on the screen" % text)
         return self.screen
 
-    def _wait_for(self, what, fits, timeout=SCREEN_TIMEOUT):
-        """Reads the screen until fits(screen) is true; a restart meanwhile is a failure."""
+    def _wait_for(self, what, fits, timeout=SCREEN_TIMEOUT, settle=True):
+        """Reads the screen until fits(screen) holds, with `settle` on two readings in a row:
+        the second gives the program the moment it takes after drawing to get to its key
+        read (keys that come sooner are typed ahead). A restart meanwhile is a failure."""
         deadline = time.monotonic() + timeout
+        fitted = False
         while True:
             screen = self._look()
             if fits(screen):
-                return screen
+                if fitted or not settle:
+                    return screen
+                fitted = True
+            else:
+                fitted = False
             if self.pc.restart_time() is not None:
                 raise RunFailed("the PC restarted while waiting for %s" % what)
             if time.monotonic() > deadline:
@@ -207,7 +214,8 @@ class FreeDosRun:
             return sum(text in screen.text_row(r) for r in range(1, ROWS + 1))
         before = rows_with_text(self._look())
         self._do("line", text)
-        self._wait_for("the echo of %r" % text, lambda s: rows_with_text(s) > before)
+        self._wait_for("the echo of %r" % text, lambda s: rows_with_text(s) > before,
+                       settle=False)
 
     def _type_command(self, line):
         """Types a DOS command line at the boot drive's prompt."""
