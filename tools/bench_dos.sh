@@ -1,7 +1,9 @@
 #!/bin/sh
 # Benchmark of the DOS program (figures only, no pass or fail): the size of SYSSWAP.COM, the
-# memory block it keeps while a child program runs, and how deep its stack went in two runs in
-# a headless DOSBox (SWPROBE.COM, the same program measuring its stack; needs dosbox).
+# memory block it keeps while a child program runs, the same measured on FreeDOS in QEMU with the
+# time from Enter to the restart (tests/freedos/bench.py; needs the FreeDOS image, qemu and
+# mtools), and how deep its stack went in two runs in a headless DOSBox (SWPROBE.COM, the same
+# program measuring its stack; needs dosbox).
 # usage: tools/bench_dos.sh [BUILD_DIR]     (default: build-dos beside this script's folder)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +12,7 @@ dos=$build/platform/dos
 
 cmake -S "$root" -B "$build" > /dev/null
 cmake --build "$build" --target sysswap_com sysswap_stack_probe_com stacker_com feedkeys_com \
-  > /dev/null
+  memfree_com > /dev/null
 
 # symbol NAME: a value from the map file of SYSSWAP.COM, in decimal.
 symbol() {
@@ -30,6 +32,8 @@ echo "  stack reserved:           $stack bytes"
 echo "Memory kept while a child runs (block from the PSP, after the INT 21h AH=4Ah shrink):"
 echo "                            $paragraphs paragraphs = $((paragraphs * 16)) bytes"
 echo "STACKER.COM file:           $(wc -c < "$dos/STACKER.COM") bytes"
+python3 "$root/tests/freedos/bench.py" --sysswap-com "$dos/SYSSWAP.COM" \
+  --probe-com "$build/tests/dos/MEMFREE.COM"
 
 if ! command -v dosbox > /dev/null; then
   echo "Stack depth: dosbox is not installed, not measured"

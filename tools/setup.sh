@@ -7,7 +7,7 @@
 set -e
 demo_packages="build-essential cmake g++ libncurses-dev"
 test_packages="libgtest-dev googletest libc6-dev-i386 clang libclang-rt-dev python3 tmux dialog
-  dosbox xvfb xdotool"
+  dosbox xvfb xdotool qemu-system-x86 mtools"
 case "$*" in
   "") packages=$demo_packages ;;
   --test) packages="$demo_packages $test_packages" ;;

@@ -13,6 +13,6 @@ sanitized="${SYSSWAP_SANITIZE_BUILD_DIR:-build-asan}"
 cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSYSSWAP_SANITIZE=ON \
   -DSYSSWAP_TESTS_REQUIRED=ON >/dev/null
 cmake --build "$sanitized" -j"$(nproc)"
-ctest --test-dir "$sanitized" --output-on-failure -j"$(nproc)" -E '^dos'
+ctest --test-dir "$sanitized" --output-on-failure -j"$(nproc)" -E '^(dos|freedos)'
 
 tools/fuzz-ci.sh

@@ -8,12 +8,15 @@
 
 namespace {
 constexpr uint16_t kFailedByCriticalError = 0x53;
+constexpr uint16_t kAccessDenied = 0x05;
 constexpr uint16_t kNoSuchFile = 0x02;
 constexpr uint16_t kNoSuchDrive = 0xFFFF;  // AH=36h's answer for a drive that is not there
 
 // The DOS error code (AX after a call with CF set) as the program names it.
 Status dosFailure(uint16_t code) {
-  if (code == kFailedByCriticalError) {
+  // After the critical-error handler's Fail, MS-DOS returns 53h and FreeDOS 05h; either way
+  // AH=59h then names the disk error (a genuine 05h stays 05h there).
+  if (code == kFailedByCriticalError || code == kAccessDenied) {
     CpuRegisters extended;
     extended.ax = 0x5900;  // get extended error: what the critical-error handler was told
     callInterrupt<0x21>(extended);

@@ -14,7 +14,8 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from dosbox_harness import runner, scenario  # noqa: E402
+from dosbox_harness import runner  # noqa: E402
+from scenario_harness import scenario  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP = 77

@@ -1,5 +1,5 @@
 """Cutting a 640x400 text-mode screenshot into the 8x16 pixel blocks of its cells."""
-from .screen import COLUMNS, ROWS
+from scenario_harness.screen import COLUMNS, ROWS
 
 CELL_WIDTH = 8
 CELL_HEIGHT = 16

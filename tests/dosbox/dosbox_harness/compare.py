@@ -4,30 +4,10 @@ Only what the pixels can show is compared: characters that look alike are equal,
 whose colours are equal is compared by its colour alone, a blinking cell may show its
 background only, and one cell may carry the cursor over its lines 13-14.
 """
-from dataclasses import dataclass
+from scenario_harness.compare import CellDifference
+from scenario_harness.screen import COLUMNS, ROWS, split_attribute
 
-from . import cp437
 from .decode import ALL_CHARS
-from .screen import COLUMNS, ROWS, split_attribute
-
-
-@dataclass(frozen=True)
-class CellDifference:
-    row: int
-    column: int
-    expected_char: int
-    expected_attr: int
-    seen: str
-    text_differs: bool
-    attribute_differs: bool
-
-    def __str__(self):
-        what = " and ".join(part for part, differs in (("text", self.text_differs),
-                                                      ("attribute", self.attribute_differs))
-                            if differs) or "a second cursor-like mark"
-        return "row %2d column %2d: expected %r attribute %02X, seen %s (%s differs)" % (
-            self.row, self.column, cp437.TO_UNICODE[self.expected_char], self.expected_attr,
-            self.seen, what)
 
 
 def _fits(reading, char, fg, bg):
@@ -63,10 +43,3 @@ def compare(expected, decoded):
     if len(cursor_cells) > 1:  # there is only one cursor
         differences = sorted(differences + cursor_cells, key=lambda d: (d.row, d.column))
     return differences
-
-
-def format_differences(differences, limit=30):
-    lines = [str(d) for d in differences[:limit]]
-    if len(differences) > limit:
-        lines.append("... and %d more cells" % (len(differences) - limit))
-    return "\n".join(lines)

@@ -7,9 +7,11 @@ foreground. Glyphs that are each other's inverse give two readings with swapped 
 """
 from dataclasses import dataclass
 
-from . import cp437, png
+from scenario_harness import cp437
+from scenario_harness.screen import COLUMNS
+
+from . import png
 from .cells import CURSOR_BITS, FULL, OUTSIDE_CURSOR, cell_blocks, mask_of
-from .screen import COLUMNS
 
 ALL_CHARS = frozenset(range(256))
 

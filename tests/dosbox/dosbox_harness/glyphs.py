@@ -3,9 +3,10 @@
 The harness shows every character twice, in two different colour pairs, and reads each
 glyph's 8x16 bitmap back from a screenshot; nothing of the emulator's font is kept.
 """
+from scenario_harness.screen import CELLS, Screen
+
 from . import png
 from .cells import OUTSIDE_CURSOR, cell_blocks, mask_of
-from .screen import CELLS, Screen
 
 _FIRST_COPY = 0          # character c in cell c (rows 1-4)
 _SECOND_COPY = 6 * 80    # and again in cell 480 + c (rows 7-10)

@@ -1,24 +1,22 @@
 """Runs one scenario with the headless runner and in DOSBox, and says what did not match."""
 import os
 import shutil
-import stat
-import subprocess
 import time
 from dataclasses import dataclass
 
-from . import compare, decode, dosprog, files, glyphs, script, transcript
+from scenario_harness import files, headless, script
+from scenario_harness.compare import format_differences
+from scenario_harness.scenario import host_path
+from scenario_harness.screen import split_attribute
+
+from . import compare, decode, dosprog, glyphs, keys
 from .display import VirtualDisplay
 from .dosbox import DosBox, DosBoxError
-from .scenario import host_path
-from .screen import split_attribute
 
-HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-HOST_STACKER = os.path.join(HERE, "stacker_host.sh")
 TOOLS_DRIVE = "Y"              # the harness's programs and SYSSWAP.COM
 POINTER_HOME = (320, 200)      # the middle of the 640x400 window
 SCREEN_TIMEOUT = 20            # seconds for DOSBox to show a screen the headless run showed
 RUN_TIMEOUT = 240              # seconds for a whole DOSBox run
-_FLAGS_CLEARED = ("poke", "0000:0417 00")
 
 
 @dataclass
@@ -45,9 +43,12 @@ def run_scenario(scenario, tools, workdir, readme_path=None):
         files.copy_fixture(scenario.fixture, letters, root)
     stand_ins = _place_stacker(scenario, tools, headless_root, dosbox_root)
 
-    with open(os.path.join(workdir, "script.txt"), "w") as f:
+    script_path = os.path.join(workdir, "script.txt")
+    with open(script_path, "w") as f:
         f.write(script.synchronised_text(scenario.events))
-    record = _run_headless(scenario, tools, workdir, headless_root, letters)
+    # DOSBox always has a mouse driver, so the headless PC has one too
+    record = headless.run(scenario, tools.headless, script_path, headless_root, letters,
+                          "present", os.path.join(workdir, "headless-transcript.txt"))
     if record.end != scenario.end:
         failures.append("the headless run ended with %r, expected %r" % (record.end, scenario.end))
 
@@ -65,36 +66,14 @@ def run_scenario(scenario, tools, workdir, readme_path=None):
 def _place_stacker(scenario, tools, headless_root, dosbox_root):
     """Puts the stand-in Stacker utility into both drive sets: STACKER.COM for DOSBox and a
     host script for the headless runner. Returns their paths, which differ by design."""
-    if not scenario.stacker:
+    host_script = headless.place_stacker(scenario, headless_root)
+    if host_script is None:
         return set()
-    directory = scenario.stacker.rstrip("\\")
-    dos_com = host_path(dosbox_root, directory + "\\STACKER.COM")
-    host_script = host_path(headless_root, directory + "\\STACKER")
-    for path in (dos_com, host_script):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-    shutil.copyfile(tools.stacker_com, dos_com)
-    shutil.copyfile(HOST_STACKER, host_script)
-    os.chmod(host_script, os.stat(host_script).st_mode | stat.S_IXUSR)
-    return {(directory + "\\STACKER.COM").upper(), (directory + "\\STACKER").upper()}
-
-
-def _run_headless(scenario, tools, workdir, root, letters):
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith("SYSSWAP") and k not in ("COMSPEC",)}
-    env.update(("SYSSWAP_DRIVE_%s" % letter, os.path.join(root, letter)) for letter in letters)
-    if scenario.sysswap is not None:
-        env["SYSSWAP"] = scenario.sysswap
-    env.update(scenario.environment)
-    # DOSBox always has a mouse driver, so the headless PC has one too
-    result = subprocess.run([tools.headless, "--mouse", "present",
-                             os.path.join(workdir, "script.txt")],
-                            env=env, capture_output=True, timeout=120)
-    with open(os.path.join(workdir, "headless-transcript.txt"), "wb") as f:
-        f.write(result.stdout)
-    if result.returncode != 0:
-        raise transcript.TranscriptError("sysswap-headless failed (%d): %s"
-                                         % (result.returncode, result.stderr.decode()))
-    return transcript.parse(result.stdout.decode("utf-8"))
+    dos_com = scenario.stacker.rstrip("\\") + "\\STACKER.COM"
+    path = host_path(dosbox_root, dos_com)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copyfile(tools.stacker_com, path)
+    return {dos_com.upper(), host_script}
 
 
 class DosBoxRun:
@@ -128,14 +107,12 @@ class DosBoxRun:
         try:
             self.box = DosBox(*self.dosbox_args)
             self._learn_glyphs()
-            for number, group in enumerate(script.groups(self.scenario.events), 1):
-                if number > len(self.record.screens):
-                    break  # the headless run ended before this input
-                self._expect(self.record.screens[number - 1], "screen %d" % number)
-                self._save_readme_image(number)
-                if _FLAGS_CLEARED in self.record.before_screen[number - 1]:
-                    self.lock_flags = 0  # the program switched the locks off
-                for event in group:
+            for step in script.replay(self.scenario.events, self.record):
+                self._expect(step.screen, "screen %d" % step.number)
+                self._save_readme_image(step.number)
+                if step.locks_cleared:
+                    self.lock_flags = 0
+                for event in step.events:
                     self._do(event)
             self._finish()
         except (RunFailed, DosBoxError) as error:
@@ -174,7 +151,7 @@ class DosBoxRun:
                 break
             time.sleep(0.05)
         raise RunFailed("%s differs from the headless run in %d cells (last shot %s):\n%s"
-                        % (what, len(differences), shot, compare.format_differences(differences)))
+                        % (what, len(differences), shot, format_differences(differences)))
 
     def _save_readme_image(self, number):
         if self.readme_path is None or self.scenario.readme_image != number:
@@ -192,11 +169,11 @@ class DosBoxRun:
     def _do(self, event):
         box = self.box
         if event.kind == "key":
-            box.keys(script.keysyms_for_key(event.value))
+            box.keys(keys.keysyms_for_key(event.value))
         elif event.kind == "line":
-            box.keys(script.keysyms_for_line(event.value))
+            box.keys(keys.keysyms_for_line(event.value))
         elif event.kind == "flags":
-            box.keys(script.lock_keysyms(self.lock_flags, event.value))
+            box.keys(keys.lock_keysyms(self.lock_flags, event.value))
             self.lock_flags = event.value
         elif event.kind == "motion":
             x, y = box.pointer
@@ -205,7 +182,7 @@ class DosBoxRun:
             box.move_pointer(x, y + event.value)
         elif event.kind == "buttons":
             if event.value:
-                box.click(script.x_buttons(event.value))
+                box.click(keys.x_buttons(event.value))
         elif event.kind == "wait":
             time.sleep(event.value)
         # a `screen` at the start of a group has been compared already

@@ -14,10 +14,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from dosbox_harness import compare, decode, dosprog, glyphs, script  # noqa: E402
+from dosbox_harness import compare, decode, dosprog, glyphs, keys  # noqa: E402
 from dosbox_harness.display import VirtualDisplay  # noqa: E402
 from dosbox_harness.dosbox import DosBox  # noqa: E402
-from dosbox_harness.screen import CELLS, Screen  # noqa: E402
+from scenario_harness.compare import format_differences  # noqa: E402
+from scenario_harness.screen import CELLS, Screen  # noqa: E402
 
 TOOLS = ("dosbox", "Xvfb", "xdotool")
 
@@ -125,12 +126,12 @@ class InDosBox(unittest.TestCase):
     def test_keys_arrive_as_the_bios_reports_them(self):
         self.start(key_echo_program())
         presses = [
-            (script.keysyms_for_line("Az:\\|~ "),
+            (keys.keysyms_for_line("Az:\\|~ "),
              "1E41 2C7A 273A 2B5C 2B7C 297E 3920 1C0D"),
-            (script.keysyms_for_key("UP") + script.keysyms_for_key("KPDOWN"), "48E0 5000"),
-            (script.lock_keysyms(0x00, 0x20) + script.keysyms_for_key("KPUP"), "4838"),
-            (script.lock_keysyms(0x20, 0x40) + script.keysyms_for_key("DOWN")
-             + script.keysyms_for_key("F3") + script.keysyms_for_key("PGDN") + ["a"],
+            (keys.keysyms_for_key("UP") + keys.keysyms_for_key("KPDOWN"), "48E0 5000"),
+            (keys.lock_keysyms(0x00, 0x20) + keys.keysyms_for_key("KPUP"), "4838"),
+            (keys.lock_keysyms(0x20, 0x40) + keys.keysyms_for_key("DOWN")
+             + keys.keysyms_for_key("F3") + keys.keysyms_for_key("PGDN") + ["a"],
              "50E0 3D00 51E0 1E41"),
         ]
         self.box.keys(sum((keys for keys, _ in presses), []))
@@ -139,7 +140,7 @@ class InDosBox(unittest.TestCase):
         deadline = time.monotonic() + 20
         while self.differences(expected) and time.monotonic() < deadline:
             time.sleep(0.2)
-        self.assertEqual(compare.format_differences(self.differences(expected)), "")
+        self.assertEqual(format_differences(self.differences(expected)), "")
         self.box.keys(["Escape"], may_end=True)
         self.box.wait_until_ended()
 

@@ -3,7 +3,7 @@ rendered with a given glyph table."""
 import struct
 import zlib
 
-from dosbox_harness.screen import COLUMNS, ROWS, split_attribute
+from scenario_harness.screen import COLUMNS, ROWS, split_attribute
 
 
 def _chunk(kind, body):

@@ -9,7 +9,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from dosbox_harness import compare, decode, glyphs, png  # noqa: E402
-from dosbox_harness.screen import CELLS, Screen  # noqa: E402
+from scenario_harness.screen import CELLS, Screen  # noqa: E402
 from unit.pictures import render, write_png  # noqa: E402
 
 FULL = (1 << 128) - 1

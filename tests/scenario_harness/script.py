@@ -1,35 +1,22 @@
-"""The headless runner's input script, and how each of its events is done in DOSBox.
+"""The headless runner's input script, and how it is replayed against a transcript.
 
 The headless runner applies a script's events each time the program waits for input, up to
-and including the next key, line or wait. Each such group is one step here too: the
-harness waits until DOSBox shows the screen that the headless runner printed at the start
-of the group, then does the group's events.
+and including the next key, line or wait. Each such group is one step in an emulator too:
+the harness waits until the emulator shows the screen that the headless runner printed at the
+start of the group, then does the group's events. How an event is typed is each harness's own.
 """
 from dataclasses import dataclass
 
 INPUT_KINDS = ("key", "line", "wait")
 
-_NAMED_KEYS = {
-    "UP": "Up", "DOWN": "Down", "KPUP": "KP_Up", "KPDOWN": "KP_Down",
-    "LEFT": "Left", "RIGHT": "Right", "HOME": "Home", "END": "End",
-    "PGUP": "Prior", "PGDN": "Next", "ENTER": "Return", "ESC": "Escape",
-    "TAB": "Tab", "BACKSPACE": "BackSpace",
-}
-_NAMED_KEYS.update(("F%d" % n, "F%d" % n) for n in range(1, 11))
+NAMED_KEYS = ("UP", "DOWN", "KPUP", "KPDOWN", "LEFT", "RIGHT", "HOME", "END", "PGUP", "PGDN",
+              "ENTER", "ESC", "TAB", "BACKSPACE") + tuple("F%d" % n for n in range(1, 11))
 
-_UNSHIFTED = {" ": "space", "-": "minus", "=": "equal", "[": "bracketleft",
-              "]": "bracketright", ";": "semicolon", "'": "apostrophe", "`": "grave",
-              "\\": "backslash", ",": "comma", ".": "period", "/": "slash"}
-# Shifted characters of a US keyboard and the key they share; X events sent to a window
-# lose the shift state, so the shift goes with each key.
-_SHIFTED = {"!": "1", "@": "2", "#": "3", "$": "4", "%": "5", "^": "6", "&": "7", "*": "8",
-            "(": "9", ")": "0", "_": "minus", "+": "equal", "{": "bracketleft",
-            "}": "bracketright", ":": "semicolon", '"': "apostrophe", "~": "grave",
-            "|": "backslash", "<": "comma", ">": "period", "?": "slash"}
-
-# X pointer buttons for the mouse driver's button word (bit 0 left, 1 right, 2 middle)
-_X_BUTTONS = ((1, 1), (2, 3), (4, 2))
-LOCK_KEYS = {0x20: "Num_Lock", 0x40: "Caps_Lock"}
+# The lock bits of the keyboard state byte that a `flags` event may change, by key.
+LOCK_BITS = {0x20: "Num Lock", 0x40: "Caps Lock"}
+# The program writes 00h to the keyboard state byte at every drawing of the menu: the locks
+# are off again from then on.
+FLAGS_CLEARED = ("poke", "0000:0417 00")
 
 
 class ScriptError(Exception):
@@ -64,7 +51,7 @@ def parse(text):
         args = rest.split()
         if word == "key" and rest == " ":
             events.append(Event("key", " ", line))  # the blank key
-        elif word == "key" and len(args) == 1 and (args[0] in _NAMED_KEYS or len(args[0]) == 1):
+        elif word == "key" and len(args) == 1 and (args[0] in NAMED_KEYS or len(args[0]) == 1):
             events.append(Event("key", args[0], line))
         elif word == "line":
             events.append(Event("line", rest, line))
@@ -112,34 +99,27 @@ def synchronised_text(events):
     return "\n".join(lines) + "\n"
 
 
-def keysyms_for_key(name):
-    if name in _NAMED_KEYS:
-        return [_NAMED_KEYS[name]]
-    return [keysym_for_character(name)]
+@dataclass(frozen=True)
+class Step:
+    number: int           # 1-based, as the screen it waits for
+    screen: object        # the screen the headless run showed when the program waited
+    locks_cleared: bool   # the program switched the lock keys off before that screen
+    events: list
 
 
-def keysym_for_character(char):
-    if char.isascii() and (char.isdigit() or char.islower()):
-        return char
-    if char.isascii() and char.isupper():
-        return "shift+" + char.lower()
-    if char in _UNSHIFTED:
-        return _UNSHIFTED[char]
-    if char in _SHIFTED:
-        return "shift+" + _SHIFTED[char]
-    raise ScriptError("no key types %r" % char)
+def replay(events, record):
+    """The steps of a script against the transcript of its headless run (synchronised_text),
+    up to where the headless run ended."""
+    for number, group in enumerate(groups(events), 1):
+        if number > len(record.screens):
+            return  # the headless run ended before this input
+        yield Step(number, record.screens[number - 1],
+                   FLAGS_CLEARED in record.before_screen[number - 1], group)
 
 
-def keysyms_for_line(text):
-    return [keysym_for_character(c) for c in text] + ["Return"]
-
-
-def lock_keysyms(old_flags, new_flags):
-    """The lock keys to press to go from one keyboard state byte to another."""
-    if new_flags & ~0x60:
+def lock_changes(old_flags, new_flags):
+    """The lock bits to toggle (press the lock key of) to go from one keyboard state byte to
+    another, lowest first."""
+    if new_flags & ~sum(LOCK_BITS):
         raise ScriptError("flags %02X: only Num Lock (20) and Caps Lock (40) can be set" % new_flags)
-    return [key for bit, key in sorted(LOCK_KEYS.items()) if (old_flags ^ new_flags) & bit]
-
-
-def x_buttons(word):
-    return [x for bit, x in _X_BUTTONS if word & bit]
+    return [bit for bit in sorted(LOCK_BITS) if (old_flags ^ new_flags) & bit]

@@ -13,8 +13,9 @@ hold afterwards. One INI file each (comments are whole lines starting with #):
     stacker = C:\STACKER
     # the transcript's last line: exit 0, restart warm, restart cold or end of script
     end = restart cold
-    # optional: the screenshot of this screen (1-based) is the README picture
+    # optional: the screenshot of this screen (1-based) is the README picture (DOSBox)
     readme_image = 1
+    # the headless runner's script, done in the emulator too
     script =
         key DOWN
         key ENTER
@@ -26,6 +27,10 @@ hold afterwards. One INI file each (comments are whole lines starting with #):
     C:\BOOT\STACKER.SWX = absent
     # CR LF lines, each compared without blanks at its ends
     C:\BOOT\SYSSWAP.DAT = lines C | C:\BOOT\ | Cold Boot
+    # the file's bytes: these lines, each ended by CR LF, blanks and all
+    C:\BOOT\SYSSWAP.DAT = exactly C|C:\BOOT\|Cold Boot
+
+    # any other section belongs to the suite that reads it, e.g. [freedos]
 """
 import configparser
 import os
@@ -49,9 +54,10 @@ class Scenario:
     environment: dict
     stacker: object       # DOS directory of the stand-in Stacker utility, or None
     end: str
-    events: list
+    events: object        # the script's events; None for a scenario without a script
     readme_image: object  # 1-based screen number, or None
     files: dict = field(default_factory=dict)  # DOS path -> (kind, argument)
+    sections: dict = field(default_factory=dict)  # a suite's own sections: name -> {key: text}
 
     def drive_letters(self):
         return sorted(d.upper() for d in os.listdir(self.fixture)
@@ -79,10 +85,14 @@ def _file_expectation(path, text):
         return text, None
     if text.startswith("lines "):
         return "lines", [part.strip() for part in text[len("lines "):].split("|")]
+    if text.startswith("exactly "):
+        return "exactly", text[len("exactly "):].split("|")
     raise ScenarioError("%s: cannot read the expectation %r" % (path, text))
 
 
-def load(path, fixtures_dir):
+def load(path, fixtures_dir, script_required=True):
+    """Reads a scenario file. Sections other than [scenario] and [files] are kept as they are
+    for the suite that reads them; without `script_required`, a scenario may have no script."""
     parser = configparser.ConfigParser(delimiters=("=",), interpolation=None,
                                        comment_prefixes=("#",))
     parser.optionxform = str
@@ -94,7 +104,7 @@ def load(path, fixtures_dir):
         fixture = os.path.join(fixtures_dir, main["fixture"])
         end = main["end"]
         description = main["description"]
-        script_text = main["script"]
+        script_text = main["script"] if script_required else main.get("script")
     except KeyError as missing:
         raise ScenarioError("%s: missing %s" % (path, missing)) from None
     if not os.path.isdir(fixture):
@@ -108,11 +118,13 @@ def load(path, fixtures_dir):
             if not sep:
                 raise ScenarioError("%s: environment line %r has no =" % (path, line))
             environment[key.upper()] = value
-    try:
-        events = script.parse(script_text)
-        script.groups(events)
-    except script.ScriptError as error:
-        raise ScenarioError("%s: %s" % (path, error)) from None
+    events = None
+    if script_text is not None:
+        try:
+            events = script.parse(script_text)
+            script.groups(events)
+        except script.ScriptError as error:
+            raise ScenarioError("%s: %s" % (path, error)) from None
     readme = main.get("readme_image")
     scenario = Scenario(
         name=name, description=description, fixture=fixture, sysswap=main.get("sysswap"),
@@ -121,4 +133,7 @@ def load(path, fixtures_dir):
     if parser.has_section("files"):
         for dos_path, text in parser["files"].items():
             scenario.files[dos_path] = _file_expectation(dos_path, text)
+    for section in parser.sections():
+        if section not in ("scenario", "files"):
+            scenario.sections[section] = dict(parser[section].items())
     return scenario

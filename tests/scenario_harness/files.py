@@ -66,6 +66,10 @@ def check_expectations(expectations, root, fixture, where):
             if _lines(content) != argument:
                 failures.append("%s: %s holds %r, expected the lines %s"
                                 % (where, dos_path, content, argument))
+        elif kind == "exactly":
+            wanted = "".join(line + "\r\n" for line in argument).encode("cp437")
+            if content != wanted:
+                failures.append("%s: %s holds %r, expected %r" % (where, dos_path, content, wanted))
         else:
             source = host_path(fixture, argument if kind == "same as" else dos_path)
             with open(source, "rb") as f:

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Figures of SYSSWAP.COM measured on FreeDOS in QEMU, for tools/bench_dos.sh (figures only,
+no pass or fail): its size on the disk, the largest free block a program sees at the prompt,
+under a second COMMAND.COM and under the COMMAND.COM that SysSWAP runs its COPYs in (the probe
+MEMFREE.COM standing in for the Stacker utility), and the time from the Enter key to the
+restart. Without the FreeDOS image or QEMU it says so and measures nothing."""
+import argparse
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from freedos_harness import options, runner  # noqa: E402
+from run_scenarios import image_path, missing_needs  # noqa: E402
+from scenario_harness import scenario  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--sysswap-com", required=True)
+    parser.add_argument("--probe-com", required=True, help="MEMFREE.COM")
+    parser.add_argument("--image", help="the FreeDOS boot floppy")
+    args = parser.parse_args()
+    image = image_path(args.image)
+    missing = missing_needs(image)
+    if missing:
+        print("FreeDOS figures: not measured, this machine lacks %s" % "; ".join(missing))
+        return 0
+    loaded = scenario.load(os.path.join(HERE, "bench", "figures.ini"),
+                           os.path.join(HERE, "fixtures"), script_required=False)
+    tools = runner.Tools(image, os.path.abspath(args.sysswap_com),
+                         os.path.abspath(args.probe_com), headless=None)
+    with tempfile.TemporaryDirectory(prefix="sysswap-freedos-bench-") as work:
+        outcome = runner.run_scenario(loaded, options.load(loaded), tools, work)
+        drive = os.path.join(work, "freedos-drives", "A")
+        log = os.path.join(drive, "MEMFREE.TXT")
+        free = []
+        if os.path.isfile(log):
+            with open(log, "rb") as f:
+                free = [int(line.split()[3]) for line in f.read().decode("ascii").splitlines()]
+        size = os.path.getsize(os.path.join(drive, "SYSSWAP.COM"))
+    if outcome.failures or len(free) != 3:
+        print("FreeDOS figures: the run went wrong:\n  " + "\n  ".join(outcome.failures))
+        return 1
+    prompt, second, under_sysswap = free
+    print("On FreeDOS (QEMU, %s):" % os.path.basename(image))
+    print("  SYSSWAP.COM on the disk:            %d bytes" % size)
+    print("  largest free block for a program")
+    print("    started at the prompt:            %d bytes" % prompt)
+    print("    started by COMMAND /C:            %d bytes" % second)
+    print("    started by SysSWAP's COMMAND.COM: %d bytes (where its COPYs run)" % under_sysswap)
+    print("  kept by SysSWAP meanwhile:          %d bytes" % (second - under_sysswap))
+    print("  Enter to the restart:               %.1f s (the 3-second wait included)"
+          % outcome.enter_to_restart)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,134 @@
+r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optional):
+
+    [freedos]
+    # the boot floppy is write-protected (QEMU's readonly=on)
+    readonly = yes
+    # texts that must never show on the screen, looked for at every reading of it
+    never = (A)bort | ^C
+    # after an exit: the DOS prompt that must follow, the cursor shown after it
+    prompt = A:\BOOT>
+    # at the boot prompt, after the SET lines and before SYSSWAP starts
+    before =
+        line A:\STACKER\STACKER
+        expect prompt A:\>
+    # the PC's input for a scenario without a script, one that the headless runner does
+    # not run; instead of the screens of the headless run, the steps say what to wait for
+    steps =
+        expect text 1 . Office network and printer
+        key ENTER
+    # what follows the run's end: after a restart the new boot, after an exit the prompt
+    after =
+        expect text AUTOEXEC.BAT of GAMES is in force
+
+Steps, one per line (# starts a comment line):
+
+    key NAME, line TEXT, flags HH  as in the script; a line is typed, then its echo awaited
+    sendkey NAME                   a key as QEMU names it, e.g. ctrl-c, ctrl-pause
+    wait S                         S seconds pass (a fraction allowed)
+    expect text TEXT               wait until a row of the screen holds TEXT
+    expect screen N                wait until the screen is screen N of the headless run
+    expect row R HH PATTERN        wait until row R without its blanks at the end matches
+                                   the regular expression PATTERN whole, in attribute HH
+    expect prompt TEXT             wait until the cursor, shown, follows TEXT at the start
+                                   of its row and nothing else is on that row
+    keep S                         the screen must stay as it is for S seconds
+"""
+import re
+from dataclasses import dataclass, field
+
+from scenario_harness.scenario import ScenarioError
+from scenario_harness.script import NAMED_KEYS
+
+DRIVES = ("A", "C")  # the boot floppy, the hard disk
+
+
+@dataclass(frozen=True)
+class Step:
+    kind: str      # key, line, flags, sendkey, wait, expect text|screen|row|prompt, keep
+    value: object  # what the kind needs: a name, a text, a number, (row, attribute, pattern)
+    text: str      # the line as written
+
+
+@dataclass
+class FreeDosOptions:
+    readonly: bool = False
+    never: list = field(default_factory=list)
+    prompt: object = None
+    before: list = field(default_factory=list)
+    steps: object = None  # None: the scenario's script is the input
+    after: list = field(default_factory=list)
+
+
+def _number(text, line, cast=float):
+    try:
+        return cast(text)
+    except ValueError:
+        raise ScenarioError("cannot read the step %r" % line) from None
+
+
+def parse_steps(text):
+    steps = []
+    for raw in text.splitlines():
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        word, _, rest = line.partition(" ")
+        what, _, argument = rest.partition(" ")
+        if word == "key" and (rest in NAMED_KEYS or len(rest) == 1):
+            steps.append(Step("key", rest, line))
+        elif word == "line":
+            steps.append(Step("line", rest, line))
+        elif word == "flags" and rest:
+            steps.append(Step("flags", _number(rest, line, lambda t: int(t, 16)), line))
+        elif word == "sendkey" and rest and " " not in rest:
+            steps.append(Step("sendkey", rest, line))
+        elif word in ("wait", "keep") and rest:
+            steps.append(Step(word, _number(rest, line), line))
+        elif word == "expect" and what in ("text", "prompt") and argument:
+            steps.append(Step("expect " + what, argument, line))
+        elif word == "expect" and what == "screen" and argument:
+            steps.append(Step("expect screen", _number(argument, line, int), line))
+        elif word == "expect" and what == "row":
+            row, _, rest_of_row = argument.partition(" ")
+            attribute, _, pattern = rest_of_row.partition(" ")
+            try:
+                value = (int(row), int(attribute, 16), re.compile(pattern))
+            except (ValueError, re.error):
+                raise ScenarioError("cannot read the step %r" % line) from None
+            steps.append(Step("expect row", value, line))
+        else:
+            raise ScenarioError("cannot read the step %r" % line)
+    return steps
+
+
+def load(scenario):
+    """The FreeDOS options of a loaded scenario, checked against what the PC can do."""
+    section = dict(scenario.sections.get("freedos", {}))
+    where = scenario.name
+    options = FreeDosOptions()
+    readonly = section.pop("readonly", "no")
+    if readonly not in ("yes", "no"):
+        raise ScenarioError("%s: readonly must be yes or no" % where)
+    options.readonly = readonly == "yes"
+    options.never = [t.strip() for t in section.pop("never", "").split("|") if t.strip()]
+    options.prompt = section.pop("prompt", None)
+    options.before = parse_steps(section.pop("before", ""))
+    if "steps" in section:
+        options.steps = parse_steps(section.pop("steps"))
+    options.after = parse_steps(section.pop("after", ""))
+    if section:
+        raise ScenarioError("%s: unknown [freedos] keys %s" % (where, ", ".join(sorted(section))))
+    if (options.steps is None) == (scenario.events is None):
+        raise ScenarioError("%s: give either a script or [freedos] steps" % where)
+    if scenario.events and any(e.kind in ("buttons", "motion") for e in scenario.events):
+        raise ScenarioError("%s: the FreeDOS PC has no mouse driver" % where)
+    if scenario.end == "exit 0" and not options.prompt:
+        raise ScenarioError("%s: an exit needs the prompt that follows it" % where)
+    letters = scenario.drive_letters()
+    if "A" not in letters or not set(letters) <= set(DRIVES):
+        raise ScenarioError("%s: the fixture holds drive A: and at most C: besides" % where)
+    steps = options.before + (options.steps or []) + options.after
+    screens = [s.value for s in steps if s.kind == "expect screen"]
+    if screens and scenario.events is None:
+        raise ScenarioError("%s: expect screen needs a script run by the headless runner" % where)
+    return options
