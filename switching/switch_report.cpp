@@ -55,7 +55,11 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
   }
   line(rt, kKeyRow, 7, "Press a key to return to the menu.");
   rt.holdStops(false);  // the files are as this screen says: a stop may come now
+  // A key pressed while the switch ran (a Ctrl+Break leaves one) must not take this screen away
+  // before it is read.
   KeyValue key;
+  for (rt.readKeyNoWait(key); !key.empty(); rt.readKeyNoWait(key)) {
+  }
   rt.waitForKey(key);
   rt.reenterMenu();
 }

@@ -351,6 +351,24 @@ TEST(FileSwitch, AFailedCopyOntoTheBootDriveIsPutBackAndReported) {
   }
 }
 
+// A key pressed while the switch runs (a Ctrl+Break leaves one on DOS) does not take the report
+// away before it is read: the screen waits for a key pressed after it.
+TEST(FileSwitch, AKeyPressedDuringTheSwitchDoesNotDismissTheReport) {
+  VirtualRun run;
+  install(run);
+  FaultPlan plan;
+  plan.operation = operationOf("key ENTER\n", "command COPY C:\\BOOT\\WORK.SYS");
+  ASSERT_NE(plan.operation, 0u);
+  plan.kind = FaultKind::CopyCut;
+  run.setFault(plan);
+  // Command 6 is the second backup, before the copy that goes wrong.
+  const auto shots =
+      VirtualRun::screens(run.run("key ENTER\nduring-command 6 key X\nscreen\nkey ESC\nscreen\n"));
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_EQ(shots[0].text(8, 5, 45), "SysSWAP! could not switch the start-up files:");
+  EXPECT_EQ(shots[1].text(2, 33, 14), "SysSWAP! V.2.1");
+}
+
 // Presses F3 (and Escape for the setup editor it opens) while the first COPY runs.
 class PressingInterpreter final : public CommandInterpreter {
  public:
