@@ -46,6 +46,13 @@ bool streamsMatch(Runtime& rt) {
 }
 }  // namespace
 
+Text failureText(const Text& subject, const Status& failure) {
+  Text text(subject);
+  text.append(": ");
+  text.append(failure.error());
+  return text;
+}
+
 bool isMissing(const Status& status) {
   if (status.ok()) return false;
   const Text why(status.error());

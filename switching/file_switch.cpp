@@ -47,15 +47,12 @@ void showProgress(Program& p) {
 Text checkCopy(Program& p, const Text& copy, const Text& original) {
   bool same = false;
   const Status s = sameBytes(p.rt, copy, original, same);
-  Text what(copy);
-  if (s.failed()) {
-    what.append(": ");
-    what.append(s.error());
-  } else if (!same) {
+  if (s.failed()) return failureText(copy, s);
+  Text what;
+  if (!same) {
+    what = copy;
     what.append(" does not match ");
     what.append(original);
-  } else {
-    what.clear();
   }
   return what;
 }
@@ -63,14 +60,11 @@ Text checkCopy(Program& p, const Text& copy, const Text& original) {
 Text checkEmpty(Program& p, const Text& path) {
   uint32_t size = 0;
   const Status s = fileSize(p.rt, path, size);
-  Text what(path);
-  if (s.failed()) {
-    what.append(": ");
-    what.append(s.error());
-  } else if (size != 0) {
+  if (s.failed()) return failureText(path, s);
+  Text what;
+  if (size != 0) {
+    what = path;
     what.append(" is not empty");
-  } else {
-    what.clear();
   }
   return what;
 }
@@ -86,13 +80,7 @@ Text keepCopy(Program& p, bool existed, const Text& original, const Text& copy) 
     what = checkCopy(p, copy, original);
   } else {
     const Status made = makeEmptyFile(rt, copy);
-    if (made.failed()) {
-      what = copy;
-      what.append(": ");
-      what.append(made.error());
-    } else {
-      what = checkEmpty(p, copy);
-    }
+    what = made.failed() ? failureText(copy, made) : checkEmpty(p, copy);
   }
   if (!what.empty()) rt.attempt([&] { rt.removeFile(copy); });
   return what;
@@ -140,14 +128,7 @@ void install(Program& p, const SwitchPlan& plan) {
     const Text target = targetFile(p, i);
     const Text line = copyLine(source, target);
     const Status ran = rt.attempt([&] { rt.runCommand(line); });
-    Text what;
-    if (ran.failed()) {
-      what = line;
-      what.append(": ");
-      what.append(ran.error());
-    } else {
-      what = checkCopy(p, target, source);
-    }
+    const Text what = ran.failed() ? failureText(line, ran) : checkCopy(p, target, source);
     if (what.empty()) continue;
 
     bool unrestored[kMaxTargets] = {};

@@ -65,13 +65,6 @@ uint32_t roundedUp(uint32_t size, uint32_t unit) {
   return (size + unit - 1) / unit * unit;
 }
 
-// `path` + ": " + the failure.
-void because(Text& refusal, const Text& path, const Status& s) {
-  refusal = path;
-  refusal.append(": ");
-  refusal.append(s.error());
-}
-
 // Room on each drive the switch writes to, and what it will write there.
 struct DriveUse {
   char letter = 0;
@@ -89,10 +82,9 @@ class DriveBook {
     DriveUse& d = drives_[count_];
     const Status s = rt_.attempt([&] { rt_.driveSpace(letter, d.space); });
     if (s.failed()) {
-      refusal.assign("Drive ");
-      refusal.append(letter);
-      refusal.append(": ");
-      refusal.append(s.error());
+      Text drive("Drive ");
+      drive.append(letter);
+      refusal = failureText(drive, s);
       return false;
     }
     d.letter = letter;
@@ -151,7 +143,7 @@ bool isFileNotFound(const Status& s) {
 bool writable(Program& p, const Text& path, Text& refusal) {
   const Status s = p.rt.attempt([&] { p.rt.checkWritable(path); });
   if (s.ok()) return true;
-  because(refusal, path, s);
+  refusal = failureText(path, s);
   return false;
 }
 }  // namespace
@@ -236,7 +228,7 @@ bool pairReadable(Program& p, const SwitchPlan& plan, uint32_t (&pairSize)[kPair
       refusal = name;
       refusal.append(" not found");
     } else {
-      because(refusal, name, found);  // a drive not ready, say, is named as it is
+      refusal = failureText(name, found);  // a drive not ready, say, is named as it is
     }
     return false;
   }
@@ -268,7 +260,7 @@ bool filesInForce(Program& p, SwitchPlan& plan, uint32_t (&size)[kMaxTargets], T
     const Status found = fileSize(p.rt, target, size[i]);
     plan.existed[i] = found.ok();
     if (found.failed() && !isFileNotFound(found)) {
-      because(refusal, target, found);
+      refusal = failureText(target, found);
       return false;
     }
   }
@@ -278,7 +270,7 @@ bool filesInForce(Program& p, SwitchPlan& plan, uint32_t (&size)[kMaxTargets], T
     const Status found = fileSize(p.rt, first, ignored);
     plan.firstCopy[k] = isFileNotFound(found);
     if (found.failed() && !plan.firstCopy[k]) {
-      because(refusal, first, found);
+      refusal = failureText(first, found);
       return false;
     }
   }
