@@ -1,7 +1,7 @@
 // Reading the menu definition file.
 #include "config/menu_file.h"
 
-#include "app/program.h"
+#include "config/program.h"
 
 namespace {
 constexpr int kMenuChannel = 1;

@@ -1,9 +1,10 @@
 // Drawing the menu screen.
 #include "menu/menu_screen.h"
 
-#include "app/frame.h"
-#include "app/program.h"
+#include "config/program.h"
 #include "menu/option_toggles.h"
+#include "runtime/frame.h"
+#include "runtime/screen_text.h"
 
 namespace {
 constexpr int kBoxColumn = 16;
@@ -60,18 +61,6 @@ void drawLegend(Program& p) {
   writeAt(rt, kLegendRow, 66, 1, 7, "Change Setup");
 }
 }  // namespace
-
-void writeAt(Runtime& rt, int row, int column, int foreground, int background, const Text& text) {
-  rt.setColours(foreground, background);
-  rt.placeCursor(row, column);
-  rt.writeText(text, false);
-}
-
-Text fitted(const Text& text, unsigned width) {
-  Text out = text.slice(0, width);
-  while (out.length() < width) out.append(' ');
-  return out;
-}
 
 void writeNumberField(Program& p, int row, int16_t entry) {
   Runtime& rt = p.rt;

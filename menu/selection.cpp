@@ -1,8 +1,9 @@
 // Selection movement and the repaint of the list window.
 #include "menu/selection.h"
 
-#include "app/program.h"
+#include "config/program.h"
 #include "menu/menu_screen.h"
+#include "runtime/screen_text.h"
 
 namespace {
 void moveSelection(Program& p, ErrorTrap trap, int step) {

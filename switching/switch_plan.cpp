@@ -1,8 +1,8 @@
 // The switch's files and command lines, and the checks made before its first COPY.
 #include "switching/switch_plan.h"
 
-#include "app/command_line.h"
-#include "app/program.h"
+#include "config/program.h"
+#include "runtime/command_line.h"
 #include "switching/file_bytes.h"
 
 namespace {

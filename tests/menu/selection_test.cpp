@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "config/program.h"
 #include "support/core_fixture.h"
 #include "support/virtual_run.h"
 

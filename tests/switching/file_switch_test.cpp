@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "app/start_up.h"
+#include "config/program.h"
 #include "platform/virtual/key_names.h"
 #include "support/virtual_run.h"
 

@@ -1,5 +1,7 @@
-// Building command lines from settings and menu values.
-#include "app/command_line.h"
+// Building command lines from settings and menu values, and running one as a step.
+#include "runtime/command_line.h"
+
+#include "runtime/runtime.h"
 
 const char* unsafeInCommandBecause(const Text& value) {
   for (unsigned i = 0; i < value.length(); ++i) {
@@ -20,3 +22,7 @@ const char* unsafeInCommandBecause(const Text& value) {
 }
 
 bool safeInCommand(const Text& value) { return unsafeInCommandBecause(value) == nullptr; }
+
+void runCommandStep(Runtime& rt, const Text& line) {
+  rt.guarded("the command interpreter named by COMSPEC", [&] { rt.runCommand(line); });
+}
