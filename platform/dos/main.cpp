@@ -10,7 +10,7 @@
 #include "platform/dos/dos_mouse.h"
 #include "platform/dos/dos_output.h"
 
-extern "C" void installBreakHandlers();
+extern "C" __attribute__((regparm(0))) void installBreakHandlers();
 
 namespace {
 void printLine(const char* line) {
