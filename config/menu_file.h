@@ -9,10 +9,43 @@ constexpr int kMenuLineCapacity = 100;  // lines the loader keeps
 constexpr int kMenuEntryCapacity = kMenuLineCapacity / 3;
 constexpr const char* kMenuFileName = "SYSSWAP.CFG";
 
+// A line of the menu file kept to a capacity of its own, cut there; a Text again to use it.
+template <unsigned Capacity>
+class MenuField {
+ public:
+  MenuField& operator=(const Text& line) {
+    length_ = line.length() < Capacity ? static_cast<uint8_t>(line.length()) : Capacity;
+    for (unsigned i = 0; i < length_; ++i) chars_[i] = line[i];
+    chars_[length_] = 0;
+    return *this;
+  }
+  unsigned length() const { return length_; }
+  const char* c_str() const { return chars_; }
+  Text text() const {
+    Text out;
+    out.append(chars_, length_);
+    return out;
+  }
+
+ private:
+  static_assert(Capacity <= kTextCapacity, "a field holds no more than a line");
+  char chars_[Capacity + 1] = {};
+  uint8_t length_ = 0;
+};
+
+// What the screens show of a title and a note, and one character more, so that what they cut or
+// refuse stays as it is with the whole line: a title is shown at 32 columns, and at most 79
+// columns of the refusal row "Entry n (title)..." after its prefix; a note longer than its
+// 80-column row cannot be shown (a failing step), so 81 characters tell it.
+constexpr unsigned kMenuTitleCapacity = 80;
+constexpr unsigned kMenuNoteCapacity = 81;
+
 struct MenuEntry {
-  Text fileBase;  // start-up file pair without extension, blanks trimmed
-  Text title;     // as read
-  Text note;      // as read
+  // Start-up file pair without extension, blanks trimmed; whole, since whether it can be used
+  // depends on all of it (a device name after the last backslash, a blank anywhere).
+  Text fileBase;
+  MenuField<kMenuTitleCapacity> title;  // as read
+  MenuField<kMenuNoteCapacity> note;    // as read
 };
 
 struct MenuList {

@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 1; n <= p.menu.count; ++n) {
     const MenuEntry& e = p.menu.entry(n);
     require(same(e.fileBase, trimmedBlanks(lines[3 * n - 3])), "fileBase is its line trimmed");
-    require(same(e.title, lines[3 * n - 2]), "the title is its line as read");
-    require(same(e.note, lines[3 * n - 1]), "the note is its line as read");
+    require(same(e.title.text(), lines[3 * n - 2].substr(0, kMenuTitleCapacity)),
+            "the title is its line as read, up to its capacity");
+    require(same(e.note.text(), lines[3 * n - 1].substr(0, kMenuNoteCapacity)),
+            "the note is its line as read, up to its capacity");
   }
   return 0;
 }

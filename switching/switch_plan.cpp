@@ -208,7 +208,7 @@ bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   refusal.assign("Entry ");
   appendNumber(refusal, static_cast<uint32_t>(entry));
   refusal.append(" (");
-  refusal.append(e.title);
+  refusal.append(e.title.c_str(), e.title.length());
   refusal.append(")");
   Text longest(e.fileBase);
   longest.append(".BAT");
