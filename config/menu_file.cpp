@@ -2,6 +2,7 @@
 #include "config/menu_file.h"
 
 #include "config/program.h"
+#include "runtime/command_line.h"
 
 namespace {
 constexpr int kMenuChannel = 1;
@@ -15,7 +16,13 @@ void keepLine(MenuList& menu, int line, const Text& text) {
   if (index >= kMenuEntryCapacity) return;
   MenuEntry& entry = menu.entries[index];
   switch ((line - 1) % kLinesPerEntry) {
-    case 0: entry.fileBase = text.trimmed(); break;
+    case 0: {
+      const Text base = text.trimmed();
+      entry.fileBase = base;
+      entry.fileBaseUnsafe = !safeInCommand(base);
+      entry.fileBaseNamesDevice = namesDevice(base);
+      break;
+    }
     case 1: entry.title = text; break;
     default: entry.note = text; break;
   }
@@ -23,8 +30,9 @@ void keepLine(MenuList& menu, int line, const Text& text) {
 }  // namespace
 
 const MenuEntry& MenuList::entry(int n) const {
-  static const MenuEntry kNone;
-  return n >= 1 && n <= count ? entries[n - 1] : kNone;
+  // Not const: zero bytes in .bss, where a constant would take its bytes in SYSSWAP.COM.
+  static MenuEntry none;
+  return n >= 1 && n <= count ? entries[n - 1] : none;
 }
 
 void loadMenuFile(Program& p) {

@@ -1,6 +1,7 @@
 // The menu definition file SYSSWAP.CFG: three lines per boot configuration.
 #pragma once
 
+#include "platform/command_interpreter.h"
 #include "platform/text.h"
 
 struct Program;
@@ -39,11 +40,16 @@ class MenuField {
 // 80-column row cannot be shown (a failing step), so 81 characters tell it.
 constexpr unsigned kMenuTitleCapacity = 80;
 constexpr unsigned kMenuNoteCapacity = 81;
+// A file base is kept as far as a command line can hold it, and one character more: a longer
+// one is too long for any command line all the same.
+constexpr unsigned kMenuFileBaseCapacity = kCommandLineLimit + 1;
 
 struct MenuEntry {
-  // Start-up file pair without extension, blanks trimmed; whole, since whether it can be used
-  // depends on all of it (a device name after the last backslash, a blank anywhere).
-  Text fileBase;
+  MenuField<kMenuFileBaseCapacity> fileBase;  // start-up file pair without extension, trimmed
+  // What the whole base says, taken as it is read, since a base cut at its capacity may have
+  // lost what decides it (a blank anywhere, a device name after the last backslash).
+  bool fileBaseUnsafe = false;      // cannot stand in a command line (safeInCommand)
+  bool fileBaseNamesDevice = false;  // DOS would open a device (namesDevice)
   MenuField<kMenuTitleCapacity> title;  // as read
   MenuField<kMenuNoteCapacity> note;    // as read
 };

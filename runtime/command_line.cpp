@@ -23,6 +23,25 @@ const char* unsafeInCommandBecause(const Text& value) {
 
 bool safeInCommand(const Text& value) { return unsafeInCommandBecause(value) == nullptr; }
 
+namespace {
+// Names that DOS takes for a device wherever they stand in a path, with any extension.
+const char* const kDeviceNames[] = {"NUL",  "CON",  "AUX",  "PRN",  "COM1", "COM2",  "COM3",
+                                    "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+}  // namespace
+
+bool namesDevice(const Text& fileBase) {
+  unsigned start = 0;
+  for (unsigned i = 0; i < fileBase.length(); ++i)
+    if (fileBase[i] == '\\' || fileBase[i] == '/' || fileBase[i] == ':') start = i + 1;
+  Text name;
+  for (unsigned i = start; i < fileBase.length() && fileBase[i] != '.'; ++i)
+    name.append(fileBase[i]);
+  name = name.upper();
+  for (const char* device : kDeviceNames)
+    if (name == device) return true;
+  return false;
+}
+
 void runCommandStep(Runtime& rt, const Text& line) {
   rt.guarded("the command interpreter named by COMSPEC", [&] { rt.runCommand(line); });
 }

@@ -168,6 +168,7 @@ TEST(FileSwitch, APairThatCannotBeInstalledIsRefusedAndTheMenuGoesOn) {
       // 95 characters: its COPY line would be one over the interpreter's limit.
       {"C:\\" + std::string(92, 'A'), true, true, "Entry 2 (Other): its file base is too long - nothing was changed"},
       // The whole base counts, however long: what stands at its end, and a blank anywhere.
+      {"C:\\" + std::string(200, 'A'), false, false, "Entry 2 (Other): its file base is too long - nothing was changed"},
       {"C:\\" + std::string(200, 'A') + "\\NUL", false, false, "Entry 2 (Other): its file base names a DOS device - nothing was changed"},
       {"C:\\" + std::string(200, 'A') + " B", false, false, "Entry 2 (Other): its file base is not a valid file name - nothing was changed"},
   };
