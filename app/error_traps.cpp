@@ -2,8 +2,8 @@
 // error screens that end the program.
 #include "app/error_traps.h"
 
-#include "app/program.h"
 #include "config/first_run_dialog.h"
+#include "config/program.h"
 #include "switching/stacker_detection.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Start-up: mouse, options, home directory, settings; then the menu phase.
 #include "app/start_up.h"
 
-#include "app/command_line.h"
 #include "app/error_traps.h"
-#include "app/program.h"
 #include "config/first_run_dialog.h"
+#include "config/program.h"
 #include "menu/input_loop.h"
 #include "menu/menu_screen.h"
+#include "runtime/command_line.h"
 #include "switching/stacker_detection.h"
 
 namespace {

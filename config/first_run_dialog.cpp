@@ -2,9 +2,9 @@
 // summary to confirm; a rejected summary asks everything again.
 #include "config/first_run_dialog.h"
 
-#include "app/program.h"
-#include "app/text_wrap.h"
+#include "config/program.h"
 #include "config/setup_answers.h"
+#include "runtime/text_wrap.h"
 
 namespace {
 void drawHeading(Runtime& rt) {

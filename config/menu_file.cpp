@@ -1,30 +1,38 @@
 // Reading the menu definition file.
 #include "config/menu_file.h"
 
-#include "app/program.h"
+#include "config/program.h"
+#include "runtime/command_line.h"
 
 namespace {
 constexpr int kMenuChannel = 1;
 constexpr int kLinesPerEntry = 3;
 
-// Where line `line` (1-based) of the file is kept. Lines go straight into the fields of their
-// entry: a separate table of 100 lines would double the memory the menu takes. Line 100 starts
-// a 34th entry that can never be complete, so it goes to `spare`.
-Text& lineSlot(MenuList& menu, int line, Text& spare) {
+// Keeps line `line` (1-based) of the file in its field. Lines go straight into the fields of
+// their entry: a separate table of 100 lines would double the memory the menu takes. Line 100
+// starts a 34th entry that can never be complete, so it is not kept.
+void keepLine(MenuList& menu, int line, const Text& text) {
   const int index = (line - 1) / kLinesPerEntry;
-  if (index >= kMenuEntryCapacity) return spare;
+  if (index >= kMenuEntryCapacity) return;
   MenuEntry& entry = menu.entries[index];
   switch ((line - 1) % kLinesPerEntry) {
-    case 0: return entry.fileBase;
-    case 1: return entry.title;
-    default: return entry.note;
+    case 0: {
+      const Text base = text.trimmed();
+      entry.fileBase = base;
+      entry.fileBaseUnsafe = !safeInCommand(base);
+      entry.fileBaseNamesDevice = namesDevice(base);
+      break;
+    }
+    case 1: entry.title = text; break;
+    default: entry.note = text; break;
   }
 }
 }  // namespace
 
 const MenuEntry& MenuList::entry(int n) const {
-  static const MenuEntry kNone;
-  return n >= 1 && n <= count ? entries[n - 1] : kNone;
+  // Not const: zero bytes in .bss, where a constant would take its bytes in SYSSWAP.COM.
+  static MenuEntry none;
+  return n >= 1 && n <= count ? entries[n - 1] : none;
 }
 
 void loadMenuFile(Program& p) {
@@ -36,19 +44,18 @@ void loadMenuFile(Program& p) {
     rt.closeFile(kMenuChannel);
     rt.openForReading(kMenuFileName, kMenuChannel);
     int lines = 0;
-    Text spare;
+    Text line;
     while (!rt.atEndOfFile(kMenuChannel)) {
       if (lines == kMenuLineCapacity) {
         p.menuFileError = true;  // the rest of the file does not fit
         break;
       }
       ++lines;
-      rt.readLine(kMenuChannel, lineSlot(menu, lines, spare));
+      rt.readLine(kMenuChannel, line);
+      keepLine(menu, lines, line);
     }
     rt.closeFile(kMenuChannel);
     if (lines % kLinesPerEntry != 0) p.menuFileError = true;
-    const int16_t count = static_cast<int16_t>(lines / kLinesPerEntry);
-    for (int i = 0; i < count; ++i) menu.entries[i].fileBase = menu.entries[i].fileBase.trimmed();
-    menu.count = count;
+    menu.count = static_cast<int16_t>(lines / kLinesPerEntry);
   });
 }

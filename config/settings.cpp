@@ -1,7 +1,7 @@
 // Reading and writing the settings file.
 #include "config/settings.h"
 
-#include "app/program.h"
+#include "config/program.h"
 
 namespace {
 constexpr int kSettingsChannel = 1;

@@ -1,9 +1,9 @@
 // Normalising the answers to the setup questions.
 #include "config/setup_answers.h"
 
-#include "app/line_answer.h"
-#include "app/runtime.h"
 #include "config/settings.h"
+#include "runtime/line_answer.h"
+#include "runtime/runtime.h"
 
 namespace {
 enum class Shape : uint8_t { FirstCharacter, Directory };

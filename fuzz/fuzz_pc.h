@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "config/program.h"
 #include "platform/virtual/memory_files.h"
 #include "platform/virtual/virtual_pc.h"
 

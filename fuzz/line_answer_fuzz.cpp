@@ -2,10 +2,10 @@
 // and the setup questions over them: every answer they take is stored in all six settings,
 // written and read back, and must come back the same.
 // Input: the bytes typed, one key each (0Dh Enter, 08h Backspace).
-#include "app/line_answer.h"
 #include "config/settings.h"
 #include "config/setup_answers.h"
 #include "fuzz/fuzz_pc.h"
+#include "runtime/line_answer.h"
 
 namespace {
 bool holds(const Text& t, char c) {

@@ -3,6 +3,7 @@
 // Input: one byte for the read chunk size, then the file.
 #include "config/menu_file.h"
 #include "fuzz/fuzz_pc.h"
+#include "runtime/command_line.h"
 
 namespace {
 // The lines of a DOS text: a CR ends a line (its LF with it) unless it follows an LF that is
@@ -63,9 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "the error flag is set for a partial group or lines beyond the table");
   for (int n = 1; n <= p.menu.count; ++n) {
     const MenuEntry& e = p.menu.entry(n);
-    require(same(e.fileBase, trimmedBlanks(lines[3 * n - 3])), "fileBase is its line trimmed");
-    require(same(e.title, lines[3 * n - 2]), "the title is its line as read");
-    require(same(e.note, lines[3 * n - 1]), "the note is its line as read");
+    const std::string base = trimmedBlanks(lines[3 * n - 3]);
+    require(same(e.fileBase.text(), base.substr(0, kMenuFileBaseCapacity)),
+            "fileBase is its line trimmed, up to its capacity");
+    const Text whole(base.c_str());
+    if (base.find('\0') == std::string::npos)
+      require(e.fileBaseUnsafe == !safeInCommand(whole) && e.fileBaseNamesDevice == namesDevice(whole),
+              "what the base says is taken from all of it");
+    require(same(e.title.text(), lines[3 * n - 2].substr(0, kMenuTitleCapacity)),
+            "the title is its line as read, up to its capacity");
+    require(same(e.note.text(), lines[3 * n - 1].substr(0, kMenuNoteCapacity)),
+            "the note is its line as read, up to its capacity");
   }
   return 0;
 }

@@ -1,8 +1,8 @@
 // The menu's countdown on the platform clock.
 #include "menu/countdown.h"
 
-#include "app/program.h"
-#include "menu/menu_screen.h"
+#include "config/program.h"
+#include "runtime/screen_text.h"
 #include "switching/restart.h"
 
 namespace {

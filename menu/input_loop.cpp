@@ -1,7 +1,7 @@
 // Key traps and the input loop of the menu.
 #include "menu/input_loop.h"
 
-#include "app/program.h"
+#include "config/program.h"
 #include "menu/countdown.h"
 #include "menu/menu_screen.h"
 #include "menu/option_toggles.h"

@@ -1,9 +1,10 @@
 // Drawing the menu screen.
 #include "menu/menu_screen.h"
 
-#include "app/frame.h"
-#include "app/program.h"
+#include "config/program.h"
 #include "menu/option_toggles.h"
+#include "runtime/frame.h"
+#include "runtime/screen_text.h"
 
 namespace {
 constexpr int kBoxColumn = 16;
@@ -61,18 +62,6 @@ void drawLegend(Program& p) {
 }
 }  // namespace
 
-void writeAt(Runtime& rt, int row, int column, int foreground, int background, const Text& text) {
-  rt.setColours(foreground, background);
-  rt.placeCursor(row, column);
-  rt.writeText(text, false);
-}
-
-Text fitted(const Text& text, unsigned width) {
-  Text out = text.slice(0, width);
-  while (out.length() < width) out.append(' ');
-  return out;
-}
-
 void writeNumberField(Program& p, int row, int16_t entry) {
   Runtime& rt = p.rt;
   rt.setColours(1, 3);
@@ -83,7 +72,7 @@ void writeNumberField(Program& p, int row, int16_t entry) {
 
 void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
   writeNumberField(p, row, entry);
-  const Text& title = p.menu.entry(entry).title;
+  const Text title = p.menu.entry(entry).title.text();
   p.rt.writeText(padTitle ? fitted(title, kTitleWidth) : title.slice(0, kTitleWidth), false);
 }
 
@@ -109,9 +98,9 @@ void drawMenuScreen(Program& p) {
   writeAt(rt, 22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>");
   writeAt(rt, 23, 7, 15, 1, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select ");
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
-  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, menu.entry(1).title.slice(0, kTitleWidth));
+  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, menu.entry(1).title.text().slice(0, kTitleWidth));
   // A note too long for its row is shown cut here; a move onto it fails (see writeNote).
-  writeNote(p, menu.entry(1).note.slice(0, kNoteWidth));
+  writeNote(p, menu.entry(1).note.text().slice(0, kNoteWidth));
   if (p.menuFileError)
     writeAt(rt, 4, 2, 4, 7,
             "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns.");

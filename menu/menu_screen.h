@@ -17,11 +17,6 @@ constexpr unsigned kNoteWidth = 80;
 // Clears rows 1-24 and draws the whole menu with entry 1 highlighted; `currentEntry` becomes 1.
 void drawMenuScreen(Program& program);
 
-// Writes `text` from the given cell in the given colours, without a line end.
-void writeAt(Runtime& rt, int row, int column, int foreground, int background, const Text& text);
-// `text` cut to `width` characters and filled up with blanks to `width`.
-Text fitted(const Text& text, unsigned width);
-
 // The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
 void writeNumberField(Program& program, int row, int16_t entry);
 // The list row of `entry` in 1 on 3; the title cut to 32 columns and, when `padTitle`, filled up

@@ -1,8 +1,9 @@
 // The two option toggles.
 #include "menu/option_toggles.h"
 
-#include "app/program.h"
+#include "config/program.h"
 #include "menu/menu_screen.h"
+#include "runtime/screen_text.h"
 
 namespace {
 constexpr int kSlotForeground = 1, kSlotBackground = 7;

@@ -1,8 +1,9 @@
 // Selection movement and the repaint of the list window.
 #include "menu/selection.h"
 
-#include "app/program.h"
+#include "config/program.h"
 #include "menu/menu_screen.h"
+#include "runtime/screen_text.h"
 
 namespace {
 void moveSelection(Program& p, ErrorTrap trap, int step) {
@@ -24,8 +25,8 @@ void moveSelection(Program& p, ErrorTrap trap, int step) {
 
   const int row = kListTopRow + (current - first);
   writeNumberField(p, row, p.currentEntry);
-  writeAt(rt, row, kTitleColumn, 14, 1, fitted(p.menu.entry(current).title, kTitleWidth));
-  writeNote(p, p.menu.entry(current).note);
+  writeAt(rt, row, kTitleColumn, 14, 1, fitted(p.menu.entry(current).title.text(), kTitleWidth));
+  writeNote(p, p.menu.entry(current).note.text());
 }
 }  // namespace
 

@@ -2,10 +2,10 @@
 // at once; option 7 writes the settings file, Escape leaves without writing.
 #include "setup/setup_editor.h"
 
-#include "app/frame.h"
-#include "app/program.h"
-#include "app/text_wrap.h"
+#include "config/program.h"
 #include "config/setup_answers.h"
+#include "runtime/frame.h"
+#include "runtime/text_wrap.h"
 
 namespace {
 constexpr int kScreenWidth = 80;

@@ -1,7 +1,7 @@
 // Whole-file byte operations on channels 1 and 2, closed again whatever happens.
 #include "switching/file_bytes.h"
 
-#include "app/runtime.h"
+#include "runtime/runtime.h"
 
 namespace {
 constexpr int kFirst = 1;

@@ -2,8 +2,8 @@
 // every copy checked byte for byte, and the files in force put back when any of it fails.
 #include "switching/file_switch.h"
 
-#include "app/program.h"
-#include "menu/menu_screen.h"
+#include "config/program.h"
+#include "runtime/screen_text.h"
 #include "switching/file_bytes.h"
 #include "switching/restart.h"
 #include "switching/switch_plan.h"
@@ -144,17 +144,12 @@ void install(Program& p, const SwitchPlan& plan) {
 }
 }  // namespace
 
-void runCommandStep(Program& p, const Text& line) {
-  Runtime& rt = p.rt;
-  rt.guarded("the command interpreter named by COMSPEC", [&] { rt.runCommand(line); });
-}
-
 void switchStartupFiles(Program& p) {
   Runtime& rt = p.rt;
   SwitchPlan plan;
   Text refusal;
   if (!entryUsable(p, p.chosenEntry, refusal)) return refuse(p, refusal);
-  plan.fileBase = p.menu.entry(p.chosenEntry).fileBase;
+  plan.fileBase = p.menu.entry(p.chosenEntry).fileBase.text();
   // From here to the end of the switch and its checks, a request to stop waits.
   rt.holdStops(true);
   rt.guarded(kSettingsToFix, [&] { checkHomeDirectory(p); });

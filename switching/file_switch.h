@@ -9,5 +9,3 @@ class Text;
 // pair is refused before anything has changed: a file base that is not a plain file name, or a
 // missing .BAT or .SYS file; the reason then stands on row 21 of the menu.
 void switchStartupFiles(Program& program);
-// Runs one command line as a step of its own, run again after the first-run dialog.
-void runCommandStep(Program& program, const Text& line);

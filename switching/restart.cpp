@@ -1,8 +1,8 @@
 // Restart and exit.
 #include "switching/restart.h"
 
-#include "app/program.h"
-#include "switching/file_switch.h"
+#include "config/program.h"
+#include "runtime/command_line.h"
 
 namespace {
 constexpr int kCountedPauseSteps = 10000;
@@ -27,6 +27,6 @@ void leaveToDos(Program& p) {
   Runtime& rt = p.rt;
   rt.setColours(0, 1);
   rt.clearScreen();
-  runCommandStep(p, "CLS");
+  runCommandStep(p.rt, "CLS");
   rt.endProgram();
 }

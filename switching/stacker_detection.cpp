@@ -3,8 +3,8 @@
 // detection on goes to the Stacker trap, whose handler is the not-found path below.
 #include "switching/stacker_detection.h"
 
-#include "app/command_line.h"
-#include "app/program.h"
+#include "config/program.h"
+#include "runtime/command_line.h"
 #include "setup/setup_editor.h"
 
 namespace {

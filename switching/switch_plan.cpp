@@ -1,8 +1,8 @@
 // The switch's files and command lines, and the checks made before its first COPY.
 #include "switching/switch_plan.h"
 
-#include "app/command_line.h"
-#include "app/program.h"
+#include "config/program.h"
+#include "runtime/command_line.h"
 #include "switching/file_bytes.h"
 
 namespace {
@@ -30,9 +30,6 @@ constexpr Target kTargets[kMaxTargets] = {
 };
 const char* const kFirstCopyNames[kFirstCopies] = {"AUTOEXEC.1ST", "CONFIG.1ST"};
 
-// Names that DOS takes for a device wherever they stand in a path, with any extension.
-const char* const kDeviceNames[] = {"NUL",  "CON",  "AUX",  "PRN",  "COM1", "COM2",  "COM3",
-                                    "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
 constexpr unsigned kShownValue = 8;  // of a stored value that is wrong: enough to recognise it
 
 bool isDriveLetter(const Text& t) {
@@ -45,19 +42,6 @@ char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 3
 void appendShown(Text& out, const Text& value) {
   out.append(value.slice(0, kShownValue));
   if (value.length() > kShownValue) out.append("...");
-}
-
-bool namesDevice(const Text& fileBase) {
-  unsigned start = 0;
-  for (unsigned i = 0; i < fileBase.length(); ++i)
-    if (fileBase[i] == '\\' || fileBase[i] == '/' || fileBase[i] == ':') start = i + 1;
-  Text name;
-  for (unsigned i = start; i < fileBase.length() && fileBase[i] != '.'; ++i)
-    name.append(fileBase[i]);
-  name = name.upper();
-  for (const char* device : kDeviceNames)
-    if (name == device) return true;
-  return false;
 }
 
 uint32_t roundedUp(uint32_t size, uint32_t unit) {
@@ -190,15 +174,15 @@ bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   refusal.assign("Entry ");
   refusal.appendNumber(static_cast<uint32_t>(entry));
   refusal.append(" (");
-  refusal.append(e.title);
+  refusal.append(e.title.c_str(), e.title.length());
   refusal.append(")");
-  Text longest(e.fileBase);
+  Text longest = e.fileBase.text();
   longest.append(".BAT");
-  if (e.fileBase.empty()) {
+  if (e.fileBase.length() == 0) {
     refusal.append(" has no file base");
-  } else if (!safeInCommand(e.fileBase)) {
+  } else if (e.fileBaseUnsafe) {
     refusal.append(": its file base is not a valid file name");
-  } else if (namesDevice(e.fileBase)) {
+  } else if (e.fileBaseNamesDevice) {
     refusal.append(": its file base names a DOS device");
   } else if (copyLine(longest, "C:\\AUTOEXEC.BAT").length() > kCommandLineLimit) {
     refusal.append(": its file base is too long");

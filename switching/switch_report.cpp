@@ -1,8 +1,8 @@
 // The failed-switch screen.
 #include "switching/switch_report.h"
 
-#include "app/program.h"
-#include "menu/menu_screen.h"
+#include "config/program.h"
+#include "runtime/screen_text.h"
 #include "switching/switch_plan.h"
 
 namespace {

@@ -69,3 +69,30 @@ probe "first run, refused switch, exit" "" \
   "2E63 $enter 2E63 273A 2B5C 3062 $enter 1177 $enter 316E $enter 1579 $enter $enter $escape"
 probe "Stacker detection, refused switch, exit" 'C|C:\B\|Cold Boot|Y|Y|C:\STACKER\' \
   "$enter $escape"
+
+# idle_cpu NAME AUTOEXEC_LINE...: the share of one host core DOSBox (cycles=max) uses over five
+# seconds, three seconds after it started the lines and was left alone (no exit: it stays).
+idle_cpu() {
+  d=$work/idle-$1
+  shift
+  mkdir -p "$d/c/B" "$d/home"
+  cp "$dos/SYSSWAP.COM" "$d/c/"
+  printf '%s\r\n' MISSING "Configuration without files" "Its note" > "$d/c/B/SYSSWAP.CFG"
+  printf '%s\r\n' C 'C:\B\' "Cold Boot" N N "Stacker Not Present Or Not Found" > "$d/c/B/SYSSWAP.DAT"
+  {
+    printf '[cpu]\ncycles=max\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n'
+    printf '%s\n' "mount c \"$d/c\"" c: "$@"
+  } > "$d/dosbox.conf"
+  HOME="$d/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    dosbox -conf "$d/dosbox.conf" -noconsole > "$d/dosbox.log" 2>&1 &
+  pid=$!
+  sleep 3
+  before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  sleep 5
+  after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  kill "$pid"
+  wait "$pid" 2> /dev/null || true
+  echo "$(((after - before) * 100 / (5 * $(getconf CLK_TCK))))"
+}
+echo "Host CPU of DOSBox idling, in % of one core: in the menu $(idle_cpu menu 'set SYSSWAP=C:\B' \
+  SYSSWAP.COM)%, at DOSBox's own prompt $(idle_cpu prompt)%"

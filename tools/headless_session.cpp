@@ -1,7 +1,8 @@
 // One run of SysSWAP on the virtual PC.
 #include "tools/headless_session.h"
 
-#include "app/program.h"
+#include "app/start_up.h"
+#include "config/program.h"
 
 HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& transcript)
     : mouse(config.mouse),

@@ -1,5 +1,5 @@
 // Console for DOS: direct writes to colour text memory, the BIOS cursor, the enhanced keyboard
-// functions, the BIOS tick count as clock and the multiplex idle call.
+// functions, the BIOS tick count as clock, the multiplex idle call and a halt while idle.
 // Relies on far_memory.h, interrupt.h, key_translation.h and a colour (B800h) text screen.
 #include "platform/dos/dos_console.h"
 
@@ -80,5 +80,8 @@ uint32_t DosConsole::clockMs() {
 
 bool DosConsole::idle(Wait) {
   callInterrupt<0x2F>(0x1680);  // give the time slice back to a multitasker, if one runs
+  // Nothing typed: halt until the next interrupt (a key, the mouse, the timer within 55 ms), so
+  // that the processor, or the host of an emulator, rests instead of polling.
+  if (callInterrupt<0x16>(0x1100).zero) asm volatile("sti\n\thlt" : : : "memory");
   return true;
 }

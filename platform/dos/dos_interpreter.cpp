@@ -27,7 +27,7 @@ struct CommandTail {
 }  // namespace
 
 // INT 21h AX=4B00h; 0 when the child ran, else the DOS error code.
-extern "C" uint16_t dosExec(const char* program, const void* parameters);
+extern "C" __attribute__((regparm(0))) uint16_t dosExec(const char* program, const void* parameters);
 
 Status DosInterpreter::runCommand(const Text& line) {
   if (line.length() > kCommandLineLimit) return Status::failure(dos_error::kIllegalFunctionCall);

@@ -1,7 +1,8 @@
 // The DOS program SYSSWAP.COM: builds the five DOS platform components and runs the core.
 // Relies on start.S (memory, constructors, exit with main's result) and break_handlers.S.
 #include "app/options.h"
-#include "app/program.h"
+#include "app/start_up.h"
+#include "config/program.h"
 #include "platform/dos/dos_console.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_interpreter.h"
@@ -9,7 +10,7 @@
 #include "platform/dos/dos_mouse.h"
 #include "platform/dos/dos_output.h"
 
-extern "C" void installBreakHandlers();
+extern "C" __attribute__((regparm(0))) void installBreakHandlers();
 
 namespace {
 void printLine(const char* line) {

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "app/options.h"
-#include "app/program.h"
+#include "app/start_up.h"
+#include "config/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"

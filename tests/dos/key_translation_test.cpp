@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/runtime.h"
+#include "runtime/runtime.h"
 
 namespace {
 struct Case {

@@ -137,6 +137,22 @@ TEST(MenuScreen, LongTitlesAndNotesAreCutNineEntriesShowEightAndTheFileErrorShow
   EXPECT_EQ(s.rows[20], std::string(80, ' '));  // the rest of the note is not shown
 }
 
+TEST(MenuScreen, TheLongestTitleLineIsShownCutAt32ColumnsBeforeAndAfterAMove) {
+  const std::string title = repeat("0123456789abcdef", 16).substr(0, 255);
+  VirtualRun run;
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", settings("N", "Cold Boot"));
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG", dosLines({"E1", title, "", "E2", title, ""}));
+  const auto shots = VirtualRun::screens(run.run("screen\nkey DOWN\nscreen\n"));
+  ASSERT_GE(shots.size(), 2u);
+  for (int shot = 0; shot < 2; ++shot) {
+    EXPECT_EQ(shots[shot].text(8, 25, 33), title.substr(0, 32) + " ") << shot;
+    EXPECT_EQ(shots[shot].text(9, 25, 33), title.substr(0, 32) + " ") << shot;
+  }
+  EXPECT_EQ(shots[1].attribute(9, 56), 0x1E);  // the highlight on entry 2, 32 columns wide
+  EXPECT_EQ(shots[1].attribute(9, 57), 0x30);
+}
+
 TEST(MenuScreen, LegendShowsTheStoredRestartTypeAsItStands) {
   VirtualRun run;
   const ScreenShot s = firstScreen(run, "", "N", "Quick");

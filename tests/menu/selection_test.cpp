@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "config/program.h"
 #include "support/core_fixture.h"
 #include "support/virtual_run.h"
 
@@ -109,6 +109,8 @@ TEST(Selection, MovingOntoANoteLongerThanItsRowEndsAtTheMovesTrap) {
       {{"short", tooLong}, "key DOWN\n", "ENDING PROGRAM AT TRAP01"},
       // Entry 1's long note is shown cut at first; moving back onto it fails.
       {{tooLong, "short"}, "key DOWN\nkey UP\n", "ENDING PROGRAM AT TRAP02"},
+      // The longest line a note can be read as fails the same way.
+      {{"short", std::string(255, 'n')}, "key DOWN\n", "ENDING PROGRAM AT TRAP01"},
   };
   for (const Case& c : cases) {
     VirtualRun run;
@@ -147,5 +149,13 @@ TEST(Selection, AtTheBoundsAMoveStillArmsItsTrapClearsTheMotionAndRepaints) {
     // The note line is painted exactly when there is an entry to show.
     EXPECT_EQ(f.console.cell(20, 1).attribute == 0x71, c.count > 0) << c.count;
   }
+}
+TEST(Selection, ANoteAsLongAsItsRowIsShownWhole) {
+  const std::string full(80, 'n');
+  VirtualRun run;
+  const auto shots = runMenu(run, menuOf(2, {"short", full}), "key DOWN\nscreen\n");
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(shots[0].rows[19], full);
+  EXPECT_EQ(run.console().rowText(12).find("AN ERROR HAS OCCURRED"), std::string::npos);
 }
 }  // namespace

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/program.h"
+#include "config/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"

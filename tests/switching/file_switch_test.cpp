@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "app/start_up.h"
+#include "config/program.h"
 #include "platform/virtual/key_names.h"
 #include "support/virtual_run.h"
 
@@ -166,6 +167,10 @@ TEST(FileSwitch, APairThatCannotBeInstalledIsRefusedAndTheMenuGoesOn) {
       {"C:\\BOOT\\CLOCK$", false, false, "Entry 2 (Other): its file base names a DOS device - nothing was changed"},
       // 95 characters: its COPY line would be one over the interpreter's limit.
       {"C:\\" + std::string(92, 'A'), true, true, "Entry 2 (Other): its file base is too long - nothing was changed"},
+      // The whole base counts, however long: what stands at its end, and a blank anywhere.
+      {"C:\\" + std::string(200, 'A'), false, false, "Entry 2 (Other): its file base is too long - nothing was changed"},
+      {"C:\\" + std::string(200, 'A') + "\\NUL", false, false, "Entry 2 (Other): its file base names a DOS device - nothing was changed"},
+      {"C:\\" + std::string(200, 'A') + " B", false, false, "Entry 2 (Other): its file base is not a valid file name - nothing was changed"},
   };
   for (const Case& c : cases) {
     VirtualRun run;
@@ -190,6 +195,20 @@ TEST(FileSwitch, APairThatCannotBeInstalledIsRefusedAndTheMenuGoesOn) {
     // Nothing was copied for entry 2; entry 1, chosen next, is switched as usual.
     EXPECT_EQ(copies(run), switchOnC("WORK")) << c.fileBase;
   }
+}
+
+TEST(FileSwitch, ARefusalNamesAsMuchOfTheLongestTitleAsItsRowHolds) {
+  std::string title;
+  for (char c = 'a'; title.size() < 255; c = c == 'z' ? 'a' : c + 1) title += c;
+  VirtualRun run;
+  install(run);
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
+                dosLines({"C:\\BOOT\\WORK", "Office", "Network", "", title, "Note"}));
+  const auto shots = VirtualRun::screens(run.run("key DOWN\nkey ENTER\nscreen\n"));
+  ASSERT_GE(shots.size(), 1u);
+  // The reason cut to leave room for its ending in the row's 79 columns.
+  EXPECT_EQ(shots[0].rows[20].substr(0, 79),
+            ("Entry 2 (" + title).substr(0, 57) + " - nothing was changed");
 }
 
 TEST(FileSwitch, APairThatCannotBeReadForAnotherReasonIsRefusedNamingIt) {

@@ -1,10 +1,11 @@
-// The program's state for one run, and its entry point that each platform's main() calls.
+// The program's state for one run: the runtime, the settings and menu as read, the options in
+// force. Every module of the program works on it.
 #pragma once
 
-#include "app/runtime.h"
 #include "config/menu_file.h"
 #include "config/settings.h"
 #include "menu/countdown.h"
+#include "runtime/runtime.h"
 
 struct Program {
   explicit Program(const Platform& platform) : rt(platform, *this) {}
@@ -25,6 +26,3 @@ struct Program {
   Text stackerHostDrive;
   Countdown countdown;  // SYSSWAP /T:n
 };
-
-// Runs SysSWAP on the program's platform from start-up to its end.
-Outcome runSysSwap(Program& program);

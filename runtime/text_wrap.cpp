@@ -1,5 +1,5 @@
 // Breaking a text into screen rows at blanks.
-#include "app/text_wrap.h"
+#include "runtime/text_wrap.h"
 
 Text nextWrappedRow(const Text& text, unsigned& from, unsigned width) {
   const unsigned length = text.length();

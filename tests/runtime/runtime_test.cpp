@@ -1,6 +1,6 @@
 // The runtime layer: trap service at step boundaries, the error trap in force, transfers.
-#include "app/runtime.h"
-#include "app/text_wrap.h"
+#include "runtime/runtime.h"
+#include "runtime/text_wrap.h"
 
 #include <gtest/gtest.h>
 

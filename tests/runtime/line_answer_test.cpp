@@ -1,4 +1,4 @@
-#include "app/line_answer.h"
+#include "runtime/line_answer.h"
 
 #include <gtest/gtest.h>
 

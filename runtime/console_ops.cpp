@@ -1,7 +1,7 @@
 // Console operations of the core, each a step: line input, key reads, numbers and pauses are
 // built here once over the platform's cells, raw keys and clock.
-#include "app/line_answer.h"
-#include "app/runtime.h"
+#include "runtime/line_answer.h"
+#include "runtime/runtime.h"
 
 namespace {
 constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;

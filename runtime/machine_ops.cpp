@@ -1,5 +1,5 @@
 // Command interpreter, mouse driver and machine control calls of the core, each a step.
-#include "app/runtime.h"
+#include "runtime/runtime.h"
 
 void Runtime::runCommand(const Text& line) {
   step();

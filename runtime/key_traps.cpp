@@ -1,6 +1,6 @@
 // How a raw key press is matched against a trap key.
-#include "app/runtime.h"
 #include "platform/bios.h"
+#include "runtime/runtime.h"
 
 namespace {
 // The state bits that must all be off for a cursor-block arrow to be trapped;

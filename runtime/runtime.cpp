@@ -1,7 +1,7 @@
 // The run, its transfers, the error traps in force and the service of pending key traps.
-#include "app/runtime.h"
+#include "runtime/runtime.h"
 
-#include "app/text_wrap.h"
+#include "runtime/text_wrap.h"
 
 namespace {
 bool sameText(const char* a, const char* b) {

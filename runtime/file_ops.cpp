@@ -1,6 +1,6 @@
 // Text file operations of the core over the platform's raw bytes: the line and item reading
 // rules, CR LF line ends, and the end of a file's contents at its last byte or a 1Ah.
-#include "app/runtime.h"
+#include "runtime/runtime.h"
 
 namespace {
 constexpr int kEndOfContents = -1;

@@ -1,5 +1,5 @@
 // The answer rules of the prompted line input.
-#include "app/line_answer.h"
+#include "runtime/line_answer.h"
 
 bool parseAnswer(const Text& typed, Text& answer) {
   answer.clear();

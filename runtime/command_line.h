@@ -1,0 +1,18 @@
+// Building command lines from settings and menu values, and running one as a step.
+#pragma once
+
+#include "platform/text.h"
+
+class Runtime;
+
+// False for a value that could change what a command does once put into a command line:
+// a blank, a control character, or one of < > | & ^ ".
+bool safeInCommand(const Text& value);
+// Whether DOS takes the file name for a device: NUL, CON, AUX, PRN, COM1-4, LPT1-3 or CLOCK$
+// after the last \, / or :, with any extension.
+bool namesDevice(const Text& name);
+// Why a value is not safe in a command line ("it holds a blank", "it holds a > character"),
+// null when it is.
+const char* unsafeInCommandBecause(const Text& value);
+// Runs one command line as a step of its own, run again after the first-run dialog.
+void runCommandStep(Runtime& rt, const Text& line);
