@@ -4,13 +4,15 @@ SYSSWAP.COM there and sysswap-headless with one script, and compares their scree
 ends and the files the disks hold afterwards.
 
 The FreeDOS boot floppy is $SYSSWAP_FREEDOS_IMAGE, or else ../shared/freedos/freedos.img from
-the project's root. Exit status: 0 all passed, 1 something failed, 77 skipped (no image, no
+the project's root (or from the root of the local repository this one was cloned from, as a
+clean clone made elsewhere on the same machine is). Exit status: 0 all passed, 1 something failed, 77 skipped (no image, no
 QEMU or no mtools; with CI set in the environment that is a failure instead).
 """
 import argparse
 import glob
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -23,12 +25,26 @@ from freedos_harness import options, qemu, runner  # noqa: E402
 from scenario_harness import scenario  # noqa: E402
 
 SKIP = 77
-DEFAULT_IMAGE = os.path.join(HERE, "..", "..", "..", "shared", "freedos", "freedos.img")
+IMAGE_FROM_ROOT = os.path.join("..", "shared", "freedos", "freedos.img")
 TOOLS = (qemu.QEMU, "mcopy", "mformat", "mdir", "mmd")
 
 
+def default_image():
+    roots = [os.path.join(HERE, "..", "..")]
+    origin = subprocess.run(["git", "-C", HERE, "config", "--get", "remote.origin.url"],
+                            capture_output=True, text=True).stdout.strip()
+    if origin.startswith("file://"):
+        origin = origin[len("file://"):]
+    if origin and os.path.isdir(origin):
+        roots.append(origin)
+    for root in roots:
+        if os.path.isfile(os.path.join(root, IMAGE_FROM_ROOT)):
+            return os.path.join(root, IMAGE_FROM_ROOT)
+    return os.path.join(roots[0], IMAGE_FROM_ROOT)
+
+
 def image_path(given=None):
-    return os.path.abspath(given or os.environ.get("SYSSWAP_FREEDOS_IMAGE") or DEFAULT_IMAGE)
+    return os.path.abspath(given or os.environ.get("SYSSWAP_FREEDOS_IMAGE") or default_image())
 
 
 def missing_needs(image):
