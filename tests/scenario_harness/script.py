@@ -123,3 +123,24 @@ def lock_changes(old_flags, new_flags):
     if new_flags & ~sum(LOCK_BITS):
         raise ScriptError("flags %02X: only Num Lock (20) and Caps Lock (40) can be set" % new_flags)
     return [bit for bit in sorted(LOCK_BITS) if (old_flags ^ new_flags) & bit]
+
+
+# The shifted characters of a US keyboard, each with the unshifted character of its key.
+US_SHIFTED = {"!": "1", "@": "2", "#": "3", "$": "4", "%": "5", "^": "6", "&": "7", "*": "8",
+              "(": "9", ")": "0", "_": "-", "+": "=", "{": "[", "}": "]", ":": ";", '"': "'",
+              "~": "`", "|": "\\", "<": ",", ">": ".", "?": "/"}
+
+
+def key_for_character(char, names, shift):
+    """The key that types `char` on a US keyboard, as one suite names keys: digits and
+    lower-case letters by themselves, the other unshifted characters by `names`, and a shifted
+    character as `shift` + its key."""
+    shifted = char in US_SHIFTED or (char.isascii() and char.isupper())
+    base = US_SHIFTED.get(char, char.lower())
+    if base.isascii() and (base.isdigit() or base.islower()):
+        key = base
+    elif base in names:
+        key = names[base]
+    else:
+        raise ScriptError("no key types %r" % char)
+    return shift + key if shifted else key

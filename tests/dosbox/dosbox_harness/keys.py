@@ -1,6 +1,6 @@
 """How the script's keys, typed text, lock changes and mouse buttons are done in DOSBox's X
 window with xdotool."""
-from scenario_harness.script import ScriptError, lock_changes
+from scenario_harness.script import key_for_character, lock_changes
 
 _NAMED_KEYS = {
     "UP": "Up", "DOWN": "Down", "KPUP": "KP_Up", "KPDOWN": "KP_Down",
@@ -13,12 +13,6 @@ _NAMED_KEYS.update(("F%d" % n, "F%d" % n) for n in range(1, 11))
 _UNSHIFTED = {" ": "space", "-": "minus", "=": "equal", "[": "bracketleft",
               "]": "bracketright", ";": "semicolon", "'": "apostrophe", "`": "grave",
               "\\": "backslash", ",": "comma", ".": "period", "/": "slash"}
-# Shifted characters of a US keyboard and the key they share; X events sent to a window
-# lose the shift state, so the shift goes with each key.
-_SHIFTED = {"!": "1", "@": "2", "#": "3", "$": "4", "%": "5", "^": "6", "&": "7", "*": "8",
-            "(": "9", ")": "0", "_": "minus", "+": "equal", "{": "bracketleft",
-            "}": "bracketright", ":": "semicolon", '"': "apostrophe", "~": "grave",
-            "|": "backslash", "<": "comma", ">": "period", "?": "slash"}
 
 # X pointer buttons for the mouse driver's button word (bit 0 left, 1 right, 2 middle)
 _X_BUTTONS = ((1, 1), (2, 3), (4, 2))
@@ -31,16 +25,9 @@ def keysyms_for_key(name):
     return [keysym_for_character(name)]
 
 
+# X events sent to a window lose the shift state, so the shift goes with each key.
 def keysym_for_character(char):
-    if char.isascii() and (char.isdigit() or char.islower()):
-        return char
-    if char.isascii() and char.isupper():
-        return "shift+" + char.lower()
-    if char in _UNSHIFTED:
-        return _UNSHIFTED[char]
-    if char in _SHIFTED:
-        return "shift+" + _SHIFTED[char]
-    raise ScriptError("no key types %r" % char)
+    return key_for_character(char, _UNSHIFTED, "shift+")
 
 
 def keysyms_for_line(text):

@@ -1,7 +1,7 @@
 """The script's keys and typed text as QEMU key names (US layout), pressed through the PC's
 keyboard controller: the BIOS sees the scan codes a real keyboard sends, so the cursor-block
 keys (E0h prefix) differ from the keypad's."""
-from scenario_harness.script import ScriptError, lock_changes
+from scenario_harness.script import key_for_character, lock_changes
 
 _NAMED_KEYS = {
     "UP": "up", "DOWN": "down", "KPUP": "kp_8", "KPDOWN": "kp_2",
@@ -14,10 +14,6 @@ _NAMED_KEYS.update(("F%d" % n, "f%d" % n) for n in range(1, 11))
 _UNSHIFTED = {" ": "spc", "-": "minus", "=": "equal", "[": "bracket_left",
               "]": "bracket_right", ";": "semicolon", "'": "apostrophe", "`": "grave_accent",
               "\\": "backslash", ",": "comma", ".": "dot", "/": "slash"}
-_SHIFTED = {"!": "1", "@": "2", "#": "3", "$": "4", "%": "5", "^": "6", "&": "7", "*": "8",
-            "(": "9", ")": "0", "_": "minus", "+": "equal", "{": "bracket_left",
-            "}": "bracket_right", ":": "semicolon", '"': "apostrophe", "~": "grave_accent",
-            "|": "backslash", "<": "comma", ">": "dot", "?": "slash"}
 _LOCK_KEYS = {0x20: "num_lock", 0x40: "caps_lock"}
 
 
@@ -27,15 +23,7 @@ def for_key(name):
 
 
 def for_character(char):
-    if char.isascii() and (char.isdigit() or char.islower()):
-        return char
-    if char.isascii() and char.isupper():
-        return "shift-" + char.lower()
-    if char in _UNSHIFTED:
-        return _UNSHIFTED[char]
-    if char in _SHIFTED:
-        return "shift-" + _SHIFTED[char]
-    raise ScriptError("no key types %r" % char)
+    return key_for_character(char, _UNSHIFTED, "shift-")
 
 
 def for_line(text):
