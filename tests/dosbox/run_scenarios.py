@@ -62,15 +62,7 @@ def main():
                                            README_IMAGE if args.readme_image else None)
         except Exception:  # a harness fault is a failed run too, with its traceback
             failures = [traceback.format_exc()]
-        if failures:
-            failed += 1
-            print("FAIL %s: %s (run directory %s)" % (loaded.name, loaded.description, workdir))
-            for failure in failures:
-                print("  " + failure.replace("\n", "\n    "))
-        else:
-            print("ok   %s: %s" % (loaded.name, loaded.description))
-            if not args.keep:
-                shutil.rmtree(workdir)
+        failed += scenario.report(loaded.name, loaded.description, failures, workdir, args.keep)
     if not args.work and not args.keep and not failed:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0

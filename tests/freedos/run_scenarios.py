@@ -108,15 +108,7 @@ def main():
         except Exception:  # a harness fault is a failed run too, with its traceback
             failures = [traceback.format_exc()]
         took = "%.1f s" % (time.monotonic() - started)
-        if failures:
-            failed += 1
-            print("FAIL %s: %s (%s, run directory %s)" % (name, description, took, workdir))
-            for failure in failures:
-                print("  " + failure.replace("\n", "\n    "))
-        else:
-            print("ok   %s: %s (%s)" % (name, description, took))
-            if not args.keep:
-                shutil.rmtree(workdir)
+        failed += scenario.report(name, description, failures, workdir, args.keep, took)
     if not args.work and not args.keep and not failed:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0

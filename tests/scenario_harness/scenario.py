@@ -34,6 +34,7 @@ hold afterwards. One INI file each (comments are whole lines starting with #):
 """
 import configparser
 import os
+import shutil
 from dataclasses import dataclass, field
 
 from . import script
@@ -137,3 +138,18 @@ def load(path, fixtures_dir, script_required=True):
         if section not in ("scenario", "files"):
             scenario.sections[section] = dict(parser[section].items())
     return scenario
+
+
+def report(name, description, failures, workdir, keep, took=None):
+    """Prints how one scenario's run ended; a passed run's directory goes unless it is to be
+    kept. True when the run failed."""
+    if failures:
+        print("FAIL %s: %s (%srun directory %s)" % (name, description,
+                                                   "%s, " % took if took else "", workdir))
+        for failure in failures:
+            print("  " + failure.replace("\n", "\n    "))
+        return True
+    print("ok   %s: %s%s" % (name, description, " (%s)" % took if took else ""))
+    if not keep:
+        shutil.rmtree(workdir)
+    return False
