@@ -1,6 +1,7 @@
 // MachineControl for DOS: looks variables up in the environment block named by PSP:2Ch, flushes
-// the disk buffers, clears the keyboard flags and restarts through the BIOS reset entry.
-// Relies on far_memory.h, interrupt.h and platform/bios.h.
+// the disk buffers, clears the keyboard flags, restarts through the BIOS reset entry, and holds
+// the break keys from child programs while a switch runs.
+// Relies on far_memory.h, interrupt.h, platform/bios.h and break_handlers.S.
 #include "platform/dos/dos_machine.h"
 
 #include "platform/bios.h"
@@ -49,6 +50,16 @@ void DosMachine::environmentValue(const char* name, Text& value) {
     if (match) return;
     entry = static_cast<uint16_t>(at + 1);
   }
+}
+
+extern "C" __attribute__((regparm(0))) void holdBreakKeys();
+extern "C" __attribute__((regparm(0))) void releaseBreakKeys();
+
+void DosMachine::holdStops(bool held) {
+  if (held)
+    holdBreakKeys();
+  else
+    releaseBreakKeys();
 }
 
 void DosMachine::diskReset() { callInterrupt<0x21>(0x0D00); }

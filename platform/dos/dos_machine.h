@@ -1,5 +1,5 @@
 // MachineControl for DOS: the environment block, the DOS disk reset, BIOS flags and the restart.
-// Relies on the PSP of a .COM program and the addresses of platform/bios.h.
+// Relies on the PSP of a .COM program, the addresses of platform/bios.h and break_handlers.S.
 #pragma once
 
 #include "platform/machine_control.h"
@@ -11,8 +11,9 @@ class DosMachine final : public MachineControl {
   void clearKeyboardFlags() override;
   // Never returns: the BIOS starts the machine again.
   void restartMachine(RestartKind kind) override;
-  // Ctrl+Break and Ctrl+C are ignored for the whole run (break_handlers.S): nothing to hold.
-  void holdStops(bool) override {}
+  // Ctrl+Break and Ctrl+C are ignored for the whole run (break_handlers.S); while stops are held
+  // they are also kept from the child COMMAND.COM of each COPY, which would stop it.
+  void holdStops(bool held) override;
   // The command tail the program was started with (PSP:80h is its length, the text follows).
   void commandTail(Text& tail) const;
   // The segment of the program's environment block, as the PSP holds it.

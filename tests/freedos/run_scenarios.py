@@ -56,7 +56,7 @@ def missing_needs(image):
 
 
 def load(name):
-    """A scenario by its name in scenarios/, or by the path of its file (faults/...)."""
+    """A scenario by its name in scenarios/, or by the path of its file."""
     path = name if name.endswith(".ini") else os.path.join(HERE, "scenarios", name + ".ini")
     loaded = scenario.load(path, os.path.join(HERE, "fixtures"), script_required=False)
     return loaded, options.load(loaded)

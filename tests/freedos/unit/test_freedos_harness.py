@@ -121,7 +121,6 @@ class ScenarioFilesTest(unittest.TestCase):
     def test_every_scenario_loads_with_its_fixture(self):
         paths = glob.glob(os.path.join(HERE, "scenarios", "*.ini"))
         paths += glob.glob(os.path.join(HERE, "bench", "*.ini"))
-        paths += glob.glob(os.path.join(HERE, "faults", "*.ini"))
         self.assertTrue(paths)
         for path in paths:
             with self.subTest(os.path.basename(path)):
