@@ -1,5 +1,6 @@
 #!/bin/sh
-# Benchmark of the DOS program (figures only, no pass or fail): the size of SYSSWAP.COM, the
+# Benchmark of the DOS program (figures only, no pass or fail): the size of SYSSWAP.COM (packed)
+# and of the image it unpacks, the time the unpacking takes in DOSBox at a fixed speed, the
 # memory block it keeps while a child program runs, the same measured on FreeDOS in QEMU with the
 # time from Enter to the restart (tests/freedos/bench.py; needs the FreeDOS image, qemu and
 # mtools), and how deep its stack went in two runs in a headless DOSBox (SWPROBE.COM, the same
@@ -12,7 +13,7 @@ dos=$build/platform/dos
 
 cmake -S "$root" -B "$build" > /dev/null
 cmake --build "$build" --target sysswap_com sysswap_stack_probe_com stacker_com feedkeys_com \
-  memfree_com > /dev/null
+  memfree_com launch_com > /dev/null
 
 # symbol NAME: a value from the map file of SYSSWAP.COM, in decimal.
 symbol() {
@@ -25,7 +26,9 @@ stack_top=$(symbol __stack_top)
 paragraphs=$(symbol __program_paragraphs)
 stack=$((stack_top - bss_end))
 
-echo "SYSSWAP.COM file:           $(wc -c < "$dos/SYSSWAP.COM") bytes"
+echo "SYSSWAP.COM file:           $(wc -c < "$dos/SYSSWAP.COM") bytes, packed (stub $(wc -c < \
+  "$dos/pack_stub.bin") bytes)"
+echo "  unpacked image:           $(wc -c < "$dos/SYSSWAP.IMG") bytes (SYSSWAP.IMG)"
 echo "  code (PSP segment):       $((code_end - 256)) bytes, from offset 100h"
 echo "  data, .bss (own segment): $((bss_end - data_start)) bytes"
 echo "  stack reserved:           $stack bytes"
@@ -94,5 +97,32 @@ idle_cpu() {
   wait "$pid" 2> /dev/null || true
   echo "$(((after - before) * 100 / (5 * $(getconf CLK_TCK))))"
 }
+# unpack_ticks CYCLES: BIOS timer ticks (55 ms) that SYSSWAP.COM /? takes packed less what the
+# image takes unpacked, in DOSBox at a fixed speed (LAUNCH.COM times each run).
+unpack_ticks() {
+  d=$work/unpack-$1
+  mkdir -p "$d/c" "$d/home"
+  cp "$dos/SYSSWAP.COM" "$d/c/SYSSWAP.COM"
+  cp "$dos/SYSSWAP.IMG" "$d/c/UNPACKED.COM"
+  cp "$build/tests/dos/LAUNCH.COM" "$d/c/"
+  {
+    printf '[cpu]\ncore=normal\ncycles=fixed %s\n[mixer]\nnosound=true\n' "$1"
+    printf '[speaker]\npcspeaker=false\n[autoexec]\n'
+    printf '%s\n' "mount c \"$d/c\"" c: 'LAUNCH.COM 0 SYSSWAP.COM /? > P.TXT' \
+      'LAUNCH.COM 0 UNPACKED.COM /? > U.TXT' exit
+  } > "$d/dosbox.conf"
+  HOME="$d/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout 60 dosbox -conf "$d/dosbox.conf" -noconsole > "$d/dosbox.log" 2>&1 || true
+  ticks() { sed -n 's/.*ticks \([0-9A-F]*\).*/\1/p' "$d/c/$1" | tr -d '\r'; }
+  if [ -n "$(ticks P.TXT)" ] && [ -n "$(ticks U.TXT)" ]; then
+    echo $((0x$(ticks P.TXT) - 0x$(ticks U.TXT)))
+  else
+    echo "not measured"
+  fi
+}
+for cycles in 1000 3000; do
+  echo "Unpacking in DOSBox at cycles=fixed $cycles: $(unpack_ticks $cycles) ticks of 55 ms"
+done
+
 echo "Host CPU of DOSBox idling, in % of one core: in the menu $(idle_cpu menu 'set SYSSWAP=C:\B' \
   SYSSWAP.COM)%, at DOSBox's own prompt $(idle_cpu prompt)%"
