@@ -82,17 +82,26 @@ Status run(Job& j) {
 }
 }  // namespace
 
-Text failureText(const Text& subject, const Status& failure) {
-  Text text(subject);
-  text.append(": ");
-  text.append(failure.error());
-  return text;
+bool succeeded(const Status& status, const Text& subject, Text& what) {
+  if (status.ok()) return true;
+  what = subject;
+  what.append(": ");
+  what.append(status.error());
+  return false;
+}
+
+bool failedWith(const Status& status, const char* error) {
+  const char* e = status.error();
+  if (!e) return false;
+  while (*e && *e == *error) {
+    ++e;
+    ++error;
+  }
+  return *e == *error;
 }
 
 bool isMissing(const Status& status) {
-  if (status.ok()) return false;
-  const Text why(status.error());
-  return why == dos_error::kFileNotFound || why == dos_error::kPathNotFound;
+  return failedWith(status, dos_error::kFileNotFound) || failedWith(status, dos_error::kPathNotFound);
 }
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
