@@ -92,6 +92,10 @@ bool stackerBootDrive(const Program& p) {
   return p.settings.stackerInstalled == "Y" && p.settings.bootDriveStacked == "Y";
 }
 
+// What copyLine() adds to the file base in its longest line: the .BAT file onto the longest
+// target name.
+constexpr unsigned kLongestPairLine = sizeof("COPY .BAT C:\\AUTOEXEC.BAT >NUL") - 1;
+
 bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   const MenuEntry& e = p.menu.entry(entry);
   refusal.assign("Entry ");
@@ -99,15 +103,13 @@ bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   refusal.append(" (");
   refusal.append(e.title.c_str(), e.title.length());
   refusal.append(")");
-  Text longest = e.fileBase.text();
-  longest.append(".BAT");
   if (e.fileBase.length() == 0) {
     refusal.append(" has no file base");
   } else if (e.fileBaseUnsafe) {
     refusal.append(": its file base is not a valid file name");
   } else if (e.fileBaseNamesDevice) {
     refusal.append(": its file base names a DOS device");
-  } else if (copyLine(longest, "C:\\AUTOEXEC.BAT").length() > kCommandLineLimit) {
+  } else if (e.fileBase.length() + kLongestPairLine > kCommandLineLimit) {
     refusal.append(": its file base is too long");
   } else {
     return true;

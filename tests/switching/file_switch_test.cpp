@@ -197,6 +197,25 @@ TEST(FileSwitch, APairThatCannotBeInstalledIsRefusedAndTheMenuGoesOn) {
   }
 }
 
+// One under the refused 95 characters: the COPY line onto C:\AUTOEXEC.BAT is exactly as long
+// as the interpreter takes.
+TEST(FileSwitch, TheLongestFileBaseWhoseCopyLinesFitIsSwitched) {
+  const std::string base = "C:\\" + std::string(91, 'A');
+  VirtualRun run;
+  install(run);
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
+                dosLines({"C:\\BOOT\\WORK", "Office", "Network", base, "Long", "Note"}));
+  run.writeFile(base + ".BAT", "rem long batch\r\n");
+  run.writeFile(base + ".SYS", "rem long config\r\n");
+  run.run("key DOWN\nkey ENTER\n");
+  const Lines c = copies(run);
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[2], "COPY " + base + ".BAT C:\\AUTOEXEC.BAT >NUL");
+  EXPECT_EQ(c[2].size(), 124u);
+  EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem long batch\r\n");
+  EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem long config\r\n");
+}
+
 TEST(FileSwitch, ARefusalNamesAsMuchOfTheLongestTitleAsItsRowHolds) {
   std::string title;
   for (char c = 'a'; title.size() < 255; c = c == 'z' ? 'a' : c + 1) title += c;
