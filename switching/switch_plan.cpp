@@ -117,11 +117,13 @@ bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   return false;
 }
 
+// What copyLine() adds to the home directory in the longest line that names it.
+constexpr unsigned kLongestHomeLine = sizeof("COPY C:\\AUTOEXEC.BAT AUTOEXEC.SWX >NUL") - 1;
+
 void checkHomeDirectory(Program& p) {
   const Text& home = p.settings.homeDir;
   // The longest lines that name the home directory: a backup, a first copy, a putting back.
-  if (!safeInCommand(home) ||
-      copyLine("C:\\AUTOEXEC.BAT", backupFile(p, 0)).length() > kCommandLineLimit)
+  if (!safeInCommand(home) || home.length() + kLongestHomeLine > kCommandLineLimit)
     p.rt.fail(dos_error::kIllegalFunctionCall);
 }
 
