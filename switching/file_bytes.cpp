@@ -8,21 +8,33 @@ constexpr int kFirst = 1;
 constexpr int kSecond = 2;
 constexpr unsigned kChunk = 128;
 
+// The four operations share one run on the channels: `first` is read on channel 1 unless the
+// work only makes `second`, which is then written on channel 2 (read there for a comparison).
+enum class Work : uint8_t { Count, Copy, Compare, MakeEmpty };
+
+struct Job {
+  Runtime& rt;
+  Work work;
+  const Text& first;
+  const Text& second;
+  uint32_t counted = 0;
+  bool same = false;
+};
+
 void closeBoth(Runtime& rt) {
   rt.closeFile(kFirst);
   rt.closeFile(kSecond);
 }
 
-// Runs `body` with both channels free; on a failure they are closed before it is handed back.
-template <class Body>
-Status onBothChannels(Runtime& rt, Body body) {
-  const Status s = rt.attempt([&] {
-    closeBoth(rt);
-    body();
-    closeBoth(rt);
-  });
-  if (s.failed()) rt.attempt([&] { closeBoth(rt); });
-  return s;
+// Reads channel 1 to its end, counting the bytes and, when `copy`, writing them to channel 2.
+uint32_t pump(Runtime& rt, bool copy) {
+  char chunk[kChunk];
+  uint32_t counted = 0;
+  for (unsigned got = 1; got > 0; counted += got) {
+    rt.readBytes(kFirst, chunk, kChunk, got);
+    if (copy && got) rt.writeBytes(kSecond, chunk, got);
+  }
+  return counted;
 }
 
 // Reads may come in pieces of any size: each side is refilled when used up, and the files match
@@ -44,57 +56,74 @@ bool streamsMatch(Runtime& rt) {
       if (a[atA++] != b[atB++]) return false;
   }
 }
+
+void work(Job& j) {
+  Runtime& rt = j.rt;
+  closeBoth(rt);
+  if (j.work != Work::MakeEmpty) rt.openForReading(j.first, kFirst);
+  if (j.work == Work::Compare) {
+    rt.openForReading(j.second, kSecond);
+    j.same = streamsMatch(rt);
+  } else if (j.work == Work::Count) {
+    j.counted = pump(rt, false);
+  } else {
+    rt.openForWriting(j.second, kSecond);
+    if (j.work == Work::Copy) pump(rt, true);
+  }
+  closeBoth(rt);
+}
+
+// Runs the job with both channels free; on a failure they are closed before it is handed back.
+Status run(Job& j) {
+  Runtime& rt = j.rt;
+  const Status s = rt.attempt([&] { work(j); });
+  if (s.failed()) rt.attempt([&] { closeBoth(rt); });
+  return s;
+}
 }  // namespace
 
-Text failureText(const Text& subject, const Status& failure) {
-  Text text(subject);
-  text.append(": ");
-  text.append(failure.error());
-  return text;
+bool succeeded(const Status& status, const Text& subject, Text& what) {
+  if (status.ok()) return true;
+  what = subject;
+  what.append(": ");
+  what.append(status.error());
+  return false;
+}
+
+bool failedWith(const Status& status, const char* error) {
+  const char* e = status.error();
+  if (!e) return false;
+  while (*e && *e == *error) {
+    ++e;
+    ++error;
+  }
+  return *e == *error;
 }
 
 bool isMissing(const Status& status) {
-  if (status.ok()) return false;
-  const Text why(status.error());
-  return why == dos_error::kFileNotFound || why == dos_error::kPathNotFound;
+  return failedWith(status, dos_error::kFileNotFound) || failedWith(status, dos_error::kPathNotFound);
 }
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
-  size = 0;
-  uint32_t counted = 0;
-  const Status s = onBothChannels(rt, [&] {
-    rt.openForReading(path, kFirst);
-    char chunk[kChunk];
-    for (unsigned got = 1; got > 0; counted += got) rt.readBytes(kFirst, chunk, kChunk, got);
-  });
-  if (s.ok()) size = counted;
+  Job j{rt, Work::Count, path, path};
+  const Status s = run(j);
+  size = s.ok() ? j.counted : 0;
   return s;
 }
 
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same) {
-  same = false;
-  bool match = false;
-  const Status s = onBothChannels(rt, [&] {
-    rt.openForReading(a, kFirst);
-    rt.openForReading(b, kSecond);
-    match = streamsMatch(rt);
-  });
-  if (s.ok()) same = match;
+  Job j{rt, Work::Compare, a, b};
+  const Status s = run(j);
+  same = s.ok() && j.same;
   return s;
 }
 
 Status copyBytes(Runtime& rt, const Text& from, const Text& to) {
-  return onBothChannels(rt, [&] {
-    rt.openForReading(from, kFirst);
-    rt.openForWriting(to, kSecond);
-    char chunk[kChunk];
-    for (unsigned got = 1; got > 0;) {
-      rt.readBytes(kFirst, chunk, kChunk, got);
-      if (got) rt.writeBytes(kSecond, chunk, got);
-    }
-  });
+  Job j{rt, Work::Copy, from, to};
+  return run(j);
 }
 
 Status makeEmptyFile(Runtime& rt, const Text& path) {
-  return onBothChannels(rt, [&] { rt.openForWriting(path, kSecond); });
+  Job j{rt, Work::MakeEmpty, path, path};
+  return run(j);
 }

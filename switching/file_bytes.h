@@ -16,8 +16,11 @@ Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same);
 Status copyBytes(Runtime& rt, const Text& from, const Text& to);
 // An empty file: what stands for a start-up file that was not there.
 Status makeEmptyFile(Runtime& rt, const Text& path);
-// "SUBJECT: ERROR": how a failure is told on the screen.
-Text failureText(const Text& subject, const Status& failure);
+// False, with "SUBJECT: ERROR" in `what` (how a failure is told on the screen), when `status`
+// is a failure. `what` is not `subject`.
+bool succeeded(const Status& status, const Text& subject, Text& what);
+// Whether `status` is the failure `error` names.
+bool failedWith(const Status& status, const char* error);
 // "File not found" or "Path not found": the name is not there, as opposed to a drive or a file
 // that cannot be read.
 bool isMissing(const Status& status);

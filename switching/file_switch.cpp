@@ -13,16 +13,16 @@ namespace {
 constexpr int kRefusalRow = 21;
 constexpr unsigned kRefusalWidth = 79;
 constexpr int kProgressColumn = 30;
-constexpr const char* kNothingChanged = " - nothing was changed";
+constexpr char kNothingChanged[] = " - nothing was changed";
 constexpr const char* kSettingsToFix = "the boot drive and the home directory in SYSSWAP.DAT";
 
 // The reason is cut, never the words that say the files are as they were.
-void refuse(Program& p, const Text& reason) {
+void refuse(Program& p, Text& reason) {
   Runtime& rt = p.rt;
   rt.beep();
-  Text message = reason.slice(0, kRefusalWidth - Text(kNothingChanged).length());
-  message.append(kNothingChanged);
-  writeAt(rt, kRefusalRow, 1, 4, 7, fitted(message, kRefusalWidth));
+  reason.truncate(kRefusalWidth - (sizeof kNothingChanged - 1));
+  reason.append(kNothingChanged);
+  writeAt(rt, kRefusalRow, 1, 4, 7, fitted(reason, kRefusalWidth));
 }
 
 void progressLine(Runtime& rt, int row, const char* text) {
@@ -43,62 +43,57 @@ void showProgress(Program& p) {
   progressLine(rt, 15, "...Updating Boot Drive");
 }
 
-// What went wrong with one copy, for the report; empty when the copy is good.
-Text checkCopy(Program& p, const Text& copy, const Text& original) {
+// False, with what went wrong in `what`, when `copy` does not hold the bytes of `original`.
+bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
   bool same = false;
-  const Status s = sameBytes(p.rt, copy, original, same);
-  if (s.failed()) return failureText(copy, s);
-  Text what;
-  if (!same) {
-    what = copy;
-    what.append(" does not match ");
-    what.append(original);
-  }
-  return what;
-}
-
-Text checkEmpty(Program& p, const Text& path) {
-  uint32_t size = 0;
-  const Status s = fileSize(p.rt, path, size);
-  if (s.failed()) return failureText(path, s);
-  Text what;
-  if (size != 0) {
-    what = path;
-    what.append(" is not empty");
-  }
-  return what;
+  if (!succeeded(sameBytes(rt, copy, original, same), copy, what)) return false;
+  if (same) return true;
+  what = copy;
+  what.append(" does not match ");
+  what.append(original);
+  return false;
 }
 
 // A start-up file that was not there is stood for by an empty file; one that was, by a COPY.
 // Interpreter failures go to the error trap in force: nothing on the boot drive has changed. A
 // copy found wrong is deleted, so that no one takes it for the file it should hold.
-Text keepCopy(Program& p, bool existed, const Text& original, const Text& copy) {
-  Runtime& rt = p.rt;
-  Text what;
+bool keepCopy(Runtime& rt, bool existed, const Text& original, const Text& copy, Text& what) {
+  bool good;
   if (existed) {
     rt.runCommand(copyLine(original, copy));
-    what = checkCopy(p, copy, original);
+    good = copyGood(rt, copy, original, what);
   } else {
-    const Status made = makeEmptyFile(rt, copy);
-    what = made.failed() ? failureText(copy, made) : checkEmpty(p, copy);
+    uint32_t size = 0;
+    good = succeeded(makeEmptyFile(rt, copy), copy, what) &&
+           succeeded(fileSize(rt, copy, size), copy, what);
+    if (good && size != 0) {
+      what = copy;
+      what.append(" is not empty");
+      good = false;
+    }
   }
-  if (!what.empty()) rt.attempt([&] { rt.removeFile(copy); });
-  return what;
+  if (!good) rt.attempt([&] { rt.removeFile(copy); });
+  return good;
 }
 
-// The user's own start-up files, kept at the first switch, then the backups of this switch.
-// Returns what failed, or an empty text when every copy is good.
-Text backUp(Program& p, const SwitchPlan& plan) {
-  for (int k = 0; k < kFirstCopies; ++k) {
-    if (!plan.firstCopy[k]) continue;
-    const Text what = keepCopy(p, plan.existed[k], targetFile(p, k), firstCopyFile(p, k));
-    if (!what.empty()) return what;
+// The user's own start-up files, kept at the first switch, then the backups of this switch;
+// false, with what failed, at the first copy that is not good.
+bool backUp(Program& p, const SwitchPlan& plan, Text& what) {
+  for (int j = 0; j < kFirstCopies + plan.targets; ++j) {
+    const bool first = j < kFirstCopies;
+    const int i = first ? j : j - kFirstCopies;
+    if (first && !plan.firstCopy[i]) continue;
+    if (!keepCopy(p.rt, plan.existed[i], targetFile(p, i),
+                  first ? firstCopyFile(p, i) : backupFile(p, i), what))
+      return false;
   }
-  for (int i = 0; i < plan.targets; ++i) {
-    const Text what = keepCopy(p, plan.existed[i], targetFile(p, i), backupFile(p, i));
-    if (!what.empty()) return what;
-  }
-  return Text();
+  return true;
+}
+
+// Whether `copy` holds the bytes of `original`, as far as can be shown.
+bool sameFiles(Runtime& rt, const Text& copy, const Text& original) {
+  bool same = false;
+  return sameBytes(rt, copy, original, same).ok() && same;
 }
 
 // Target `i` as it was before the switch, checked; false when that cannot be shown.
@@ -113,33 +108,37 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
   }
   const Text backup = backupFile(p, i);
   rt.attempt([&] { rt.runCommand(copyLine(backup, target)); });
-  if (checkCopy(p, target, backup).empty()) return true;
+  if (sameFiles(rt, target, backup)) return true;
   // The interpreter could not do it: SysSWAP's own file operations are the last resort.
-  return copyBytes(rt, backup, target).ok() && checkCopy(p, target, backup).empty();
+  return copyBytes(rt, backup, target).ok() && sameFiles(rt, target, backup);
+}
+
+// Every target up to `last` put back; the report of `what` does not return.
+[[noreturn]] void putBackAndReport(Program& p, const SwitchPlan& plan, int last, const Text& what) {
+  bool unrestored[kMaxTargets] = {};
+  bool allBack = true;
+  for (int k = 0; k <= last; ++k) {
+    unrestored[k] = !putBack(p, plan, k);
+    allBack = allBack && !unrestored[k];
+  }
+  p.rt.noteFiles(allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain);
+  reportFailedSwitch(p, plan, what, allBack ? Aftermath::PutBack : Aftermath::Uncertain,
+                     unrestored);
 }
 
 // Installs target by target, each checked as soon as it is copied. On a failure every target
 // written so far is put back; the report does not return.
 void install(Program& p, const SwitchPlan& plan) {
   Runtime& rt = p.rt;
+  Text what;
   for (int i = 0; i < plan.targets; ++i) {
     if (i == kBootDriveTargets) progressLine(rt, 17, "...Updating Stacker Boot Drive");
     const Text source = sourceFile(plan, i);
     const Text target = targetFile(p, i);
     const Text line = copyLine(source, target);
-    const Status ran = rt.attempt([&] { rt.runCommand(line); });
-    const Text what = ran.failed() ? failureText(line, ran) : checkCopy(p, target, source);
-    if (what.empty()) continue;
-
-    bool unrestored[kMaxTargets] = {};
-    bool allBack = true;
-    for (int k = 0; k <= i; ++k) {
-      unrestored[k] = !putBack(p, plan, k);
-      allBack = allBack && !unrestored[k];
-    }
-    rt.noteFiles(allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain);
-    reportFailedSwitch(p, plan, what, allBack ? Aftermath::PutBack : Aftermath::Uncertain,
-                       unrestored);
+    if (!succeeded(rt.attempt([&] { rt.runCommand(line); }), line, what) ||
+        !copyGood(rt, target, source, what))
+      putBackAndReport(p, plan, i, what);
   }
 }
 }  // namespace
@@ -171,8 +170,8 @@ void switchStartupFiles(Program& p) {
         reportFailedSwitch(p, plan, refusal, Aftermath::NothingChanged, nullptr);
     }
     again = true;
-    const Text what = backUp(p, plan);
-    if (!what.empty()) reportFailedSwitch(p, plan, what, Aftermath::NothingChanged, nullptr);
+    if (!backUp(p, plan, refusal))
+      reportFailedSwitch(p, plan, refusal, Aftermath::NothingChanged, nullptr);
   });
   install(p, plan);
   rt.noteFiles(Outcome::Files::Switched);

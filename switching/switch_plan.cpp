@@ -44,73 +44,6 @@ void appendShown(Text& out, const Text& value) {
   if (value.length() > kShownValue) out.append("...");
 }
 
-uint32_t roundedUp(uint32_t size, uint32_t unit) {
-  if (unit == 0) unit = 1;
-  return (size + unit - 1) / unit * unit;
-}
-
-// Room on each drive the switch writes to, and what it will write there.
-struct DriveUse {
-  char letter = 0;
-  DriveSpace space;
-  uint32_t needed = 0;
-};
-
-class DriveBook {
- public:
-  explicit DriveBook(Runtime& rt) : rt_(rt) {}
-  // False, with the refusal, for a drive that is not there.
-  bool add(char letter, Text& refusal) {
-    letter = upperLetter(letter);
-    if (find(letter) || count_ == kDrives) return true;
-    DriveUse& d = drives_[count_];
-    const Status s = rt_.attempt([&] { rt_.driveSpace(letter, d.space); });
-    if (s.failed()) {
-      Text drive("Drive ");
-      drive.append(letter);
-      refusal = failureText(drive, s);
-      return false;
-    }
-    d.letter = letter;
-    ++count_;
-    return true;
-  }
-  void write(char letter, uint32_t size) {
-    DriveUse* d = find(upperLetter(letter));
-    if (d) d->needed += roundedUp(size, d->space.clusterBytes);
-  }
-  bool roomFor(Text& refusal) const {
-    for (int i = 0; i < count_; ++i) {
-      const DriveUse& d = drives_[i];
-      if (d.needed <= d.space.freeBytes) continue;
-      refusal.assign("Drive ");
-      refusal.append(d.letter);
-      refusal.append(": ");
-      refusal.append(dos_error::kDiskFull);
-      refusal.append(" - ");
-      refusal.appendNumber(d.needed);
-      refusal.append(" bytes needed, ");
-      refusal.appendNumber(d.space.freeBytes);
-      refusal.append(" free");
-      return false;
-    }
-    return true;
-  }
-
- private:
-  static constexpr int kDrives = 3;  // boot, host and home
-  DriveUse* find(char letter) {
-    for (int i = 0; i < count_; ++i)
-      if (drives_[i].letter == letter) return &drives_[i];
-    return nullptr;
-  }
-  const DriveUse* find(char letter) const { return const_cast<DriveBook*>(this)->find(letter); }
-
-  Runtime& rt_;
-  DriveUse drives_[kDrives];
-  int count_ = 0;
-};
-
 char homeDriveLetter(const Program& p) {
   const Text& home = p.settings.homeDir;
   return home[1] == ':' ? home[0] : 0;
@@ -120,16 +53,6 @@ char driveOf(const Program& p, int i) {
   return kTargets[i].drive == Drive::Boot ? p.settings.bootDrive[0] : p.stackerHostDrive[0];
 }
 
-bool isFileNotFound(const Status& s) {
-  return s.failed() && Text(s.error()) == dos_error::kFileNotFound;
-}
-
-bool writable(Program& p, const Text& path, Text& refusal) {
-  const Status s = p.rt.attempt([&] { p.rt.checkWritable(path); });
-  if (s.ok()) return true;
-  refusal = failureText(path, s);
-  return false;
-}
 }  // namespace
 
 Text targetFile(const Program& p, int i) {
@@ -169,6 +92,10 @@ bool stackerBootDrive(const Program& p) {
   return p.settings.stackerInstalled == "Y" && p.settings.bootDriveStacked == "Y";
 }
 
+// What copyLine() adds to the file base in its longest line: the .BAT file onto the longest
+// target name.
+constexpr unsigned kLongestPairLine = sizeof("COPY .BAT C:\\AUTOEXEC.BAT >NUL") - 1;
+
 bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   const MenuEntry& e = p.menu.entry(entry);
   refusal.assign("Entry ");
@@ -176,15 +103,13 @@ bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   refusal.append(" (");
   refusal.append(e.title.c_str(), e.title.length());
   refusal.append(")");
-  Text longest = e.fileBase.text();
-  longest.append(".BAT");
   if (e.fileBase.length() == 0) {
     refusal.append(" has no file base");
   } else if (e.fileBaseUnsafe) {
     refusal.append(": its file base is not a valid file name");
   } else if (e.fileBaseNamesDevice) {
     refusal.append(": its file base names a DOS device");
-  } else if (copyLine(longest, "C:\\AUTOEXEC.BAT").length() > kCommandLineLimit) {
+  } else if (e.fileBase.length() + kLongestPairLine > kCommandLineLimit) {
     refusal.append(": its file base is too long");
   } else {
     return true;
@@ -192,96 +117,167 @@ bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
   return false;
 }
 
+// What copyLine() adds to the home directory in the longest line that names it.
+constexpr unsigned kLongestHomeLine = sizeof("COPY C:\\AUTOEXEC.BAT AUTOEXEC.SWX >NUL") - 1;
+
 void checkHomeDirectory(Program& p) {
   const Text& home = p.settings.homeDir;
   // The longest lines that name the home directory: a backup, a first copy, a putting back.
-  if (!safeInCommand(home) ||
-      copyLine("C:\\AUTOEXEC.BAT", backupFile(p, 0)).length() > kCommandLineLimit)
+  if (!safeInCommand(home) || home.length() + kLongestHomeLine > kCommandLineLimit)
     p.rt.fail(dos_error::kIllegalFunctionCall);
 }
 
 namespace {
-// The pair's two files can be read; their sizes.
-bool pairReadable(Program& p, const SwitchPlan& plan, uint32_t (&pairSize)[kPairFiles], Text& refusal) {
-  for (int k = 0; k < kPairFiles; ++k) {
-    Text name(plan.fileBase);
-    name.append(kPairExtensions[k]);
-    const Status found = fileSize(p.rt, name, pairSize[k]);
-    if (found.ok()) continue;
-    if (isMissing(found)) {
-      refusal = name;
-      refusal.append(" not found");
-    } else {
-      refusal = failureText(name, found);  // a drive not ready, say, is named as it is
+// Room on each drive the switch writes to, and what it will write there.
+struct DriveUse {
+  char letter = 0;
+  DriveSpace space;
+  uint32_t needed = 0;
+};
+
+// One look at everything a switch reads and writes: what it finds goes into the plan, the
+// first thing that cannot work into the refusal.
+class SwitchCheck {
+ public:
+  SwitchCheck(Program& p, SwitchPlan& plan, Text& refusal) : p_(p), plan_(plan), refusal_(refusal) {}
+
+  bool passes() {
+    if (!pairReadable() || !drivesThere() || !filesInForce()) return false;
+    // Every file written, and the room it takes on its drive.
+    const char home = homeDriveLetter(p_);
+    for (int i = 0; i < plan_.targets; ++i) {
+      if (!writable(backupFile(p_, i)) || !writable(targetFile(p_, i))) return false;
+      write(home, size_[i]);
+      write(driveOf(p_, i), pairSize_[kTargets[i].pairFile]);
     }
-    return false;
+    for (int k = 0; k < kFirstCopies; ++k) {
+      if (!plan_.firstCopy[k]) continue;
+      if (!writable(firstCopyFile(p_, k))) return false;
+      write(home, size_[k]);
+    }
+    return roomOnEveryDrive();
   }
-  return true;
-}
 
-// The boot drive, the Stacker host drive and the home drive are there.
-bool drivesThere(Program& p, const SwitchPlan& plan, DriveBook& drives, Text& refusal) {
-  const Settings& s = p.settings;
-  const bool hostUsed = plan.targets > kBootDriveTargets;
-  if (!isDriveLetter(s.bootDrive) || (hostUsed && !isDriveLetter(p.stackerHostDrive))) {
-    const bool boot = !isDriveLetter(s.bootDrive);
-    refusal.assign(boot ? "Boot drive \"" : "Stacker host drive \"");
-    appendShown(refusal, boot ? s.bootDrive : p.stackerHostDrive);
-    refusal.append(boot ? "\" in SYSSWAP.DAT is not a letter" : "\" is not a drive letter");
-    return false;
-  }
-  return drives.add(s.bootDrive[0], refusal) &&
-         (!hostUsed || drives.add(p.stackerHostDrive[0], refusal)) &&
-         (!homeDriveLetter(p) || drives.add(homeDriveLetter(p), refusal));
-}
+ private:
+  static constexpr int kDrives = 3;  // boot, host and home
 
-// Which files the switch replaces are there (their sizes), and which first copies are to be made.
-// Only a file that is really absent has an empty backup: a missing directory or drive is a
-// setting gone wrong, not a start-up file that is not in force.
-bool filesInForce(Program& p, SwitchPlan& plan, uint32_t (&size)[kMaxTargets], Text& refusal) {
-  for (int i = 0; i < plan.targets; ++i) {
-    const Text target = targetFile(p, i);
-    const Status found = fileSize(p.rt, target, size[i]);
-    plan.existed[i] = found.ok();
-    if (found.failed() && !isFileNotFound(found)) {
-      refusal = failureText(target, found);
+  bool refuse(const Text& subject, const Status& s) { return succeeded(s, subject, refusal_); }
+
+  // The pair's two files can be read; their sizes.
+  bool pairReadable() {
+    for (int k = 0; k < kPairFiles; ++k) {
+      Text name(plan_.fileBase);
+      name.append(kPairExtensions[k]);
+      const Status found = fileSize(p_.rt, name, pairSize_[k]);
+      if (found.ok()) continue;
+      if (!isMissing(found)) return refuse(name, found);  // a drive not ready, say, is named as it is
+      refusal_ = name;
+      refusal_.append(" not found");
       return false;
     }
+    return true;
   }
-  for (int k = 0; k < kFirstCopies; ++k) {
-    uint32_t ignored = 0;
-    const Text first = firstCopyFile(p, k);
-    const Status found = fileSize(p.rt, first, ignored);
-    plan.firstCopy[k] = isFileNotFound(found);
-    if (found.failed() && !plan.firstCopy[k]) {
-      refusal = failureText(first, found);
+
+  // The boot drive, the Stacker host drive and the home drive are there.
+  bool drivesThere() {
+    const Text& boot = p_.settings.bootDrive;
+    const Text& host = p_.stackerHostDrive;
+    const bool hostUsed = plan_.targets > kBootDriveTargets;
+    const bool bootBad = !isDriveLetter(boot);
+    if (bootBad || (hostUsed && !isDriveLetter(host))) {
+      refusal_.assign(bootBad ? "Boot drive \"" : "Stacker host drive \"");
+      appendShown(refusal_, bootBad ? boot : host);
+      refusal_.append(bootBad ? "\" in SYSSWAP.DAT is not a letter" : "\" is not a drive letter");
       return false;
     }
+    const char home = homeDriveLetter(p_);
+    return addDrive(boot[0]) && (!hostUsed || addDrive(host[0])) && (!home || addDrive(home));
   }
-  return true;
-}
+
+  // Which files the switch replaces are there (their sizes), and which first copies are to be
+  // made. Only a file that is really absent has an empty backup: a missing directory or drive is
+  // a setting gone wrong, not a start-up file that is not in force.
+  bool filesInForce() {
+    for (int i = 0; i < plan_.targets; ++i) {
+      const Text target = targetFile(p_, i);
+      const Status found = fileSize(p_.rt, target, size_[i]);
+      plan_.existed[i] = found.ok();
+      if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(target, found);
+    }
+    for (int k = 0; k < kFirstCopies; ++k) {
+      uint32_t ignored = 0;
+      const Text first = firstCopyFile(p_, k);
+      const Status found = fileSize(p_.rt, first, ignored);
+      plan_.firstCopy[k] = failedWith(found, dos_error::kFileNotFound);
+      if (found.failed() && !plan_.firstCopy[k]) return refuse(first, found);
+    }
+    return true;
+  }
+
+  bool writable(const Text& path) {
+    Runtime& rt = p_.rt;
+    return refuse(path, rt.attempt([&] { rt.checkWritable(path); }));
+  }
+
+  // False, with the refusal, for a drive that is not there.
+  bool addDrive(char letter) {
+    letter = upperLetter(letter);
+    if (find(letter) || driveCount_ == kDrives) return true;
+    DriveUse& d = drives_[driveCount_];
+    Runtime& rt = p_.rt;
+    const Status s = rt.attempt([&] { rt.driveSpace(letter, d.space); });
+    if (s.failed()) {
+      Text drive("Drive ");
+      drive.append(letter);
+      return refuse(drive, s);
+    }
+    d.letter = letter;
+    ++driveCount_;
+    return true;
+  }
+
+  DriveUse* find(char letter) {
+    for (int i = 0; i < driveCount_; ++i)
+      if (drives_[i].letter == letter) return &drives_[i];
+    return nullptr;
+  }
+
+  void write(char letter, uint32_t size) {
+    DriveUse* d = find(upperLetter(letter));
+    if (!d) return;
+    const uint32_t unit = d->space.clusterBytes ? d->space.clusterBytes : 1;
+    d->needed += (size + unit - 1) / unit * unit;
+  }
+
+  bool roomOnEveryDrive() {
+    for (int i = 0; i < driveCount_; ++i) {
+      const DriveUse& d = drives_[i];
+      if (d.needed <= d.space.freeBytes) continue;
+      refusal_.assign("Drive ");
+      refusal_.append(d.letter);
+      refusal_.append(": ");
+      refusal_.append(dos_error::kDiskFull);
+      refusal_.append(" - ");
+      refusal_.appendNumber(d.needed);
+      refusal_.append(" bytes needed, ");
+      refusal_.appendNumber(d.space.freeBytes);
+      refusal_.append(" free");
+      return false;
+    }
+    return true;
+  }
+
+  Program& p_;
+  SwitchPlan& plan_;
+  Text& refusal_;
+  uint8_t driveCount_ = 0;
+  DriveUse drives_[kDrives];
+  uint32_t pairSize_[kPairFiles] = {};
+  uint32_t size_[kMaxTargets] = {};
+};
 }  // namespace
 
 bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
   plan.targets = stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets;
-  uint32_t pairSize[kPairFiles] = {};
-  uint32_t size[kMaxTargets] = {};
-  DriveBook drives(p.rt);
-  if (!pairReadable(p, plan, pairSize, refusal) || !drivesThere(p, plan, drives, refusal) ||
-      !filesInForce(p, plan, size, refusal))
-    return false;
-  // Every file written, and the room it takes on its drive.
-  const char home = homeDriveLetter(p);
-  for (int i = 0; i < plan.targets; ++i) {
-    if (!writable(p, backupFile(p, i), refusal) || !writable(p, targetFile(p, i), refusal))
-      return false;
-    drives.write(home, size[i]);
-    drives.write(driveOf(p, i), pairSize[kTargets[i].pairFile]);
-  }
-  for (int k = 0; k < kFirstCopies; ++k) {
-    if (!plan.firstCopy[k]) continue;
-    if (!writable(p, firstCopyFile(p, k), refusal)) return false;
-    drives.write(home, size[k]);
-  }
-  return drives.roomFor(refusal);
+  return SwitchCheck(p, plan, refusal).passes();
 }

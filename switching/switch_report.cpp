@@ -17,6 +17,25 @@ constexpr int kKeyRow = 23;
 void line(Runtime& rt, int row, int foreground, const Text& text) {
   writeAt(rt, row, kColumn, foreground, 1, fitted(text, kWidth));
 }
+
+// A fixed line of the screen.
+struct Said {
+  uint8_t row;
+  uint8_t foreground;
+  const char* text;
+};
+
+void say(Runtime& rt, const Said& s) { line(rt, s.row, s.foreground, s.text); }
+
+const Said kHeading = {kHeadingRow, 14, "SysSWAP! could not switch the start-up files:"};
+// By Aftermath; an uncertain one goes on with kHandCopies and the files to see to.
+const Said kAftermaths[] = {
+    {kAftermathRow, 7, "Nothing was changed: the start-up files in force are as they were."},
+    {kAftermathRow, 7, "The start-up files in force were put back and checked byte for byte."},
+    {kAftermathRow, 14, "Some start-up files could not be put back. Before the PC restarts,"},
+};
+const Said kHandCopies = {kAftermathRow + 1, 14, "copy each of these back by hand:"};
+const Said kKey = {kKeyRow, 7, "Press a key to return to the menu."};
 }  // namespace
 
 void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Aftermath aftermath,
@@ -25,35 +44,26 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
   rt.setColours(7, 1);
   rt.clearScreen();
   rt.beep();
-  line(rt, kHeadingRow, 14, "SysSWAP! could not switch the start-up files:");
+  say(rt, kHeading);
   line(rt, kWhatRow, 15, what);
-  switch (aftermath) {
-    case Aftermath::NothingChanged:
-      line(rt, kAftermathRow, 7, "Nothing was changed: the start-up files in force are as they were.");
-      break;
-    case Aftermath::PutBack:
-      line(rt, kAftermathRow, 7, "The start-up files in force were put back and checked byte for byte.");
-      break;
-    case Aftermath::Uncertain: {
-      line(rt, kAftermathRow, 14, "Some start-up files could not be put back. Before the PC restarts,");
-      line(rt, kAftermathRow + 1, 14, "copy each of these back by hand:");
-      int row = kFilesRow;
-      for (int i = 0; i < plan.targets; ++i) {
-        if (!unrestored[i]) continue;
-        Text entry(targetFile(p, i));
-        while (entry.length() < 18) entry.append(' ');
-        if (plan.existed[i]) {
-          entry.append("its previous contents are in ");
-          entry.append(backupFile(p, i));
-        } else {
-          entry.append("was not there before: delete it");
-        }
-        line(rt, row++, 15, entry);
+  say(rt, kAftermaths[static_cast<uint8_t>(aftermath)]);
+  if (aftermath == Aftermath::Uncertain) {
+    say(rt, kHandCopies);
+    int row = kFilesRow;
+    for (int i = 0; i < plan.targets; ++i) {
+      if (!unrestored[i]) continue;
+      Text entry(targetFile(p, i));
+      while (entry.length() < 18) entry.append(' ');
+      if (plan.existed[i]) {
+        entry.append("its previous contents are in ");
+        entry.append(backupFile(p, i));
+      } else {
+        entry.append("was not there before: delete it");
       }
-      break;
+      line(rt, row++, 15, entry);
     }
   }
-  line(rt, kKeyRow, 7, "Press a key to return to the menu.");
+  say(rt, kKey);
   rt.holdStops(false);  // the files are as this screen says: a stop may come now
   // A key pressed while the switch ran (a Ctrl+Break leaves one) must not take this screen away
   // before it is read.

@@ -197,6 +197,56 @@ TEST(FileSwitch, APairThatCannotBeInstalledIsRefusedAndTheMenuGoesOn) {
   }
 }
 
+// One under the refused 95 characters: the COPY line onto C:\AUTOEXEC.BAT is exactly as long
+// as the interpreter takes.
+TEST(FileSwitch, TheLongestFileBaseWhoseCopyLinesFitIsSwitched) {
+  const std::string base = "C:\\" + std::string(91, 'A');
+  VirtualRun run;
+  install(run);
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
+                dosLines({"C:\\BOOT\\WORK", "Office", "Network", base, "Long", "Note"}));
+  run.writeFile(base + ".BAT", "rem long batch\r\n");
+  run.writeFile(base + ".SYS", "rem long config\r\n");
+  run.run("key DOWN\nkey ENTER\n");
+  const Lines c = copies(run);
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[2], "COPY " + base + ".BAT C:\\AUTOEXEC.BAT >NUL");
+  EXPECT_EQ(c[2].size(), 124u);
+  EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem long batch\r\n");
+  EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem long config\r\n");
+}
+
+// The backup's COPY line is the longest that names the home directory: at 86 characters it is
+// exactly as long as the interpreter takes, one more is a setting to mend.
+TEST(FileSwitch, TheLongestHomeDirectoryWhoseCopyLinesFitIsUsed) {
+  for (const unsigned length : {86u, 87u}) {
+    const std::string dir = "C:\\" + std::string(length - 4, 'H');
+    const std::string home = dir + "\\";
+    VirtualRun run;
+    run.setEnvironment("SYSSWAP", dir);
+    run.writeFile(home + "SYSSWAP.DAT",
+                  dosLines({"C", home, "Cold Boot", "N", "N", "Stacker Not Present Or Not Found"}));
+    run.writeFile(home + "SYSSWAP.CFG", dosLines({home + "WORK", "Office", "Network"}));
+    run.writeFile(home + "WORK.BAT", "rem WORK batch\r\n");
+    run.writeFile(home + "WORK.SYS", "rem WORK config\r\n");
+    run.writeFile("C:\\AUTOEXEC.BAT", "rem old batch\r\n");
+    run.writeFile("C:\\CONFIG.SYS", "rem old config\r\n");
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\n"));
+    ASSERT_GE(shots.size(), 1u) << length;
+    const Lines c = copies(run);
+    if (length == 86) {
+      // The first switch on this PC: the user's own files are kept first, then the backups.
+      ASSERT_GE(c.size(), 3u);
+      EXPECT_EQ(c[2], "COPY C:\\AUTOEXEC.BAT " + home + "AUTOEXEC.SWX >NUL");
+      EXPECT_EQ(c[2].size(), 124u);
+      EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem WORK batch\r\n");
+    } else {
+      EXPECT_TRUE(c.empty()) << c[0];
+      EXPECT_EQ(shots[0].text(1, 31, 18), "SysSWAP! Configure");
+    }
+  }
+}
+
 TEST(FileSwitch, ARefusalNamesAsMuchOfTheLongestTitleAsItsRowHolds) {
   std::string title;
   for (char c = 'a'; title.size() < 255; c = c == 'z' ? 'a' : c + 1) title += c;
