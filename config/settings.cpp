@@ -39,8 +39,12 @@ constexpr int kFieldCount = 6;
 }  // namespace
 
 bool settingsFileHolds(const Text& value) {
-  return !value.contains(',') && value[0] != '"' && !value.contains('\r') &&
-         !value.contains('\n') && !value.contains('\x1A') && value == value.trimmed();
+  // A blank at either end would be trimmed away on reading.
+  if (value[0] == '"' || value[0] == ' ' || value.last() == ' ') return false;
+  const char* c = value.c_str();
+  for (unsigned i = 0; i < value.length(); ++i)
+    if (c[i] == ',' || c[i] == '\r' || c[i] == '\n' || c[i] == '\x1A') return false;
+  return true;
 }
 
 Text settingsPath(const Settings& settings) {
@@ -100,4 +104,13 @@ void writeSettings(Program& program) {
     if (movedAside.ok()) rt.attempt([&] { rt.replaceFile(kept, path); });
     abandonSave(rt, path, fresh, placed);
   }
+}
+
+bool saveSettings(Program& program, Text& report) {
+  const Status saved = program.rt.attempt([&] { writeSettings(program); });
+  if (saved.ok()) return true;
+  report = settingsPath(program.settings);
+  report.append(" cannot be written: ");
+  report.append(saved.error());
+  return false;
 }

@@ -101,4 +101,32 @@ TEST(Settings, WrittenFileReadsBackIntoTheSameValuesAndHasExactBytes) {
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), "D\r\nC:\\NEW\\\r\nWarm Boot\r\n\r\nN\r\nStacker Not Present Or Not Found\r\n");
 }
+
+// What a line of the file gives back: a value holds when it reads back as itself. A 00h byte is
+// a character like any other, so a comma after it still counts.
+TEST(Settings, OnlyValuesThatReadBackAsThemselvesAreHeld) {
+  const struct {
+    std::string value;
+    bool held;
+  } cases[] = {
+      {"", true},
+      {"C:\\BOOT\\", true},
+      {"Cold Boot", true},
+      {"A\"", true},
+      {std::string("A\0B", 3), true},
+      {"A,B", false},
+      {"\"A", false},
+      {" A", false},
+      {"A ", false},
+      {"A\rB", false},
+      {"A\nB", false},
+      {"A\x1A", false},
+      {std::string("A\0,", 3), false},
+  };
+  for (const auto& c : cases) {
+    Text value;
+    value.append(c.value.data(), static_cast<unsigned>(c.value.size()));
+    EXPECT_EQ(settingsFileHolds(value), c.held) << c.value;
+  }
+}
 }  // namespace
