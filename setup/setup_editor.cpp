@@ -86,9 +86,9 @@ int writeInFrame(Runtime& rt, int row, const Text& text) {
 
 // A beep and a notice under the instruction line (`detail` from the next row) for three
 // seconds (a key cuts it short and is then the next key read).
-void notice(Runtime& rt, const Text& text, const Text& detail = Text()) {
+void notice(Runtime& rt, const char* text, const Text& detail = Text()) {
   rt.beep();
-  writeInFrame(rt, writeInFrame(rt, kNoticeRow, text), detail);
+  writeInFrame(rt, writeInFrame(rt, kNoticeRow, Text(text)), detail);
   rt.pause(3);
 }
 
