@@ -87,7 +87,7 @@ void showFailure(Runtime& rt, const Text& failure) {
   rt.setColours(15, 1);
   rt.placeCursor(3, 1);
   Text sentence = failure.slice(0, 1).upper();  // "the command interpreter ..." starts a row
-  sentence.append(failure.c_str() + 1, failure.length() - 1);
+  sentence.append(failure.c_str() + sentence.length(), failure.length() - sentence.length());
   writeWrapped(rt, sentence);
   rt.setColours(7, 1);
   rt.writeText("Answer the setup questions below; then SysSWAP! tries again.", true);
