@@ -16,19 +16,22 @@ void askSettings(Program& p) {
   Runtime& rt = p.rt;
   Settings& s = p.settings;
   rt.placeCursor(10, 1);
-  s.bootDrive = askFirstCharacter(rt, kAskBootDrive);
-  s.homeDir = askDirectory(rt, kAskHomeDir);
-  s.restartType = restartTypeFor(askFirstCharacter(rt, kAskRestartType), kColdBoot);
-  s.stackerInstalled = askFirstCharacter(rt, "Do You Have Stacker Installed");
+  askFirstCharacter(rt, kAskBootDrive, s.bootDrive);
+  askDirectory(rt, kAskHomeDir, s.homeDir);
+  Text answer;
+  askFirstCharacter(rt, kAskRestartType, answer);
+  const char* restartType = restartTypeFor(answer);
+  s.restartType.assign(restartType ? restartType : kColdBoot);
+  askFirstCharacter(rt, "Do You Have Stacker Installed", s.stackerInstalled);
   // Without Stacker the stacked-drive question is not asked and its answer keeps what it was.
   if (s.stackerInstalled == kYes) {
-    s.bootDriveStacked = askFirstCharacter(rt, kAskBootDriveStacked);
+    askFirstCharacter(rt, kAskBootDriveStacked, s.bootDriveStacked);
     if (s.bootDriveStacked == kYes) {
-      s.stackerDir = askDirectory(rt, kAskStackerDir);
+      askDirectory(rt, kAskStackerDir, s.stackerDir);
       return;
     }
   }
-  s.stackerDir = kStackerNotPresent;
+  s.stackerDir.assign(kStackerNotPresent);
 }
 
 // `text` from the cursor's row on, wrapped at blanks, each row with a line end.
@@ -40,12 +43,8 @@ void writeWrapped(Runtime& rt, const Text& text) {
 // Escape at the question leaves the program with the settings as they were.
 void writeSettingsFile(Program& p) {
   Runtime& rt = p.rt;
-  for (;;) {
-    const Status written = rt.attempt([&] { writeSettings(p); });
-    if (written.ok()) return;
-    Text report(settingsPath(p.settings));
-    report.append(" cannot be written: ");
-    report.append(written.error());
+  Text report;
+  while (!saveSettings(p, report)) {
     writeWrapped(rt, report);
     rt.writeText("Type another directory, or press Escape to leave with the settings untouched.", true);
     if (!askDirectoryOrEscape(rt, kAskHomeDir, p.settings.homeDir)) {
@@ -57,24 +56,30 @@ void writeSettingsFile(Program& p) {
   }
 }
 
-void writeSummaryLine(Runtime& rt, const char* label, const Text& value) {
-  rt.writeText(label, false);
-  rt.writeText(value, true);
-}
+// The summary's lines: the last two only when Stacker is not N.
+constexpr struct {
+  const char* label;
+  Text Settings::*value;
+} kSummary[] = {
+    {"Stacker Host Drive Is ", &Settings::bootDrive},  // this label has always stood there
+    {"SysSWAP! Path: ", &Settings::homeDir},
+    {"Default Boot Type Is: ", &Settings::restartType},
+    {"Stacker Present? ", &Settings::stackerInstalled},
+    {"Stacking Boot Drive? ", &Settings::bootDriveStacked},
+    {"Stacker Path: ", &Settings::stackerDir},
+};
+constexpr unsigned kStackerLinesFrom = 4;
 
 void showSummary(Program& p) {
   Runtime& rt = p.rt;
   const Settings& s = p.settings;
   rt.clearScreen();
   drawHeading(rt);
-  // This label has always stood before the boot drive.
-  writeSummaryLine(rt, "Stacker Host Drive Is ", s.bootDrive);
-  writeSummaryLine(rt, "SysSWAP! Path: ", s.homeDir);
-  writeSummaryLine(rt, "Default Boot Type Is: ", s.restartType);
-  writeSummaryLine(rt, "Stacker Present? ", s.stackerInstalled);
-  if (s.stackerInstalled == kNo) return;
-  writeSummaryLine(rt, "Stacking Boot Drive? ", s.bootDriveStacked);
-  writeSummaryLine(rt, "Stacker Path: ", s.stackerDir);
+  for (unsigned i = 0; i < sizeof kSummary / sizeof kSummary[0]; ++i) {
+    if (i == kStackerLinesFrom && s.stackerInstalled == kNo) return;
+    rt.writeText(kSummary[i].label, false);
+    rt.writeText(s.*kSummary[i].value, true);
+  }
 }
 
 // What failed, from row 3, above the questions: the user answers them knowing what is wrong.
@@ -82,7 +87,7 @@ void showFailure(Runtime& rt, const Text& failure) {
   rt.setColours(15, 1);
   rt.placeCursor(3, 1);
   Text sentence = failure.slice(0, 1).upper();  // "the command interpreter ..." starts a row
-  sentence.append(failure.slice(1, failure.length()));
+  sentence.append(failure.c_str() + sentence.length(), failure.length() - sentence.length());
   writeWrapped(rt, sentence);
   rt.setColours(7, 1);
   rt.writeText("Answer the setup questions below; then SysSWAP! tries again.", true);
@@ -101,7 +106,9 @@ void firstRunDialog(Program& p, const Text& failure) {
     writeSettingsFile(p);
     showSummary(p);
     rt.placeCursor(12, 1);
-    if (askFirstCharacter(rt, "Are These Options Correct") == kYes) break;
+    Text confirmed;
+    askFirstCharacter(rt, "Are These Options Correct", confirmed);
+    if (confirmed == kYes) break;
   }
   rt.beep();
 }

@@ -16,6 +16,10 @@ Text inHome(const Settings& s, const char* name) {
   return path;
 }
 
+Status replaced(Runtime& rt, const Text& from, const Text& to) {
+  return rt.attempt([&] { rt.replaceFile(from, to); });
+}
+
 bool isFileNotFound(const Status& s) {
   return s.failed() && Text(s.error()) == dos_error::kFileNotFound;
 }
@@ -30,24 +34,22 @@ bool isFileNotFound(const Status& s) {
   rt.fail(why.error(), FailedStep::Writing, path);
 }
 
-Text* fieldsInFileOrder(Settings& s, int index) {
-  Text* fields[] = {&s.bootDrive,        &s.homeDir,          &s.restartType,
-                    &s.stackerInstalled, &s.bootDriveStacked, &s.stackerDir};
-  return fields[index];
-}
-constexpr int kFieldCount = 6;
+// The values in the order of the file's lines.
+constexpr Text Settings::*kFileOrder[] = {&Settings::bootDrive,        &Settings::homeDir,
+                                          &Settings::restartType,      &Settings::stackerInstalled,
+                                          &Settings::bootDriveStacked, &Settings::stackerDir};
 }  // namespace
 
 bool settingsFileHolds(const Text& value) {
-  return !value.contains(',') && value[0] != '"' && !value.contains('\r') &&
-         !value.contains('\n') && !value.contains('\x1A') && value == value.trimmed();
+  // A blank at either end would be trimmed away on reading.
+  if (value[0] == '"' || value[0] == ' ' || value.last() == ' ') return false;
+  const char* c = value.c_str();
+  for (unsigned i = 0; i < value.length(); ++i)
+    if (c[i] == ',' || c[i] == '\r' || c[i] == '\n' || c[i] == '\x1A') return false;
+  return true;
 }
 
-Text settingsPath(const Settings& settings) {
-  Text path(settings.homeDir);
-  path.append(kSettingsFileName);
-  return path;
-}
+Text settingsPath(const Settings& settings) { return inHome(settings, kSettingsFileName); }
 
 void readSettings(Program& program) {
   Runtime& rt = program.rt;
@@ -64,16 +66,15 @@ void readSettings(Program& program) {
       rt.closeFile(kSettingsChannel);
     });
     if (!isFileNotFound(opened) || stopped.failed() ||
-        rt.attempt([&] { rt.replaceFile(inHome(s, kKeptSettingsName), path); }).failed())
+        replaced(rt, inHome(s, kKeptSettingsName), path).failed())
       rt.fail(opened.error(), FailedStep::Reading, path);
     rt.openForReading(path, kSettingsChannel);
   }
   // Read into a copy: the record changes only once all six values are there.
   Settings read;
-  for (int i = 0; i < kFieldCount; ++i) rt.readItem(kSettingsChannel, *fieldsInFileOrder(read, i));
+  for (auto field : kFileOrder) rt.readItem(kSettingsChannel, read.*field);
   rt.closeFile(kSettingsChannel);
-  for (int i = 0; i < kFieldCount; ++i)
-    *fieldsInFileOrder(s, i) = fieldsInFileOrder(read, i)->trimmed();
+  for (auto field : kFileOrder) s.*field = (read.*field).trimmed();
 }
 
 void writeSettings(Program& program) {
@@ -84,7 +85,7 @@ void writeSettings(Program& program) {
   rt.closeFile(kSettingsChannel);
   const Status written = rt.attempt([&] {
     rt.openForWriting(fresh, kSettingsChannel);
-    for (int i = 0; i < kFieldCount; ++i) rt.writeLine(kSettingsChannel, *fieldsInFileOrder(s, i));
+    for (auto field : kFileOrder) rt.writeLine(kSettingsChannel, s.*field);
     rt.closeFile(kSettingsChannel);
   });
   if (written.failed()) abandonSave(rt, path, fresh, written);
@@ -93,11 +94,20 @@ void writeSettings(Program& program) {
   // aside first, so that at every moment one whole settings file has a name (start-up takes
   // the kept one back when the settings file itself is missing). It stays there afterwards:
   // deleting it would be one more step whose failure could only be hidden.
-  const Status movedAside = rt.attempt([&] { rt.replaceFile(path, kept); });
+  const Status movedAside = replaced(rt, path, kept);
   if (movedAside.failed() && !isFileNotFound(movedAside)) abandonSave(rt, path, fresh, movedAside);
-  const Status placed = rt.attempt([&] { rt.replaceFile(fresh, path); });
+  const Status placed = replaced(rt, fresh, path);
   if (placed.failed()) {
-    if (movedAside.ok()) rt.attempt([&] { rt.replaceFile(kept, path); });
+    if (movedAside.ok()) replaced(rt, kept, path);
     abandonSave(rt, path, fresh, placed);
   }
+}
+
+bool saveSettings(Program& program, Text& report) {
+  const Status saved = program.rt.attempt([&] { writeSettings(program); });
+  if (saved.ok()) return true;
+  report = settingsPath(program.settings);
+  report.append(" cannot be written: ");
+  report.append(saved.error());
+  return false;
 }

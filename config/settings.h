@@ -35,3 +35,6 @@ void readSettings(Program& program);
 // complete, the previous file moving aside to SYSSWAP.$$O first: a save that fails leaves the
 // previous file whole under its own name (and the failure goes to the trap in force).
 void writeSettings(Program& program);
+// writeSettings with its failure handed back: false, and `report` says what failed (the settings
+// file's name, " cannot be written: " and the error), for the screens that then go on.
+bool saveSettings(Program& program, Text& report);

@@ -20,7 +20,7 @@ bool askNormalised(Runtime& rt, const char* prompt, Shape shape, bool escapable,
       rt.askLine(prompt, answer);
     }
     Text shaped = answer.upper().trimmed();
-    if (shape == Shape::FirstCharacter) shaped = shaped.slice(0, 1);
+    if (shape == Shape::FirstCharacter) shaped.truncate(1);
     if (shape == Shape::Directory && shaped.last() != '\\') shaped.append('\\');
     if (settingsFileHolds(shaped)) {
       value = shaped;
@@ -31,24 +31,20 @@ bool askNormalised(Runtime& rt, const char* prompt, Shape shape, bool escapable,
 }
 }  // namespace
 
-Text askFirstCharacter(Runtime& rt, const char* prompt) {
-  Text value;
+void askFirstCharacter(Runtime& rt, const char* prompt, Text& value) {
   askNormalised(rt, prompt, Shape::FirstCharacter, false, value);
-  return value;
 }
 
-Text askDirectory(Runtime& rt, const char* prompt) {
-  Text value;
+void askDirectory(Runtime& rt, const char* prompt, Text& value) {
   askNormalised(rt, prompt, Shape::Directory, false, value);
-  return value;
 }
 
 bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory) {
   return askNormalised(rt, prompt, Shape::Directory, true, directory);
 }
 
-Text restartTypeFor(const Text& firstCharacter, const Text& otherwise) {
+const char* restartTypeFor(const Text& firstCharacter) {
   if (firstCharacter == "W") return kWarmBoot;
   if (firstCharacter == "C") return kColdBoot;
-  return otherwise;
+  return nullptr;
 }

@@ -15,12 +15,13 @@ constexpr const char* kAskStackerDir = "What Is The Drive And Subdirectory Where
 constexpr const char* kYes = "Y";
 constexpr const char* kNo = "N";
 
-// Both ask again, after "Redo from start", for an answer the settings file could not hold.
+// Both ask again, after "Redo from start", for an answer the settings file could not hold, and
+// store the answer taken in `value` (written straight into a setting: no copy on the way).
 // The first character of the normalised answer; empty for an empty answer.
-Text askFirstCharacter(Runtime& rt, const char* prompt);
+void askFirstCharacter(Runtime& rt, const char* prompt, Text& value);
 // The normalised answer with "\" appended unless it already ends with one.
-Text askDirectory(Runtime& rt, const char* prompt);
+void askDirectory(Runtime& rt, const char* prompt, Text& value);
 // askDirectory where Escape may end the input instead: false then, `directory` unchanged.
 bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory);
-// "Warm Boot" for W, "Cold Boot" for C, `otherwise` for any other first character.
-Text restartTypeFor(const Text& firstCharacter, const Text& otherwise);
+// "Warm Boot" for W, "Cold Boot" for C, null for any other first character.
+const char* restartTypeFor(const Text& firstCharacter);

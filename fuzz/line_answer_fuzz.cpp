@@ -70,7 +70,10 @@ bool directoryQuestion;
 Status roundTrip;
 Settings readBack;
 void askSetting(Program& p) {
-  asked = directoryQuestion ? askDirectory(p.rt, "Q") : askFirstCharacter(p.rt, "Q");
+  if (directoryQuestion)
+    askDirectory(p.rt, "Q", asked);
+  else
+    askFirstCharacter(p.rt, "Q", asked);
   answered = true;
   Settings& s = p.settings;
   for (Text* field : {&s.bootDrive, &s.homeDir, &s.restartType, &s.stackerInstalled,

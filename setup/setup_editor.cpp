@@ -8,7 +8,9 @@
 #include "runtime/text_wrap.h"
 
 namespace {
-constexpr int kScreenWidth = 80;
+constexpr int kScreenRows = 25;
+constexpr unsigned kInnerWidth = 78;  // between the frame's two sides
+constexpr int kFormColumn = 5;
 constexpr int kInstructionRow = 17;
 constexpr int kNoticeRow = 18;
 constexpr unsigned kNoticeWidth = 74;  // columns 5 to 78, inside the frame
@@ -16,55 +18,53 @@ constexpr int kSettingsChannel = 1;
 constexpr char kEscape = 27;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
 
-// One row of the frame across the whole screen.
-Text frameRow(char left, char inner, char right) { return frame::line(left, inner, kScreenWidth - 2, right); }
+// The frame's rows: left edge, filling, right edge.
+constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
+constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
+constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
+constexpr char kBlankedEdge[] = {' ', ' ', frame::kVertical};  // a row blanked up to the right side
+
+// The form's texts, each with the setting shown after it (none: the row ends with the text).
+constexpr struct {
+  uint8_t row, column;
+  const char* text;
+  Text Settings::*value;
+} kForm[] = {
+    {3, 29, "SysSWAP! Configuration", nullptr},
+    {8, kFormColumn, "1. Boot Drive Is: ", &Settings::bootDrive},
+    {9, kFormColumn, "2. SysSWAP! subdirectory is: ", &Settings::homeDir},
+    {10, kFormColumn, "3. Default Boot Type Is: ", &Settings::restartType},
+    {11, kFormColumn, "4. Stacker Installed? ", &Settings::stackerInstalled},
+    {12, kFormColumn, "5. Stacking Boot Drive? ", &Settings::bootDriveStacked},
+    {13, kFormColumn, "6. Stacker Path Is: ", &Settings::stackerDir},
+    {14, kFormColumn, "7. Save Changes and Exit Configuration", nullptr},
+    {kInstructionRow, kFormColumn, "Enter Option number to Change or Press Escape to Exit without Change.",
+     nullptr},
+};
+
+// `edge[0]`, `width` times `edge[1]`, `edge[2]`, from the given cell.
+void writeEdge(Runtime& rt, int row, int column, const char* edge, unsigned width) {
+  rt.placeCursor(row, column);
+  rt.writeText(frame::line(edge[0], edge[1], width, edge[2]), false);
+}
 
 void drawScreen(Program& p) {
   Runtime& rt = p.rt;
-  const Settings& s = p.settings;
   rt.setColours(7, 1);
   rt.clearScreen();
-  rt.placeCursor(1, 1);
-  rt.writeText(frameRow(frame::kTopLeft, frame::kHorizontal, frame::kTopRight), false);
-  const Text side = frameRow(frame::kVertical, ' ', frame::kVertical);
-  for (int row = 2; row <= 24; ++row) {
-    rt.placeCursor(row, 1);
-    rt.writeText(side, false);
-  }
-  rt.placeCursor(25, 1);
-  rt.writeText(frameRow(frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight), false);
-  rt.placeCursor(3, 29);
-  rt.writeText("SysSWAP! Configuration", true);
-  const struct {
-    const char* label;
-    const Text* value;
-  } options[] = {
-      {"1. Boot Drive Is: ", &s.bootDrive},
-      {"2. SysSWAP! subdirectory is: ", &s.homeDir},
-      {"3. Default Boot Type Is: ", &s.restartType},
-      {"4. Stacker Installed? ", &s.stackerInstalled},
-      {"5. Stacking Boot Drive? ", &s.bootDriveStacked},
-      {"6. Stacker Path Is: ", &s.stackerDir},
-      {"7. Save Changes and Exit Configuration", nullptr},
-  };
-  int row = 8;
-  for (const auto& option : options) {
-    rt.placeCursor(row++, 5);
+  for (int row = 1; row <= kScreenRows; ++row)
+    writeEdge(rt, row, 1, row == 1 ? kTopEdge : row == kScreenRows ? kBottomEdge : kSideEdge, kInnerWidth);
+  for (const auto& line : kForm) {
+    rt.placeCursor(line.row, line.column);
     // Values as they stand: a long one runs on into the next row.
-    rt.writeText(option.label, option.value == nullptr);
-    if (option.value) rt.writeText(*option.value, true);
+    rt.writeText(line.text, line.value == nullptr);
+    if (line.value) rt.writeText(p.settings.*line.value, true);
   }
-  rt.placeCursor(kInstructionRow, 5);
-  rt.writeText("Enter Option number to Change or Press Escape to Exit without Change.", true);
 }
 
 // Blanks the instruction line and puts back the frame's right edge.
 void blankInstructionLine(Runtime& rt) {
-  rt.placeCursor(kInstructionRow, 5);
-  Text blanks;
-  for (int column = 5; column < kScreenWidth; ++column) blanks.append(' ');
-  blanks.append(frame::kVertical);
-  rt.writeText(blanks, false);
+  writeEdge(rt, kInstructionRow, kFormColumn, kBlankedEdge, kInnerWidth - (kFormColumn - 1));
 }
 
 void readKey(Runtime& rt, KeyValue& key) {
@@ -78,7 +78,7 @@ void readKey(Runtime& rt, KeyValue& key) {
 // `text` from `row` on, wrapped inside the frame; the row after it.
 int writeInFrame(Runtime& rt, int row, const Text& text) {
   for (unsigned from = 0; from < text.length(); ++row) {
-    rt.placeCursor(row, 5);
+    rt.placeCursor(row, kFormColumn);
     rt.writeText(nextWrappedRow(text, from, kNoticeWidth), true);
   }
   return row;
@@ -86,56 +86,49 @@ int writeInFrame(Runtime& rt, int row, const Text& text) {
 
 // A beep and a notice under the instruction line (`detail` from the next row) for three
 // seconds (a key cuts it short and is then the next key read).
-void notice(Runtime& rt, const Text& text, const Text& detail = Text()) {
+void notice(Runtime& rt, const char* text, const Text& detail = Text()) {
   rt.beep();
-  writeInFrame(rt, writeInFrame(rt, kNoticeRow, text), detail);
+  writeInFrame(rt, writeInFrame(rt, kNoticeRow, Text(text)), detail);
   rt.pause(3);
+}
+
+// A one-character question from column 5 of `row`.
+void askAt(Runtime& rt, int row, const char* prompt, Text& answer) {
+  rt.placeCursor(row, kFormColumn);
+  askFirstCharacter(rt, prompt, answer);
 }
 
 // The Stacker directory question: written as a line, answered on the next with an empty prompt.
 void askStackerDir(Program& p, int row) {
   Runtime& rt = p.rt;
-  rt.placeCursor(row, 5);
+  rt.placeCursor(row, kFormColumn);
   rt.writeText(kAskStackerDir, true);
   rt.placeCursor(row + 1, 4);
-  p.settings.stackerDir = askDirectory(rt, "");
+  askDirectory(rt, "", p.settings.stackerDir);
 }
 
-void changeRestartType(Program& p) {
+// The stacked-drive question at `row`: a Y goes on to the Stacker directory below it. Option 4
+// keeps any answer here; option 5 keeps only Y or N.
+void askBootDriveStacked(Program& p, int row, bool anyAnswer) {
   Settings& s = p.settings;
-  const Text kept = s.restartType;
-  p.rt.placeCursor(kInstructionRow, 5);
-  s.restartType = restartTypeFor(askFirstCharacter(p.rt, kAskRestartType), kept);
+  Text answer;
+  askAt(p.rt, row, kAskBootDriveStacked, answer);
+  if (anyAnswer || answer == kYes || answer == kNo) s.bootDriveStacked = answer;
+  if (answer == kYes) askStackerDir(p, row + 1);
 }
 
 void changeStackerInstalled(Program& p) {
-  Runtime& rt = p.rt;
   Settings& s = p.settings;
-  const Text kept = s.stackerInstalled;
-  rt.placeCursor(kInstructionRow, 5);
-  s.stackerInstalled = askFirstCharacter(rt, kAskStackerInstalled);
-  if (s.stackerInstalled == kYes) {
-    rt.placeCursor(kNoticeRow, 5);
-    // Any answer is kept here; only "Y" leads on to the directory.
-    s.bootDriveStacked = askFirstCharacter(rt, kAskBootDriveStacked);
-    if (s.bootDriveStacked == kYes) askStackerDir(p, 19);
-  } else if (s.stackerInstalled == kNo) {
-    s.bootDriveStacked = kNo;
-    s.stackerDir = kStackerNotPresent;
-  } else {
-    s.stackerInstalled = kept;
+  Text answer;
+  askAt(p.rt, kInstructionRow, kAskStackerInstalled, answer);
+  if (answer == kYes) {
+    s.stackerInstalled = answer;
+    askBootDriveStacked(p, kNoticeRow, true);
+  } else if (answer == kNo) {
+    s.stackerInstalled = answer;
+    s.bootDriveStacked = answer;
+    s.stackerDir.assign(kStackerNotPresent);
   }
-}
-
-void changeBootDriveStacked(Program& p) {
-  Settings& s = p.settings;
-  const Text kept = s.bootDriveStacked;
-  p.rt.placeCursor(kInstructionRow, 5);
-  s.bootDriveStacked = askFirstCharacter(p.rt, kAskBootDriveStacked);
-  if (s.bootDriveStacked == kYes)
-    askStackerDir(p, kNoticeRow);
-  else if (s.bootDriveStacked != kNo)
-    s.bootDriveStacked = kept;
 }
 
 // Options 1 to 6; afterwards the screen is drawn anew.
@@ -146,34 +139,30 @@ void changeOption(Program& p, char option) {
     notice(rt, "Change Option 4 first!");
     return;
   }
+  Text answer;
   switch (option) {
-    case '1':
-      rt.placeCursor(kInstructionRow, 5);
-      s.bootDrive = askFirstCharacter(rt, kAskBootDrive);
-      break;
+    case '1': askAt(rt, kInstructionRow, kAskBootDrive, s.bootDrive); break;
     case '2':
       // Only the stored value changes; the current directory stays the one start-up made.
-      rt.placeCursor(kInstructionRow, 5);
-      s.homeDir = askDirectory(rt, kAskHomeDir);
+      rt.placeCursor(kInstructionRow, kFormColumn);
+      askDirectory(rt, kAskHomeDir, s.homeDir);
       break;
-    case '3': changeRestartType(p); break;
+    case '3':
+      askAt(rt, kInstructionRow, kAskRestartType, answer);
+      if (const char* restartType = restartTypeFor(answer)) s.restartType.assign(restartType);
+      break;
     case '4': changeStackerInstalled(p); break;
-    case '5': changeBootDriveStacked(p); break;
-    case '6': askStackerDir(p, kInstructionRow); break;
-    default: break;
+    case '5': askBootDriveStacked(p, kInstructionRow, false); break;
+    default: askStackerDir(p, kInstructionRow); break;
   }
 }
 
 // Writes the settings file into `homeDir` as it is now; a file that cannot be written is
 // reported (the save left the previous one whole) and the editor goes on.
 bool save(Program& p) {
-  Runtime& rt = p.rt;
-  const Status saved = rt.attempt([&] { writeSettings(p); });
-  if (saved.ok()) return true;
-  Text why(settingsPath(p.settings));
-  why.append(" cannot be written: ");
-  why.append(saved.error());
-  notice(rt, "Not saved: the previous settings were kept.", why);
+  Text why;
+  if (saveSettings(p, why)) return true;
+  notice(p.rt, "Not saved: the previous settings were kept.", why);
   return false;
 }
 }  // namespace

@@ -71,6 +71,36 @@ TEST(Settings, FileBytesGiveSixValuesOrAFailure) {
   }
 }
 
+// Each value is held as long as a text can be: a longer line keeps its first 255 characters, and
+// a value of 255 is written back whole. Any setting can come from a file edited by hand.
+TEST(Settings, EveryValueHoldsTheLongestTextAndALongerLineIsCutThere) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) line += static_cast<char>('A' + i % 26);
+  const std::string kept = line.substr(0, 255);
+  for (size_t field = 0; field < kStandard.size(); ++field) {
+    std::vector<std::string> lines = kStandard, expected = kStandard;
+    lines[field] = line;
+    expected[field] = kept;
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    CoreFixture core;
+    core.writeFile("BOOT/SYSSWAP.DAT", bytes);
+    core.run(readFromBoot);
+    EXPECT_EQ(failure, "") << field;
+    EXPECT_EQ(values, expected) << field;
+    core.run([](Program& p) {
+      p.settings.homeDir = "C:\\BOOT\\";
+      writeSettings(p);
+    });
+    std::ifstream in(core.hostPath("BOOT/SYSSWAP.DAT"), std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    std::string expectedBytes;
+    for (size_t i = 0; i < expected.size(); ++i) expectedBytes += (i == 1 ? "C:\\BOOT\\" : expected[i]) + "\r\n";
+    EXPECT_EQ(written.str(), expectedBytes) << field;
+  }
+}
+
 TEST(Settings, AMissingFileOrDirectoryFails) {
   CoreFixture core;
   core.run(readFromBoot);
@@ -100,5 +130,33 @@ TEST(Settings, WrittenFileReadsBackIntoTheSameValuesAndHasExactBytes) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), "D\r\nC:\\NEW\\\r\nWarm Boot\r\n\r\nN\r\nStacker Not Present Or Not Found\r\n");
+}
+
+// What a line of the file gives back: a value holds when it reads back as itself. A 00h byte is
+// a character like any other, so a comma after it still counts.
+TEST(Settings, OnlyValuesThatReadBackAsThemselvesAreHeld) {
+  const struct {
+    std::string value;
+    bool held;
+  } cases[] = {
+      {"", true},
+      {"C:\\BOOT\\", true},
+      {"Cold Boot", true},
+      {"A\"", true},
+      {std::string("A\0B", 3), true},
+      {"A,B", false},
+      {"\"A", false},
+      {" A", false},
+      {"A ", false},
+      {"A\rB", false},
+      {"A\nB", false},
+      {"A\x1A", false},
+      {std::string("A\0,", 3), false},
+  };
+  for (const auto& c : cases) {
+    Text value;
+    value.append(c.value.data(), static_cast<unsigned>(c.value.size()));
+    EXPECT_EQ(settingsFileHolds(value), c.held) << c.value;
+  }
 }
 }  // namespace

@@ -86,6 +86,25 @@ TEST(SetupEditor, DrawsTheFramedFormWithTheCurrentValues) {
   EXPECT_EQ(e.outcome.kind, Outcome::Kind::Exit);
 }
 
+// A value is shown as it stands, however long: the longest a setting holds runs on over the
+// rows below, its last characters show after the shorter rows, and 7 writes it back whole.
+TEST(SetupEditor, TheLongestValueRunsOnOverTheRowsBelowAndIsSavedWhole) {
+  std::string drive;
+  for (int i = 0; i < 255; ++i) drive += static_cast<char>('A' + i % 26);
+  Settings start = kStart;
+  start.bootDrive = drive.c_str();
+  EditorRun e(start);
+  e.run("screen\nkey 7\n");
+  ASSERT_EQ(e.shots.size(), 1u);
+  const std::vector<std::string>& rows = e.shots[0].rows;
+  EXPECT_EQ(rows[7], "\u2551   1. Boot Drive Is: " + drive.substr(0, 58));  // from column 23 to 80
+  EXPECT_EQ(rows[10], drive.substr(218, 4) + "4. Stacker Installed? Y" + drive.substr(245, 10) +
+                          std::string(42, ' ') + "\u2551");
+  std::vector<std::string> saved = values(kStart);
+  saved[0] = drive;
+  EXPECT_EQ(e.file("BOOT/SYSSWAP.DAT"), dosLines(saved));
+}
+
 struct OptionCase {
   const char* name;
   std::string script;  // keys and answers before the final Escape
