@@ -10,23 +10,22 @@ constexpr int kMenuLineCapacity = 100;  // lines the loader keeps
 constexpr int kMenuEntryCapacity = kMenuLineCapacity / 3;
 constexpr const char* kMenuFileName = "SYSSWAP.CFG";
 
+// The copying behind every MenuField, whatever its capacity: what fits of `line` kept in
+// `chars`, 00h-ended, and its length; a Text of `length` kept characters.
+uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line);
+Text menuCharsText(const char* chars, unsigned length);
+
 // A line of the menu file kept to a capacity of its own, cut there; a Text again to use it.
 template <unsigned Capacity>
 class MenuField {
  public:
   MenuField& operator=(const Text& line) {
-    length_ = line.length() < Capacity ? static_cast<uint8_t>(line.length()) : Capacity;
-    for (unsigned i = 0; i < length_; ++i) chars_[i] = line[i];
-    chars_[length_] = 0;
+    length_ = keepMenuChars(chars_, Capacity, line);
     return *this;
   }
   unsigned length() const { return length_; }
   const char* c_str() const { return chars_; }
-  Text text() const {
-    Text out;
-    out.append(chars_, length_);
-    return out;
-  }
+  Text text() const { return menuCharsText(chars_, length_); }
 
  private:
   static_assert(Capacity <= kTextCapacity, "a field holds no more than a line");
