@@ -49,17 +49,29 @@ void drawBox(Runtime& rt) {
     writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
 }
 
-// Later items overwrite earlier ones where a long stored restart type reaches them.
-void drawLegend(Program& p) {
+// The restart type slot first: a long stored one reaches under the reboot slot and the fixed
+// labels, which are drawn over it.
+void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
   writeAt(rt, kLegendRow, 1, 1, 7, blanks(80));
   writeAt(rt, kLegendRow, kBootTypeColumn, 1, 7, bootTypeSlot(p));
-  writeAt(rt, kLegendRow, 2, 0, 7, "[F1]");
   writeAt(rt, kLegendRow, kRebootColumn, 1, 7, rebootLegend(p.rebootFlag));
-  writeAt(rt, kLegendRow, 28, 0, 7, "[F2]");
-  writeAt(rt, kLegendRow, 61, 0, 7, "[F3]");
-  writeAt(rt, kLegendRow, 66, 1, 7, "Change Setup");
 }
+
+// The texts that stand on every menu screen, none over another.
+struct Label {
+  uint8_t row, column, foreground, background;
+  const char* text;
+};
+constexpr Label kLabels[] = {
+    {2, 33, 14, 1, "SysSWAP! V.2.1"},
+    {22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
+    {23, 7, 15, 1, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "},
+    {kLegendRow, 2, 0, 7, "[F1]"},
+    {kLegendRow, 28, 0, 7, "[F2]"},
+    {kLegendRow, 61, 0, 7, "[F3]"},
+    {kLegendRow, 66, 1, 7, "Change Setup"},
+};
 }  // namespace
 
 void writeNumberField(Program& p, int row, int16_t entry) {
@@ -89,14 +101,13 @@ void drawMenuScreen(Program& p) {
   rt.setTextMode();
   rt.setColours(7, 1);
   rt.clearScreen();
-  writeAt(rt, 2, 33, 14, 1, "SysSWAP! V.2.1");
   if (p.settings.stackerInstalled == "Y") writeAt(rt, 5, 28, 7, 1, "    One moment please...    ");
   drawBox(rt);
-  drawLegend(p);
+  drawLegendSlots(p);
+  for (const Label& label : kLabels)
+    writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
     writeListRow(p, kListTopRow - 1 + n, n, false);
-  writeAt(rt, 22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>");
-  writeAt(rt, 23, 7, 15, 1, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select ");
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
   writeAt(rt, kListTopRow, kTitleColumn, 14, 1, menu.entry(1).title.text().slice(0, kTitleWidth));
   // A note too long for its row is shown cut here; a move onto it fails (see writeNote).
