@@ -82,16 +82,21 @@ void writeNumberField(Program& p, int row, int16_t entry) {
   rt.writeText(". ", false);
 }
 
-void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
-  writeNumberField(p, row, entry);
-  const Text title = p.menu.entry(entry).title.text();
-  p.rt.writeText(padTitle ? fitted(title, kTitleWidth) : title.slice(0, kTitleWidth), false);
+Text listTitle(const Program& p, int16_t entry) {
+  return p.menu.entry(entry).title.text().slice(0, kTitleWidth);
 }
 
-void writeNote(Program& p, const Text& note) {
+void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
+  writeNumberField(p, row, entry);
+  const Text title = listTitle(p, entry);
+  p.rt.writeText(padTitle ? fitted(title, kTitleWidth) : title, false);
+}
+
+void writeNote(Program& p, int16_t entry, bool cut) {
   Runtime& rt = p.rt;
   writeAt(rt, kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:");
-  if (note.length() > kNoteWidth) rt.fail(dos_error::kIllegalFunctionCall);
+  const Text note = p.menu.entry(entry).note.text();
+  if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
   writeAt(rt, kNoteRow, 1, 1, 7, fitted(note, kNoteWidth));
 }
 
@@ -109,9 +114,9 @@ void drawMenuScreen(Program& p) {
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
     writeListRow(p, kListTopRow - 1 + n, n, false);
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
-  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, menu.entry(1).title.text().slice(0, kTitleWidth));
-  // A note too long for its row is shown cut here; a move onto it fails (see writeNote).
-  writeNote(p, menu.entry(1).note.text().slice(0, kNoteWidth));
+  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1));
+  // A note too long for its row is shown cut here; a move onto it fails.
+  writeNote(p, 1, true);
   if (p.menuFileError)
     writeAt(rt, 4, 2, 4, 7,
             "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns.");
