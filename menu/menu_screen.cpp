@@ -37,16 +37,17 @@ Text bootTypeSlot(const Program& p) {
   return slot;
 }
 
+// Row by row, each with the shadow's two columns at its right: the box one row down and two
+// columns right, black.
 void drawBox(Runtime& rt) {
-  writeAt(rt, kListTopRow - 1, kBoxColumn, 0, 3, boxLine(frame::kTopLeft, frame::kHorizontal, frame::kTopRight));
-  for (int row = kListTopRow; row < kListTopRow + kListRows; ++row)
-    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(frame::kVertical, ' ', frame::kVertical));
-  writeAt(rt, kListTopRow + kListRows, kBoxColumn, 0, 3,
-          boxLine(frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight));
-  // The shadow: the box one row down and two columns right, black.
+  for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
+    const bool top = row < kListTopRow, bottom = row == kListTopRow + kListRows;
+    const char left = top ? frame::kTopLeft : bottom ? frame::kBottomLeft : frame::kVertical;
+    const char right = top ? frame::kTopRight : bottom ? frame::kBottomRight : frame::kVertical;
+    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(left, top || bottom ? frame::kHorizontal : ' ', right));
+    if (!top) writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
+  }
   writeAt(rt, kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0, blanks(kBoxInnerWidth + 2));
-  for (int row = kListTopRow; row <= kListTopRow + kListRows; ++row)
-    writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
 }
 
 // The restart type slot first: a long stored one reaches under the reboot slot and the fixed
