@@ -6,13 +6,13 @@
 
 namespace {
 constexpr int kMenuChannel = 1;
-constexpr int kLinesPerEntry = 3;
+constexpr int16_t kLinesPerEntry = 3;
 
 // Keeps line `line` (1-based) of the file in its field. Lines go straight into the fields of
 // their entry: a separate table of 100 lines would double the memory the menu takes. Line 100
 // starts a 34th entry that can never be complete, so it is not kept.
-void keepLine(MenuList& menu, int line, const Text& text) {
-  const int index = (line - 1) / kLinesPerEntry;
+void keepLine(MenuList& menu, int16_t line, const Text& text) {
+  const int16_t index = static_cast<int16_t>((line - 1) / kLinesPerEntry);
   if (index >= kMenuEntryCapacity) return;
   MenuEntry& entry = menu.entries[index];
   switch ((line - 1) % kLinesPerEntry) {
@@ -29,6 +29,20 @@ void keepLine(MenuList& menu, int line, const Text& text) {
 }
 }  // namespace
 
+uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line) {
+  const unsigned length = line.length() < capacity ? line.length() : capacity;
+  const char* from = line.c_str();
+  for (unsigned i = 0; i < length; ++i) chars[i] = from[i];
+  chars[length] = 0;
+  return static_cast<uint8_t>(length);
+}
+
+Text menuCharsText(const char* chars, unsigned length) {
+  Text out;
+  out.append(chars, length);
+  return out;
+}
+
 const MenuEntry& MenuList::entry(int n) const {
   // Not const: zero bytes in .bss, where a constant would take its bytes in SYSSWAP.COM.
   static MenuEntry none;
@@ -43,7 +57,7 @@ void loadMenuFile(Program& p) {
     menu.count = 0;
     rt.closeFile(kMenuChannel);
     rt.openForReading(kMenuFileName, kMenuChannel);
-    int lines = 0;
+    int16_t lines = 0;
     Text line;
     while (!rt.atEndOfFile(kMenuChannel)) {
       if (lines == kMenuLineCapacity) {

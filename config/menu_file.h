@@ -10,23 +10,22 @@ constexpr int kMenuLineCapacity = 100;  // lines the loader keeps
 constexpr int kMenuEntryCapacity = kMenuLineCapacity / 3;
 constexpr const char* kMenuFileName = "SYSSWAP.CFG";
 
+// The copying behind every MenuField, whatever its capacity: what fits of `line` kept in
+// `chars`, 00h-ended, and its length; a Text of `length` kept characters.
+uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line);
+Text menuCharsText(const char* chars, unsigned length);
+
 // A line of the menu file kept to a capacity of its own, cut there; a Text again to use it.
 template <unsigned Capacity>
 class MenuField {
  public:
   MenuField& operator=(const Text& line) {
-    length_ = line.length() < Capacity ? static_cast<uint8_t>(line.length()) : Capacity;
-    for (unsigned i = 0; i < length_; ++i) chars_[i] = line[i];
-    chars_[length_] = 0;
+    length_ = keepMenuChars(chars_, Capacity, line);
     return *this;
   }
   unsigned length() const { return length_; }
   const char* c_str() const { return chars_; }
-  Text text() const {
-    Text out;
-    out.append(chars_, length_);
-    return out;
-  }
+  Text text() const { return menuCharsText(chars_, length_); }
 
  private:
   static_assert(Capacity <= kTextCapacity, "a field holds no more than a line");
@@ -34,15 +33,17 @@ class MenuField {
   uint8_t length_ = 0;
 };
 
-// What the screens show of a title and a note, and one character more, so that what they cut or
-// refuse stays as it is with the whole line: a title is shown at 32 columns, and at most 79
-// columns of the refusal row "Entry n (title)..." after its prefix; a note longer than its
-// 80-column row cannot be shown (a failing step), so 81 characters tell it.
-constexpr unsigned kMenuTitleCapacity = 80;
+// What the screens can show of a field, and for the note and the file base one character more,
+// so that what they cut or refuse stays as it is with the whole line.
+// A title: 32 columns in the list; a refusal row of 79 columns keeps 57 for "Entry n (" and the
+// title before its " - nothing was changed", which leaves 48 for entries 1 to 9, fewer above.
+constexpr unsigned kMenuTitleCapacity = 48;
+// A note longer than its 80-column row cannot be shown (a failing step): 81 characters tell it.
 constexpr unsigned kMenuNoteCapacity = 81;
-// A file base is kept as far as a command line can hold it, and one character more: a longer
-// one is too long for any command line all the same.
-constexpr unsigned kMenuFileBaseCapacity = kCommandLineLimit + 1;
+// A file base is kept as far as its longest command line, "COPY base.BAT C:\AUTOEXEC.BAT >NUL",
+// can hold it, and one character more: a longer one is refused as too long all the same.
+constexpr unsigned kMenuFileBaseCapacity =
+    kCommandLineLimit - (sizeof("COPY .BAT C:\\AUTOEXEC.BAT >NUL") - 1) + 1;
 
 struct MenuEntry {
   MenuField<kMenuFileBaseCapacity> fileBase;  // start-up file pair without extension, trimmed

@@ -45,10 +45,9 @@ bool pollMouse(Program& p) {
   }
   if (buttons == kRightButton) leaveToDos(p);
   const int16_t motion = rt.mouseMotionY();
-  int total = p.mouseMotion + motion;
-  if (total > INT16_MAX) total = INT16_MAX;
-  if (total < INT16_MIN) total = INT16_MIN;
-  p.mouseMotion = static_cast<int16_t>(total);
+  // The sum stops at the ends of its range.
+  if (__builtin_add_overflow(p.mouseMotion, motion, &p.mouseMotion))
+    p.mouseMotion = motion < 0 ? INT16_MIN : INT16_MAX;
   if (p.mouseMotion < -kMotionThreshold) moveSelectionUp(p);
   if (p.mouseMotion > kMotionThreshold) moveSelectionDown(p);
   return buttons != 0 || motion != 0;
@@ -57,13 +56,13 @@ bool pollMouse(Program& p) {
 // The entry a key chooses by its digit, 0 for none. With more than 8 entries a digit is taken
 // only while entry 8 to 16 is highlighted, and only from the first entry of the window on.
 int16_t entryForDigit(const Program& p, const KeyValue& key) {
-  const int count = p.menu.count, current = p.currentEntry;
-  const int digit = key.length() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+  const int16_t count = p.menu.count, current = p.currentEntry;
+  const int16_t digit = key.length() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
   const bool accepted = count > kListRows
                             ? current >= kListRows && current <= 2 * kListRows &&
                                   digit >= current - (kListRows - 1)
                             : digit > 0 && digit <= count;
-  return static_cast<int16_t>(accepted ? digit : 0);
+  return accepted ? digit : 0;
 }
 }  // namespace
 

@@ -37,29 +37,42 @@ Text bootTypeSlot(const Program& p) {
   return slot;
 }
 
+// Row by row, each with the shadow's two columns at its right: the box one row down and two
+// columns right, black.
 void drawBox(Runtime& rt) {
-  writeAt(rt, kListTopRow - 1, kBoxColumn, 0, 3, boxLine(frame::kTopLeft, frame::kHorizontal, frame::kTopRight));
-  for (int row = kListTopRow; row < kListTopRow + kListRows; ++row)
-    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(frame::kVertical, ' ', frame::kVertical));
-  writeAt(rt, kListTopRow + kListRows, kBoxColumn, 0, 3,
-          boxLine(frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight));
-  // The shadow: the box one row down and two columns right, black.
+  for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
+    const bool top = row < kListTopRow, bottom = row == kListTopRow + kListRows;
+    const char left = top ? frame::kTopLeft : bottom ? frame::kBottomLeft : frame::kVertical;
+    const char right = top ? frame::kTopRight : bottom ? frame::kBottomRight : frame::kVertical;
+    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(left, top || bottom ? frame::kHorizontal : ' ', right));
+    if (!top) writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
+  }
   writeAt(rt, kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0, blanks(kBoxInnerWidth + 2));
-  for (int row = kListTopRow; row <= kListTopRow + kListRows; ++row)
-    writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
 }
 
-// Later items overwrite earlier ones where a long stored restart type reaches them.
-void drawLegend(Program& p) {
+// The restart type slot first: a long stored one reaches under the reboot slot and the fixed
+// labels, which are drawn over it.
+void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
   writeAt(rt, kLegendRow, 1, 1, 7, blanks(80));
   writeAt(rt, kLegendRow, kBootTypeColumn, 1, 7, bootTypeSlot(p));
-  writeAt(rt, kLegendRow, 2, 0, 7, "[F1]");
   writeAt(rt, kLegendRow, kRebootColumn, 1, 7, rebootLegend(p.rebootFlag));
-  writeAt(rt, kLegendRow, 28, 0, 7, "[F2]");
-  writeAt(rt, kLegendRow, 61, 0, 7, "[F3]");
-  writeAt(rt, kLegendRow, 66, 1, 7, "Change Setup");
 }
+
+// The texts that stand on every menu screen, none over another.
+struct Label {
+  uint8_t row, column, foreground, background;
+  const char* text;
+};
+constexpr Label kLabels[] = {
+    {2, 33, 14, 1, "SysSWAP! V.2.1"},
+    {22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
+    {23, 7, 15, 1, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "},
+    {kLegendRow, 2, 0, 7, "[F1]"},
+    {kLegendRow, 28, 0, 7, "[F2]"},
+    {kLegendRow, 61, 0, 7, "[F3]"},
+    {kLegendRow, 66, 1, 7, "Change Setup"},
+};
 }  // namespace
 
 void writeNumberField(Program& p, int row, int16_t entry) {
@@ -70,16 +83,21 @@ void writeNumberField(Program& p, int row, int16_t entry) {
   rt.writeText(". ", false);
 }
 
-void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
-  writeNumberField(p, row, entry);
-  const Text title = p.menu.entry(entry).title.text();
-  p.rt.writeText(padTitle ? fitted(title, kTitleWidth) : title.slice(0, kTitleWidth), false);
+Text listTitle(const Program& p, int16_t entry) {
+  return p.menu.entry(entry).title.text().slice(0, kTitleWidth);
 }
 
-void writeNote(Program& p, const Text& note) {
+void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
+  writeNumberField(p, row, entry);
+  const Text title = listTitle(p, entry);
+  p.rt.writeText(padTitle ? fitted(title, kTitleWidth) : title, false);
+}
+
+void writeNote(Program& p, int16_t entry, bool cut) {
   Runtime& rt = p.rt;
   writeAt(rt, kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:");
-  if (note.length() > kNoteWidth) rt.fail(dos_error::kIllegalFunctionCall);
+  const Text note = p.menu.entry(entry).note.text();
+  if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
   writeAt(rt, kNoteRow, 1, 1, 7, fitted(note, kNoteWidth));
 }
 
@@ -89,18 +107,17 @@ void drawMenuScreen(Program& p) {
   rt.setTextMode();
   rt.setColours(7, 1);
   rt.clearScreen();
-  writeAt(rt, 2, 33, 14, 1, "SysSWAP! V.2.1");
   if (p.settings.stackerInstalled == "Y") writeAt(rt, 5, 28, 7, 1, "    One moment please...    ");
   drawBox(rt);
-  drawLegend(p);
+  drawLegendSlots(p);
+  for (const Label& label : kLabels)
+    writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
     writeListRow(p, kListTopRow - 1 + n, n, false);
-  writeAt(rt, 22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>");
-  writeAt(rt, 23, 7, 15, 1, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select ");
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
-  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, menu.entry(1).title.text().slice(0, kTitleWidth));
-  // A note too long for its row is shown cut here; a move onto it fails (see writeNote).
-  writeNote(p, menu.entry(1).note.text().slice(0, kNoteWidth));
+  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1));
+  // A note too long for its row is shown cut here; a move onto it fails.
+  writeNote(p, 1, true);
   if (p.menuFileError)
     writeAt(rt, 4, 2, 4, 7,
             "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns.");

@@ -19,9 +19,11 @@ void drawMenuScreen(Program& program);
 
 // The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
 void writeNumberField(Program& program, int row, int16_t entry);
+// The title of `entry` as the list shows it: cut to 32 columns.
+Text listTitle(const Program& program, int16_t entry);
 // The list row of `entry` in 1 on 3; the title cut to 32 columns and, when `padTitle`, filled up
 // to 32 so that it covers whatever stood there.
 void writeListRow(Program& program, int row, int16_t entry, bool padTitle);
-// "CONFIGURATION NOTE:" and the note line on row 20 filled up to 80 columns. A note longer than
-// the row cannot be filled up: a failing step, after the label.
-void writeNote(Program& program, const Text& note);
+// "CONFIGURATION NOTE:" and the note of `entry` on row 20 filled up to 80 columns. A note longer
+// than the row cannot be filled up: a failing step, after the label, unless it is to be `cut`.
+void writeNote(Program& program, int16_t entry, bool cut);

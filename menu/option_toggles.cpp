@@ -5,10 +5,6 @@
 #include "menu/menu_screen.h"
 #include "runtime/screen_text.h"
 
-namespace {
-constexpr int kSlotForeground = 1, kSlotBackground = 7;
-}
-
 const char* bootTypeLegend(int16_t bootTypeFlag) {
   return bootTypeFlag == 1 ? " Cold Boot" : " Warm Boot";
 }
@@ -17,14 +13,16 @@ const char* rebootLegend(int16_t rebootFlag) {
   return rebootFlag == 1 ? " Copy Files, Reboot   " : " Copy Files, No Reboot";
 }
 
-void toggleBootType(Program& p) {
-  p.bootTypeFlag = static_cast<int16_t>(-p.bootTypeFlag);
-  writeAt(p.rt, kLegendRow, kBootTypeColumn, kSlotForeground, kSlotBackground,
-          bootTypeLegend(p.bootTypeFlag));
-}
+namespace {
+constexpr int kSlotForeground = 1, kSlotBackground = 7;
 
-void toggleReboot(Program& p) {
-  p.rebootFlag = static_cast<int16_t>(-p.rebootFlag);
-  writeAt(p.rt, kLegendRow, kRebootColumn, kSlotForeground, kSlotBackground,
-          rebootLegend(p.rebootFlag));
+// The flag turned to its other value, and its slot showing it.
+void toggle(Program& p, int16_t& flag, int column, const char* (*legend)(int16_t)) {
+  flag = static_cast<int16_t>(-flag);
+  writeAt(p.rt, kLegendRow, column, kSlotForeground, kSlotBackground, legend(flag));
 }
+}  // namespace
+
+void toggleBootType(Program& p) { toggle(p, p.bootTypeFlag, kBootTypeColumn, bootTypeLegend); }
+
+void toggleReboot(Program& p) { toggle(p, p.rebootFlag, kRebootColumn, rebootLegend); }

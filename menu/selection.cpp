@@ -25,8 +25,8 @@ void moveSelection(Program& p, ErrorTrap trap, int step) {
 
   const int row = kListTopRow + (current - first);
   writeNumberField(p, row, p.currentEntry);
-  writeAt(rt, row, kTitleColumn, 14, 1, fitted(p.menu.entry(current).title.text(), kTitleWidth));
-  writeNote(p, p.menu.entry(current).note.text());
+  writeAt(rt, row, kTitleColumn, 14, 1, fitted(listTitle(p, p.currentEntry), kTitleWidth));
+  writeNote(p, p.currentEntry, false);
 }
 }  // namespace
 

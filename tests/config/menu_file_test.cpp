@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/core_fixture.h"
@@ -106,3 +107,27 @@ TEST(MenuFile, AMenuFileStillMissingAfterTheDialogEndsTheRunWithWhatToCheck) {
   EXPECT_EQ(run.commands().size(), 4u);  // start-up's four, no switch
 }
 }  // namespace
+
+// The other side of the file base's limit (the refusals past it are shown by the switch's tests):
+// the longest base a COPY line can carry is passed on whole.
+TEST(MenuFile, AFileBaseAsLongAsItsCopyLineHoldsIsSwitchedWhole) {
+  const std::string base = "C:\\BOOT\\" + std::string(86, 'L');
+  ASSERT_EQ(base.size(), 94u);
+  VirtualRun run;
+  run.setEnvironment("SYSSWAP", "C:\\BOOT");
+  run.writeFile("C:\\BOOT\\SYSSWAP.DAT",
+                dosLines({"C", "C:\\BOOT\\", "Cold Boot", "N", "N", "Stacker Not Present Or Not Found"}));
+  run.writeFile("C:\\BOOT\\SYSSWAP.CFG", dosLines({base, "Long", "Note"}));
+  run.writeFile(base + ".BAT", "rem long batch\r\n");
+  run.writeFile(base + ".SYS", "rem long config\r\n");
+  run.writeFile("C:\\AUTOEXEC.BAT", "rem old batch\r\n");
+  run.writeFile("C:\\CONFIG.SYS", "rem old config\r\n");
+  run.writeFile("C:\\BOOT\\AUTOEXEC.1ST", "rem first batch\r\n");
+  run.writeFile("C:\\BOOT\\CONFIG.1ST", "rem first config\r\n");
+  run.run("key ENTER\n");
+  const std::string line = "COPY " + base + ".BAT C:\\AUTOEXEC.BAT >NUL";
+  ASSERT_EQ(line.size(), static_cast<size_t>(kCommandLineLimit));
+  const auto commands = run.commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), line), commands.end());
+  EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem long batch\r\n");
+}

@@ -94,6 +94,9 @@ TEST(InputLoop, MouseMotionMovesOnePastTwentyCountsEitherWay) {
       {"key DOWN\nmouse motion -21\nkey ENTER\n", 1},
       // A move clears the total: the motion before it does not count towards the next one.
       {"mouse motion 15\nwait 0\nkey DOWN\nmouse motion 6\nkey ENTER\n", 2},
+      // A sum past the 16-bit range stops at its end instead of turning to the other way.
+      {"mouse motion 15\nwait 0\nmouse motion 32767\nkey ENTER\n", 2},
+      {"key DOWN\nmouse motion -15\nwait 0\nmouse motion -32768\nkey ENTER\n", 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(chosenBy(3, c.script, VirtualMouse::Model::Present), c.chosen) << c.script;
