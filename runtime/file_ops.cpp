@@ -23,25 +23,22 @@ Runtime::Channel& Runtime::channelFor(int channel) {
   return channels_[channel - 1];
 }
 
-void Runtime::openForReading(const Text& path, int channel) {
-  step();
-  Channel& c = channelFor(channel);
-  checkPath(path);
-  check(platform_.files.openForReading(path, channel), FailedStep::Reading, path);
-  c = Channel();
-  c.open = true;
-  c.path = path;
-}
+void Runtime::openForReading(const Text& path, int channel) { openChannel(path, channel, false); }
 
-void Runtime::openForWriting(const Text& path, int channel) {
+void Runtime::openForWriting(const Text& path, int channel) { openChannel(path, channel, true); }
+
+void Runtime::openChannel(const Text& path, int channel, bool writing) {
   step();
   Channel& c = channelFor(channel);
   checkPath(path);
-  check(platform_.files.openForWriting(path, channel), FailedStep::Writing, path);
-  c = Channel();
+  TextFile& files = platform_.files;
+  check(writing ? files.openForWriting(path, channel) : files.openForReading(path, channel),
+        writing ? FailedStep::Writing : FailedStep::Reading, path);
   c.open = true;
-  c.writing = true;
+  c.writing = writing;
   c.path = path;
+  c.start = c.end = 0;
+  c.exhausted = false;
 }
 
 void Runtime::closeFile(int channel) {

@@ -3,14 +3,12 @@
 
 #include "runtime/text_wrap.h"
 
-namespace {
-bool sameText(const char* a, const char* b) {
+bool sameError(const char* a, const char* b) {
   if (a == b) return true;
   if (!a || !b) return false;
   while (*a && *a == *b) ++a, ++b;
   return *a == *b;
 }
-}  // namespace
 
 Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {}
 
@@ -122,9 +120,12 @@ void Runtime::check(Status status, FailedStep step, const Text& subject) {
 
 void Runtime::fail(const char* error) { fail(error, FailedStep::Other, Text()); }
 
-Text Runtime::describeFailure() const {
+void Runtime::appendFailure(Text& out) const {
   const Failure& f = failure_;
-  if (f.step == FailedStep::Unusable) return f.subject;
+  if (f.step == FailedStep::Unusable) {
+    out.append(f.subject);
+    return;
+  }
   // What stands before the subject and after it, up to the error.
   const char* before = "";
   const char* after = "";
@@ -139,11 +140,21 @@ Text Runtime::describeFailure() const {
     case FailedStep::Other:
     case FailedStep::Unusable: break;
   }
-  Text out(before);
+  out.append(before);
   out.append(f.subject);
   out.append(after);
   out.append(f.error);
-  return out;
+}
+
+void Runtime::endedMessage(Text& message) const {
+  message.assign("SysSWAP! ended: ");
+  appendFailure(message);
+}
+
+void Runtime::endWithFailure() {
+  Text message;
+  endedMessage(message);
+  endWithMessage(message);
 }
 
 void Runtime::fail(const char* error, FailedStep step, const Text& subject) {
@@ -156,20 +167,18 @@ void Runtime::fail(const char* error, FailedStep step, const Text& subject) {
   }
   handleFailure(error, nullptr, nullptr);
   // A retrying trap came back, but there is no step to run again.
-  Text message("SysSWAP! ended: ");
-  message.append(describeFailure());
-  endWithMessage(message);
+  endWithFailure();
 }
 
 void Runtime::handleFailure(const char* error, const char* whatToFix, const char* previousError) {
-  Text message("SysSWAP! ended: ");
-  message.append(describeFailure());
+  Text message;
+  endedMessage(message);
   const ErrorHandler& h = handlers_[static_cast<int>(errorTrap_)];
   if (errorTrap_ == ErrorTrap::None || handlerRunning_ || !h.handler) {
     if (handlerRunning_) message.append(" while handling an earlier error");
     endWithMessage(message);
   }
-  if (h.retries && sameText(error, previousError)) {
+  if (h.retries && sameError(error, previousError)) {
     // The dialog was answered and the step still fails the same way: asking again cannot help.
     message.append(", again after setup.");
     if (whatToFix) {

@@ -46,6 +46,9 @@ enum class FailedStep : uint8_t {
   Interpreter,  // subject: the interpreter COMSPEC names, which could not be started
   Unusable,     // subject: the whole description of a value that cannot be used, and why
 };
+// Whether two failure names (either may be null) are the same text.
+bool sameError(const char* a, const char* b);
+
 struct Failure {
   const char* error = nullptr;
   FailedStep step = FailedStep::Other;
@@ -87,10 +90,12 @@ class Runtime {
   // A failing step: goes to the error trap in force.
   [[noreturn]] void fail(const char* error);
   [[noreturn]] void fail(const char* error, FailedStep step, const Text& subject);
-  // The failure met last, and what it says: "C:\BOOT\SYSSWAP.CFG cannot be read: File not
-  // found", "the command interpreter C:\DOS\COMMAND.COM (COMSPEC) cannot be started: ...".
+  // The failure met last, and what it says (appended to `out`): "C:\BOOT\SYSSWAP.CFG cannot be
+  // read: File not found", "the command interpreter C:\DOS\COMMAND.COM (COMSPEC) cannot be started: ...".
   const Failure& lastFailure() const { return failure_; }
-  Text describeFailure() const;
+  void appendFailure(Text& out) const;
+  // Ends the run with "SysSWAP! ended: " and that description.
+  [[noreturn]] void endWithFailure();
   // Runs `body` as one step: a failure inside it goes to the trap in force, and a first-run
   // trap runs the whole step again after its dialog. `whatToFix` completes the message of a
   // failure that the dialog did not cure.
@@ -203,6 +208,8 @@ class Runtime {
   void checkChannel(Status status, int channel);
   // `previousError`: the failure of this step before the last run of a retrying handler.
   void handleFailure(const char* error, const char* whatToFix, const char* previousError);
+  // "SysSWAP! ended: " and what the failure met last says.
+  void endedMessage(Text& message) const;
   void resetForTransfer();
   void takeKeys();
   bool popTypeahead(RawKey& key);
@@ -214,6 +221,7 @@ class Runtime {
   int peekByte(int channel);
   void skipByte(int channel);
   Channel& channelFor(int channel);
+  void openChannel(const Text& path, int channel, bool writing);
   void checkPath(const Text& path);
 
   Platform platform_;
