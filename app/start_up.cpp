@@ -125,7 +125,7 @@ void enterMenu(Program& p) {
   runInputLoop(p);
 }
 
-Outcome runSysSwap(Program& p) {
+const Outcome& runSysSwap(Program& p) {
   installErrorHandlers(p);
   return p.rt.run(startUp);
 }

@@ -12,7 +12,7 @@ bool sameError(const char* a, const char* b) {
 
 Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {}
 
-Outcome Runtime::run(Action startUp) {
+const Outcome& Runtime::run(Action startUp) {
   if (__builtin_setjmp(endJump_) == 0) {
     startUp(owner_);
     endProgram();

@@ -61,7 +61,7 @@ class Runtime {
 
   // ---- The run and its transfers ----
   // Runs `startUp` until the run ends; returns how it ended.
-  Outcome run(Action startUp);
+  const Outcome& run(Action startUp);
   // Runs `enterMenu`, and runs it again from here whenever the menu is re-entered.
   [[noreturn]] void runMenuPhase(Action enterMenu);
   [[noreturn]] void reenterMenu();
