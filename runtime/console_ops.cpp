@@ -32,7 +32,16 @@ void Runtime::writeText(const Text& text, bool lineEnd) {
   platform_.console.writeText(text.c_str(), text.length(), lineEnd);
 }
 
-void Runtime::writeText(const char* text, bool lineEnd) { writeText(Text(text), lineEnd); }
+void Runtime::writeText(const char* text, bool lineEnd) {
+  step();
+  show(text, lineEnd);
+}
+
+void Runtime::show(const char* text, bool lineEnd) {
+  unsigned length = 0;
+  while (text[length]) ++length;
+  platform_.console.writeText(text, length, lineEnd);
+}
 
 void Runtime::writeNumber(int16_t value, bool lineEnd) {
   const int32_t v = value;
@@ -96,8 +105,8 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
   step();
   Console& console = platform_.console;
   for (;;) {
-    console.writeText(prompt, Text(prompt).length(), false);
-    console.writeText("? ", 2, false);
+    show(prompt, false);
+    show("? ", false);
     // Trap presses made while typing stay pending until Enter: takeKeys() records them, and
     // nothing is served before the answer is complete.
     Text typed;
@@ -110,7 +119,7 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
       }
       if (key.character == kEnter) break;
       if (escapable && key.character == kEscape) {
-        console.writeText("", 0, true);
+        show("", true);
         answer.clear();
         return false;
       }
@@ -121,7 +130,7 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
         const int position = (console.cursorRow() - 1) * Console::kColumns + console.cursorColumn() - 2;
         const int row = position / Console::kColumns + 1, column = position % Console::kColumns + 1;
         console.placeCursor(row, column);
-        console.writeText(" ", 1, false);
+        show(" ", false);
         console.placeCursor(row, column);
         continue;
       }
@@ -130,9 +139,9 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
         console.writeText(&c, 1, false);
       }
     }
-    console.writeText("", 0, true);
+    show("", true);
     if (parseAnswer(typed, answer)) return true;
-    console.writeText(kRedoFromStart, Text(kRedoFromStart).length(), true);
+    show(kRedoFromStart, true);
   }
 }
 

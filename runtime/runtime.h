@@ -217,6 +217,8 @@ class Runtime {
   uint8_t actionBit(Action action) const;
   void waitIdle(Wait kind);
   bool readAnswer(const char* prompt, Text& answer, bool escapable);
+  // Writes on the console without taking a step: no trap is served.
+  void show(const char* text, bool lineEnd);
   // File reading: the next byte without taking it; -1 at the end of the contents.
   int peekByte(int channel);
   void skipByte(int channel);
