@@ -197,12 +197,11 @@ void Runtime::handleFailure(const char* error, const char* whatToFix, const char
 // ---- Key traps ----
 
 void Runtime::armKeyTrap(TrapKey key, Action action, bool reentersMenu) {
-  for (int i = 0; i < trapCount_; ++i)
-    if (traps_[i].key == key) {
-      traps_[i] = Trap{key, action, reentersMenu};
-      return;
-    }
-  if (trapCount_ < kTrapKeyCount) traps_[trapCount_++] = Trap{key, action, reentersMenu};
+  uint8_t i = 0;
+  while (i < trapCount_ && traps_[i].key != key) ++i;
+  if (i == kTrapKeyCount) return;
+  traps_[i] = Trap{key, action, reentersMenu};
+  if (i == trapCount_) ++trapCount_;
 }
 
 void Runtime::holdTrap(TrapKey key) { ++holds_[static_cast<int>(key)]; }
@@ -213,7 +212,7 @@ void Runtime::releaseTrap(TrapKey key) {
 }
 
 uint8_t Runtime::actionBit(Action action) const {
-  for (int i = 0; i < trapCount_; ++i)
+  for (uint8_t i = 0; i < trapCount_; ++i)
     if (traps_[i].action == action) return static_cast<uint8_t>(1u << i);
   return 0;
 }
@@ -222,11 +221,10 @@ void Runtime::takeKeys() {
   RawKey key;
   while (platform_.console.readRawKey(key)) {
     ++keyPresses_;
-    int match = -1;
-    for (int i = 0; i < trapCount_ && match < 0; ++i)
-      if (keyMatchesTrap(key, traps_[i].key)) match = i;
-    if (match >= 0) {
-      if (pendingCount_ < kPendingCapacity) pending_[pendingCount_++] = static_cast<uint8_t>(match);
+    uint8_t match = 0;
+    while (match < trapCount_ && !keyMatchesTrap(key, traps_[match].key)) ++match;
+    if (match < trapCount_) {
+      if (pendingCount_ < kPendingCapacity) pending_[pendingCount_++] = match;
       ++trapPresses_;
     } else if (typeaheadCount_ < kTypeaheadCapacity) {
       typeahead_[(typeaheadStart_ + typeaheadCount_++) % kTypeaheadCapacity] = key;
@@ -243,11 +241,11 @@ bool Runtime::popTypeahead(RawKey& key) {
 }
 
 bool Runtime::serveOnePending() {
-  for (int i = 0; i < pendingCount_; ++i) {
+  for (uint8_t i = 0; i < pendingCount_; ++i) {
     const Trap trap = traps_[pending_[i]];
     const uint8_t bit = actionBit(trap.action);
     if ((runningActions_ & bit) || holds_[static_cast<int>(trap.key)]) continue;
-    for (int k = i + 1; k < pendingCount_; ++k) pending_[k - 1] = pending_[k];
+    for (uint8_t k = i + 1; k < pendingCount_; ++k) pending_[k - 1] = pending_[k];
     --pendingCount_;
     ++trapsServed_;
     runningActions_ |= bit;

@@ -235,10 +235,10 @@ class Runtime {
   Guard* guard_ = nullptr;
 
   Trap traps_[kTrapKeyCount];
-  int trapCount_ = 0;
+  uint8_t trapCount_ = 0;
   static constexpr int kPendingCapacity = 16;
   uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
-  int pendingCount_ = 0;
+  uint8_t pendingCount_ = 0;
   uint8_t runningActions_ = 0;  // bits by first trap index of each action
   uint8_t holds_[kTrapKeyCount] = {};
   uint32_t trapPresses_ = 0;
@@ -246,9 +246,9 @@ class Runtime {
   bool stopsHeld_ = false;
   uint32_t trapsServed_ = 0;
 
-  static constexpr int kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
+  static constexpr unsigned kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
   RawKey typeahead_[kTypeaheadCapacity];
-  int typeaheadStart_ = 0, typeaheadCount_ = 0;
+  uint8_t typeaheadStart_ = 0, typeaheadCount_ = 0;
 
   Failure failure_;
   ErrorTrap errorTrap_ = ErrorTrap::None;
