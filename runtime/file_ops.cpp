@@ -70,6 +70,11 @@ int Runtime::peekByte(int channel) {
 
 void Runtime::skipByte(int channel) { ++channelFor(channel).start; }
 
+void Runtime::skipLineEnd(int channel) {
+  skipByte(channel);
+  if (peekByte(channel) == '\n') skipByte(channel);
+}
+
 bool Runtime::atEndOfFile(int channel) {
   step();
   return peekByte(channel) == kEndOfContents;
@@ -84,11 +89,11 @@ void Runtime::readLine(int channel, Text& line) {
   // belongs to the line end.
   int previous = 0;
   for (int b; (b = peekByte(channel)) != kEndOfContents; previous = b) {
-    skipByte(channel);
     if (b == '\r' && previous != '\n') {
-      if (peekByte(channel) == '\n') skipByte(channel);
+      skipLineEnd(channel);
       return;
     }
+    skipByte(channel);
     line.append(static_cast<char>(b));
   }
 }
@@ -118,10 +123,11 @@ void Runtime::readItem(int channel, Text& item) {
   if (b == ',') {
     skipByte(channel);
   } else if (b == '\r') {
-    skipByte(channel);
-    if (peekByte(channel) == '\n') skipByte(channel);
+    skipLineEnd(channel);
   }
-  if (!quoted) item = item.trimmed();
+  // An unquoted item starts with no blank: only its end is trimmed.
+  if (!quoted)
+    while (item.last() == ' ') item.truncate(item.length() - 1);
 }
 
 void Runtime::readBytes(int channel, char* buffer, unsigned capacity, unsigned& got) {

@@ -222,6 +222,8 @@ class Runtime {
   // File reading: the next byte without taking it; -1 at the end of the contents.
   int peekByte(int channel);
   void skipByte(int channel);
+  // Skips the CR at hand and an LF right after it.
+  void skipLineEnd(int channel);
   Channel& channelFor(int channel);
   void openChannel(const Text& path, int channel, bool writing);
   void checkPath(const Text& path);
