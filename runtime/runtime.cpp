@@ -71,43 +71,33 @@ void Runtime::endWithMessage(const Text& message) {
   endProgram();
 }
 
-void Runtime::guardedCall(const char* whatToFix, BodyCall call, void* body) {
+const char* Runtime::runBody(BodyCall call, void* body) {
   Guard frame;
   frame.outer = guard_;
-  frame.capture = false;
-  const char* volatile lastError = nullptr;
-  const uint8_t running = runningActions_;
-  for (;;) {
-    frame.error = nullptr;
-    guard_ = &frame;
-    if (__builtin_setjmp(frame.jump) == 0) {
-      call(body);
-      guard_ = frame.outer;
-      return;
-    }
-    guard_ = frame.outer;
-    runningActions_ = running;  // actions cut short by the failure are over
-    const char* error = frame.error;
-    handleFailure(error, whatToFix, lastError);
-    lastError = error;
-  }
-}
-
-Status Runtime::attemptCall(BodyCall call, void* body) {
-  Guard frame;
-  frame.outer = guard_;
-  frame.capture = true;
   frame.error = nullptr;
   const uint8_t running = runningActions_;
   guard_ = &frame;
   if (__builtin_setjmp(frame.jump) == 0) {
     call(body);
     guard_ = frame.outer;
-    return Status();
+    return nullptr;
   }
   guard_ = frame.outer;
-  runningActions_ = running;
-  return Status::failure(frame.error);
+  runningActions_ = running;  // actions cut short by the failure are over
+  return frame.error;
+}
+
+void Runtime::guardedCall(const char* whatToFix, BodyCall call, void* body) {
+  const char* lastError = nullptr;
+  while (const char* error = runBody(call, body)) {
+    handleFailure(error, whatToFix, lastError);
+    lastError = error;
+  }
+}
+
+Status Runtime::attemptCall(BodyCall call, void* body) {
+  const char* error = runBody(call, body);
+  return error ? Status::failure(error) : Status();
 }
 
 void Runtime::setErrorHandler(ErrorTrap trap, Action handler, bool retries) {
@@ -118,7 +108,10 @@ void Runtime::check(Status status, FailedStep step, const Text& subject) {
   if (status.failed()) fail(status.error(), step, subject);
 }
 
-void Runtime::fail(const char* error) { fail(error, FailedStep::Other, Text()); }
+void Runtime::fail(const char* error) {
+  failure_.subject.clear();
+  failWith(error, FailedStep::Other);
+}
 
 void Runtime::appendFailure(Text& out) const {
   const Failure& f = failure_;
@@ -158,9 +151,13 @@ void Runtime::endWithFailure() {
 }
 
 void Runtime::fail(const char* error, FailedStep step, const Text& subject) {
+  failure_.subject = subject;
+  failWith(error, step);
+}
+
+void Runtime::failWith(const char* error, FailedStep step) {
   failure_.error = error;
   failure_.step = step;
-  failure_.subject = subject;
   if (guard_) {
     guard_->error = error;
     __builtin_longjmp(guard_->jump, 1);

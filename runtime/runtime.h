@@ -172,7 +172,6 @@ class Runtime {
     JumpBuffer jump;
     Guard* outer;
     const char* error;
-    bool capture;
   };
   struct Trap {
     TrapKey key;
@@ -199,11 +198,15 @@ class Runtime {
   static void callBody(void* body) {
     (*static_cast<Body*>(body))();
   }
+  // Runs the body under a guard of its own: null when it ran through, else the failure it met.
+  const char* runBody(BodyCall call, void* body);
   void guardedCall(const char* whatToFix, BodyCall call, void* body);
   Status attemptCall(BodyCall call, void* body);
 
   [[noreturn]] void endRun(Outcome::Kind kind);
   void check(Status status, FailedStep step, const Text& subject);
+  // fail() once the subject is in place.
+  [[noreturn]] void failWith(const char* error, FailedStep step);
   // A failure of the channel's file, named by the path it was opened with.
   void checkChannel(Status status, int channel);
   // `previousError`: the failure of this step before the last run of a retrying handler.
