@@ -56,7 +56,7 @@ int Runtime::peekByte(int channel) {
     unsigned got = 0;
     checkChannel(platform_.files.read(channel, c.buffer, sizeof c.buffer, got), channel);
     c.start = 0;
-    c.end = got;
+    c.end = static_cast<uint8_t>(got);
     if (got == 0) c.exhausted = true;
   }
   if (c.start == c.end) return kEndOfContents;

@@ -186,7 +186,7 @@ class Runtime {
     bool open = false;
     bool writing = false;
     Text path;
-    unsigned start = 0, end = 0;  // unread bytes of `buffer`
+    uint8_t start = 0, end = 0;  // unread bytes of `buffer` (of fewer than 256)
     bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
     char buffer[128];
   };
