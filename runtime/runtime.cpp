@@ -139,14 +139,15 @@ void Runtime::appendFailure(Text& out) const {
   out.append(f.error);
 }
 
-void Runtime::endedMessage(Text& message) const {
-  message.assign("SysSWAP! ended: ");
+void Runtime::endWithFailure(const char* addition, const char* whatToFix) {
+  Text message("SysSWAP! ended: ");
   appendFailure(message);
-}
-
-void Runtime::endWithFailure() {
-  Text message;
-  endedMessage(message);
+  message.append(addition);
+  if (whatToFix) {
+    message.append(" Check ");
+    message.append(whatToFix);
+    message.append('.');
+  }
   endWithMessage(message);
 }
 
@@ -168,23 +169,12 @@ void Runtime::failWith(const char* error, FailedStep step) {
 }
 
 void Runtime::handleFailure(const char* error, const char* whatToFix, const char* previousError) {
-  Text message;
-  endedMessage(message);
   const ErrorHandler& h = handlers_[static_cast<int>(errorTrap_)];
-  if (errorTrap_ == ErrorTrap::None || handlerRunning_ || !h.handler) {
-    if (handlerRunning_) message.append(" while handling an earlier error");
-    endWithMessage(message);
-  }
-  if (h.retries && sameError(error, previousError)) {
-    // The dialog was answered and the step still fails the same way: asking again cannot help.
-    message.append(", again after setup.");
-    if (whatToFix) {
-      message.append(" Check ");
-      message.append(whatToFix);
-      message.append('.');
-    }
-    endWithMessage(message);
-  }
+  if (errorTrap_ == ErrorTrap::None || handlerRunning_ || !h.handler)
+    endWithFailure(handlerRunning_ ? " while handling an earlier error" : "");
+  // The dialog was answered and the step still fails the same way: asking again cannot help.
+  if (h.retries && sameError(error, previousError))
+    endWithFailure(", again after setup.", whatToFix);
   handlerRunning_ = true;
   h.handler(owner_);
   handlerRunning_ = false;

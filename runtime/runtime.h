@@ -94,8 +94,9 @@ class Runtime {
   // read: File not found", "the command interpreter C:\DOS\COMMAND.COM (COMSPEC) cannot be started: ...".
   const Failure& lastFailure() const { return failure_; }
   void appendFailure(Text& out) const;
-  // Ends the run with "SysSWAP! ended: " and that description.
-  [[noreturn]] void endWithFailure();
+  // Ends the run with "SysSWAP! ended: ", that description and `addition`, then
+  // " Check <whatToFix>." when there is something to check.
+  [[noreturn]] void endWithFailure(const char* addition = "", const char* whatToFix = nullptr);
   // Runs `body` as one step: a failure inside it goes to the trap in force, and a first-run
   // trap runs the whole step again after its dialog. `whatToFix` completes the message of a
   // failure that the dialog did not cure.
@@ -211,8 +212,6 @@ class Runtime {
   void checkChannel(Status status, int channel);
   // `previousError`: the failure of this step before the last run of a retrying handler.
   void handleFailure(const char* error, const char* whatToFix, const char* previousError);
-  // "SysSWAP! ended: " and what the failure met last says.
-  void endedMessage(Text& message) const;
   void resetForTransfer();
   void takeKeys();
   bool popTypeahead(RawKey& key);
