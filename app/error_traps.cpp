@@ -24,19 +24,18 @@ void trap02(Program& p) { showTrapScreen(p, "ENDING PROGRAM AT TRAP02"); }
 void firstRunTrap(Program& p) {
   Runtime& rt = p.rt;
   const Failure& failure = rt.lastFailure();
-  const Text error(failure.error);
-  const bool missing = error == dos_error::kFileNotFound || error == dos_error::kPathNotFound;
+  const bool notFound = sameError(failure.error, dos_error::kFileNotFound);
   // COMSPEC names no program: no answer can mend that, and the answers would replace settings
   // that may well be right.
-  if (failure.step == FailedStep::Interpreter && missing) {
-    Text message("SysSWAP! ended: ");
-    message.append(rt.describeFailure());
-    rt.endWithMessage(message);
-  }
+  if (failure.step == FailedStep::Interpreter &&
+      (notFound || sameError(failure.error, dos_error::kPathNotFound)))
+    rt.endWithFailure();
   // No settings file yet: a plain first run, which the dialog's own heading explains.
-  const bool firstRun = failure.step == FailedStep::Reading && error == dos_error::kFileNotFound &&
-                        failure.subject == settingsPath(p.settings);
-  firstRunDialog(p, firstRun ? Text() : rt.describeFailure());
+  Text why;
+  if (failure.step != FailedStep::Reading || !notFound ||
+      failure.subject != settingsPath(p.settings))
+    rt.appendFailure(why);
+  firstRunDialog(p, why);
 }
 }  // namespace
 

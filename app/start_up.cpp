@@ -22,18 +22,16 @@ void detectMouse(Program& p) {
 }
 
 // Blanks typed after the value of SET cannot be seen; they are no part of the directory.
-Text sysswapValue(Runtime& rt) {
-  Text value;
+void sysswapValue(Runtime& rt, Text& value) {
   rt.environmentValue("SYSSWAP", value);
   while (value.last() == ' ') value.truncate(value.length() - 1);
-  return value;
 }
 
 // The home directory from SYSSWAP, or from the dialog when SYSSWAP is not set.
 HomeOrigin readHomeDirectory(Program& p) {
   Runtime& rt = p.rt;
   Text& home = p.settings.homeDir;
-  home = sysswapValue(rt);
+  sysswapValue(rt, home);
   rt.clearScreen();
   HomeOrigin origin = HomeOrigin::Sysswap;
   // No trap is armed yet; the dialog leaves every setting, and the settings file, in place
@@ -53,10 +51,13 @@ HomeOrigin readHomeDirectory(Program& p) {
   const Text& home = p.settings.homeDir;
   Text description;
   switch (origin) {
-    case HomeOrigin::Sysswap:
+    case HomeOrigin::Sysswap: {
+      Text value;
+      sysswapValue(rt, value);
       description.assign("SYSSWAP=");
-      description.append(sysswapValue(rt));
+      description.append(value);
       break;
+    }
     case HomeOrigin::SettingsFile:
       description.assign("line 2 of SYSSWAP.DAT (");
       description.append(home);
@@ -91,7 +92,7 @@ void changeToHomeDirectory(Program& p, HomeOrigin origin) {
     // a home directory of fewer than four characters gives no such command.
     if (home.length() < 4) refuseHome(p, from, "it names no directory below the root of a drive");
     Text command("CD\\");
-    command.append(home.slice(3, home.length() - 4));
+    command.append(home.c_str() + 3, home.length() - 4);
     if (command.length() > kCommandLineLimit)
       refuseHome(p, from, "its CD command is longer than a command line can be");
     rt.runCommand(command);
@@ -125,7 +126,7 @@ void enterMenu(Program& p) {
   runInputLoop(p);
 }
 
-Outcome runSysSwap(Program& p) {
+const Outcome& runSysSwap(Program& p) {
   installErrorHandlers(p);
   return p.rt.run(startUp);
 }

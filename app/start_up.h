@@ -8,7 +8,7 @@
 struct Program;
 
 // Runs SysSWAP on the program's platform from start-up to its end.
-Outcome runSysSwap(Program& program);
+const Outcome& runSysSwap(Program& program);
 
 void startUp(Program& program);
 // The menu phase and the program's re-entry point; never returns.

@@ -114,11 +114,9 @@ class Text {
   }
   // Letters a-z upper-cased, nothing else changed.
   Text upper() const {
-    Text out;
-    for (unsigned i = 0; i < len_; ++i) {
-      char c = buf_[i];
-      out.append(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-    }
+    Text out(*this);
+    for (unsigned i = 0; i < len_; ++i)
+      if (out.buf_[i] >= 'a' && out.buf_[i] <= 'z') out.buf_[i] = static_cast<char>(out.buf_[i] - 32);
     return out;
   }
 

@@ -32,7 +32,16 @@ void Runtime::writeText(const Text& text, bool lineEnd) {
   platform_.console.writeText(text.c_str(), text.length(), lineEnd);
 }
 
-void Runtime::writeText(const char* text, bool lineEnd) { writeText(Text(text), lineEnd); }
+void Runtime::writeText(const char* text, bool lineEnd) {
+  step();
+  show(text, lineEnd);
+}
+
+void Runtime::show(const char* text, bool lineEnd) {
+  unsigned length = 0;
+  while (text[length]) ++length;
+  platform_.console.writeText(text, length, lineEnd);
+}
 
 void Runtime::writeNumber(int16_t value, bool lineEnd) {
   const int32_t v = value;
@@ -96,43 +105,43 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
   step();
   Console& console = platform_.console;
   for (;;) {
-    console.writeText(prompt, Text(prompt).length(), false);
-    console.writeText("? ", 2, false);
+    show(prompt, false);
+    show("? ", false);
     // Trap presses made while typing stay pending until Enter: takeKeys() records them, and
     // nothing is served before the answer is complete.
     Text typed;
+    RawKey key;
     for (;;) {
       takeKeys();
-      RawKey key;
       if (!popTypeahead(key)) {
         waitIdle(Wait::Line);
         continue;
       }
-      if (key.character == kEnter) break;
-      if (escapable && key.character == kEscape) {
-        console.writeText("", 0, true);
-        answer.clear();
-        return false;
-      }
+      if (key.character == kEnter || (escapable && key.character == kEscape)) break;
       if (key.character == kBackspace) {
         if (typed.empty()) continue;
         typed.truncate(typed.length() - 1);
         // The echoed character stands just before the cursor, possibly at the end of the row above.
-        const int position = (console.cursorRow() - 1) * Console::kColumns + console.cursorColumn() - 2;
-        const int row = position / Console::kColumns + 1, column = position % Console::kColumns + 1;
+        int row = console.cursorRow(), column = console.cursorColumn() - 1;
+        if (column < 1 && row > 1) {
+          column = Console::kColumns;
+          --row;
+        }
         console.placeCursor(row, column);
-        console.writeText(" ", 1, false);
+        show(" ", false);
         console.placeCursor(row, column);
         continue;
       }
-      if (key.character >= ' ' && typed.append(static_cast<char>(key.character))) {
-        const char c = static_cast<char>(key.character);
-        console.writeText(&c, 1, false);
-      }
+      if (key.character >= ' ' && typed.append(static_cast<char>(key.character)))
+        console.writeText(typed.c_str() + typed.length() - 1, 1, false);
     }
-    console.writeText("", 0, true);
+    show("", true);
+    if (key.character == kEscape) {
+      answer.clear();
+      return false;
+    }
     if (parseAnswer(typed, answer)) return true;
-    console.writeText(kRedoFromStart, Text(kRedoFromStart).length(), true);
+    show(kRedoFromStart, true);
   }
 }
 

@@ -23,25 +23,22 @@ Runtime::Channel& Runtime::channelFor(int channel) {
   return channels_[channel - 1];
 }
 
-void Runtime::openForReading(const Text& path, int channel) {
-  step();
-  Channel& c = channelFor(channel);
-  checkPath(path);
-  check(platform_.files.openForReading(path, channel), FailedStep::Reading, path);
-  c = Channel();
-  c.open = true;
-  c.path = path;
-}
+void Runtime::openForReading(const Text& path, int channel) { openChannel(path, channel, false); }
 
-void Runtime::openForWriting(const Text& path, int channel) {
+void Runtime::openForWriting(const Text& path, int channel) { openChannel(path, channel, true); }
+
+void Runtime::openChannel(const Text& path, int channel, bool writing) {
   step();
   Channel& c = channelFor(channel);
   checkPath(path);
-  check(platform_.files.openForWriting(path, channel), FailedStep::Writing, path);
-  c = Channel();
+  TextFile& files = platform_.files;
+  check(writing ? files.openForWriting(path, channel) : files.openForReading(path, channel),
+        writing ? FailedStep::Writing : FailedStep::Reading, path);
   c.open = true;
-  c.writing = true;
+  c.writing = writing;
   c.path = path;
+  c.start = c.end = 0;
+  c.exhausted = false;
 }
 
 void Runtime::closeFile(int channel) {
@@ -59,7 +56,7 @@ int Runtime::peekByte(int channel) {
     unsigned got = 0;
     checkChannel(platform_.files.read(channel, c.buffer, sizeof c.buffer, got), channel);
     c.start = 0;
-    c.end = got;
+    c.end = static_cast<uint8_t>(got);
     if (got == 0) c.exhausted = true;
   }
   if (c.start == c.end) return kEndOfContents;
@@ -72,6 +69,11 @@ int Runtime::peekByte(int channel) {
 }
 
 void Runtime::skipByte(int channel) { ++channelFor(channel).start; }
+
+void Runtime::skipLineEnd(int channel) {
+  skipByte(channel);
+  if (peekByte(channel) == '\n') skipByte(channel);
+}
 
 bool Runtime::atEndOfFile(int channel) {
   step();
@@ -87,11 +89,11 @@ void Runtime::readLine(int channel, Text& line) {
   // belongs to the line end.
   int previous = 0;
   for (int b; (b = peekByte(channel)) != kEndOfContents; previous = b) {
-    skipByte(channel);
     if (b == '\r' && previous != '\n') {
-      if (peekByte(channel) == '\n') skipByte(channel);
+      skipLineEnd(channel);
       return;
     }
+    skipByte(channel);
     line.append(static_cast<char>(b));
   }
 }
@@ -121,10 +123,11 @@ void Runtime::readItem(int channel, Text& item) {
   if (b == ',') {
     skipByte(channel);
   } else if (b == '\r') {
-    skipByte(channel);
-    if (peekByte(channel) == '\n') skipByte(channel);
+    skipLineEnd(channel);
   }
-  if (!quoted) item = item.trimmed();
+  // An unquoted item starts with no blank: only its end is trimmed.
+  if (!quoted)
+    while (item.last() == ' ') item.truncate(item.length() - 1);
 }
 
 void Runtime::readBytes(int channel, char* buffer, unsigned capacity, unsigned& got) {

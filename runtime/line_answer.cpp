@@ -17,6 +17,8 @@ bool parseAnswer(const Text& typed, Text& answer) {
   }
   for (unsigned k = i; k < n; ++k)
     if (typed[k] == ',') return false;
-  answer = typed.slice(i, n - i).trimmed();
+  unsigned end = n;
+  while (end > i && typed[end - 1] == ' ') --end;
+  answer.append(typed.c_str() + i, end - i);
   return true;
 }

@@ -3,18 +3,16 @@
 
 #include "runtime/text_wrap.h"
 
-namespace {
-bool sameText(const char* a, const char* b) {
+bool sameError(const char* a, const char* b) {
   if (a == b) return true;
   if (!a || !b) return false;
   while (*a && *a == *b) ++a, ++b;
   return *a == *b;
 }
-}  // namespace
 
 Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {}
 
-Outcome Runtime::run(Action startUp) {
+const Outcome& Runtime::run(Action startUp) {
   if (__builtin_setjmp(endJump_) == 0) {
     startUp(owner_);
     endProgram();
@@ -73,43 +71,33 @@ void Runtime::endWithMessage(const Text& message) {
   endProgram();
 }
 
-void Runtime::guardedCall(const char* whatToFix, BodyCall call, void* body) {
+const char* Runtime::runBody(BodyCall call, void* body) {
   Guard frame;
   frame.outer = guard_;
-  frame.capture = false;
-  const char* volatile lastError = nullptr;
-  const uint8_t running = runningActions_;
-  for (;;) {
-    frame.error = nullptr;
-    guard_ = &frame;
-    if (__builtin_setjmp(frame.jump) == 0) {
-      call(body);
-      guard_ = frame.outer;
-      return;
-    }
-    guard_ = frame.outer;
-    runningActions_ = running;  // actions cut short by the failure are over
-    const char* error = frame.error;
-    handleFailure(error, whatToFix, lastError);
-    lastError = error;
-  }
-}
-
-Status Runtime::attemptCall(BodyCall call, void* body) {
-  Guard frame;
-  frame.outer = guard_;
-  frame.capture = true;
   frame.error = nullptr;
   const uint8_t running = runningActions_;
   guard_ = &frame;
   if (__builtin_setjmp(frame.jump) == 0) {
     call(body);
     guard_ = frame.outer;
-    return Status();
+    return nullptr;
   }
   guard_ = frame.outer;
-  runningActions_ = running;
-  return Status::failure(frame.error);
+  runningActions_ = running;  // actions cut short by the failure are over
+  return frame.error;
+}
+
+void Runtime::guardedCall(const char* whatToFix, BodyCall call, void* body) {
+  const char* lastError = nullptr;
+  while (const char* error = runBody(call, body)) {
+    handleFailure(error, whatToFix, lastError);
+    lastError = error;
+  }
+}
+
+Status Runtime::attemptCall(BodyCall call, void* body) {
+  const char* error = runBody(call, body);
+  return error ? Status::failure(error) : Status();
 }
 
 void Runtime::setErrorHandler(ErrorTrap trap, Action handler, bool retries) {
@@ -120,11 +108,17 @@ void Runtime::check(Status status, FailedStep step, const Text& subject) {
   if (status.failed()) fail(status.error(), step, subject);
 }
 
-void Runtime::fail(const char* error) { fail(error, FailedStep::Other, Text()); }
+void Runtime::fail(const char* error) {
+  failure_.subject.clear();
+  failWith(error, FailedStep::Other);
+}
 
-Text Runtime::describeFailure() const {
+void Runtime::appendFailure(Text& out) const {
   const Failure& f = failure_;
-  if (f.step == FailedStep::Unusable) return f.subject;
+  if (f.step == FailedStep::Unusable) {
+    out.append(f.subject);
+    return;
+  }
   // What stands before the subject and after it, up to the error.
   const char* before = "";
   const char* after = "";
@@ -139,46 +133,48 @@ Text Runtime::describeFailure() const {
     case FailedStep::Other:
     case FailedStep::Unusable: break;
   }
-  Text out(before);
+  out.append(before);
   out.append(f.subject);
   out.append(after);
   out.append(f.error);
-  return out;
+}
+
+void Runtime::endWithFailure(const char* addition, const char* whatToFix) {
+  Text message("SysSWAP! ended: ");
+  appendFailure(message);
+  message.append(addition);
+  if (whatToFix) {
+    message.append(" Check ");
+    message.append(whatToFix);
+    message.append('.');
+  }
+  endWithMessage(message);
 }
 
 void Runtime::fail(const char* error, FailedStep step, const Text& subject) {
+  failure_.subject = subject;
+  failWith(error, step);
+}
+
+void Runtime::failWith(const char* error, FailedStep step) {
   failure_.error = error;
   failure_.step = step;
-  failure_.subject = subject;
   if (guard_) {
     guard_->error = error;
     __builtin_longjmp(guard_->jump, 1);
   }
   handleFailure(error, nullptr, nullptr);
   // A retrying trap came back, but there is no step to run again.
-  Text message("SysSWAP! ended: ");
-  message.append(describeFailure());
-  endWithMessage(message);
+  endWithFailure();
 }
 
 void Runtime::handleFailure(const char* error, const char* whatToFix, const char* previousError) {
-  Text message("SysSWAP! ended: ");
-  message.append(describeFailure());
   const ErrorHandler& h = handlers_[static_cast<int>(errorTrap_)];
-  if (errorTrap_ == ErrorTrap::None || handlerRunning_ || !h.handler) {
-    if (handlerRunning_) message.append(" while handling an earlier error");
-    endWithMessage(message);
-  }
-  if (h.retries && sameText(error, previousError)) {
-    // The dialog was answered and the step still fails the same way: asking again cannot help.
-    message.append(", again after setup.");
-    if (whatToFix) {
-      message.append(" Check ");
-      message.append(whatToFix);
-      message.append('.');
-    }
-    endWithMessage(message);
-  }
+  if (errorTrap_ == ErrorTrap::None || handlerRunning_ || !h.handler)
+    endWithFailure(handlerRunning_ ? " while handling an earlier error" : "");
+  // The dialog was answered and the step still fails the same way: asking again cannot help.
+  if (h.retries && sameError(error, previousError))
+    endWithFailure(", again after setup.", whatToFix);
   handlerRunning_ = true;
   h.handler(owner_);
   handlerRunning_ = false;
@@ -188,12 +184,11 @@ void Runtime::handleFailure(const char* error, const char* whatToFix, const char
 // ---- Key traps ----
 
 void Runtime::armKeyTrap(TrapKey key, Action action, bool reentersMenu) {
-  for (int i = 0; i < trapCount_; ++i)
-    if (traps_[i].key == key) {
-      traps_[i] = Trap{key, action, reentersMenu};
-      return;
-    }
-  if (trapCount_ < kTrapKeyCount) traps_[trapCount_++] = Trap{key, action, reentersMenu};
+  uint8_t i = 0;
+  while (i < trapCount_ && traps_[i].key != key) ++i;
+  if (i == kTrapKeyCount) return;
+  traps_[i] = Trap{key, action, reentersMenu};
+  if (i == trapCount_) ++trapCount_;
 }
 
 void Runtime::holdTrap(TrapKey key) { ++holds_[static_cast<int>(key)]; }
@@ -204,7 +199,7 @@ void Runtime::releaseTrap(TrapKey key) {
 }
 
 uint8_t Runtime::actionBit(Action action) const {
-  for (int i = 0; i < trapCount_; ++i)
+  for (uint8_t i = 0; i < trapCount_; ++i)
     if (traps_[i].action == action) return static_cast<uint8_t>(1u << i);
   return 0;
 }
@@ -213,11 +208,10 @@ void Runtime::takeKeys() {
   RawKey key;
   while (platform_.console.readRawKey(key)) {
     ++keyPresses_;
-    int match = -1;
-    for (int i = 0; i < trapCount_ && match < 0; ++i)
-      if (keyMatchesTrap(key, traps_[i].key)) match = i;
-    if (match >= 0) {
-      if (pendingCount_ < kPendingCapacity) pending_[pendingCount_++] = static_cast<uint8_t>(match);
+    uint8_t match = 0;
+    while (match < trapCount_ && !keyMatchesTrap(key, traps_[match].key)) ++match;
+    if (match < trapCount_) {
+      if (pendingCount_ < kPendingCapacity) pending_[pendingCount_++] = match;
       ++trapPresses_;
     } else if (typeaheadCount_ < kTypeaheadCapacity) {
       typeahead_[(typeaheadStart_ + typeaheadCount_++) % kTypeaheadCapacity] = key;
@@ -234,11 +228,11 @@ bool Runtime::popTypeahead(RawKey& key) {
 }
 
 bool Runtime::serveOnePending() {
-  for (int i = 0; i < pendingCount_; ++i) {
+  for (uint8_t i = 0; i < pendingCount_; ++i) {
     const Trap trap = traps_[pending_[i]];
     const uint8_t bit = actionBit(trap.action);
     if ((runningActions_ & bit) || holds_[static_cast<int>(trap.key)]) continue;
-    for (int k = i + 1; k < pendingCount_; ++k) pending_[k - 1] = pending_[k];
+    for (uint8_t k = i + 1; k < pendingCount_; ++k) pending_[k - 1] = pending_[k];
     --pendingCount_;
     ++trapsServed_;
     runningActions_ |= bit;

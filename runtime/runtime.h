@@ -46,6 +46,9 @@ enum class FailedStep : uint8_t {
   Interpreter,  // subject: the interpreter COMSPEC names, which could not be started
   Unusable,     // subject: the whole description of a value that cannot be used, and why
 };
+// Whether two failure names (either may be null) are the same text.
+bool sameError(const char* a, const char* b);
+
 struct Failure {
   const char* error = nullptr;
   FailedStep step = FailedStep::Other;
@@ -58,7 +61,7 @@ class Runtime {
 
   // ---- The run and its transfers ----
   // Runs `startUp` until the run ends; returns how it ended.
-  Outcome run(Action startUp);
+  const Outcome& run(Action startUp);
   // Runs `enterMenu`, and runs it again from here whenever the menu is re-entered.
   [[noreturn]] void runMenuPhase(Action enterMenu);
   [[noreturn]] void reenterMenu();
@@ -87,10 +90,13 @@ class Runtime {
   // A failing step: goes to the error trap in force.
   [[noreturn]] void fail(const char* error);
   [[noreturn]] void fail(const char* error, FailedStep step, const Text& subject);
-  // The failure met last, and what it says: "C:\BOOT\SYSSWAP.CFG cannot be read: File not
-  // found", "the command interpreter C:\DOS\COMMAND.COM (COMSPEC) cannot be started: ...".
+  // The failure met last, and what it says (appended to `out`): "C:\BOOT\SYSSWAP.CFG cannot be
+  // read: File not found", "the command interpreter C:\DOS\COMMAND.COM (COMSPEC) cannot be started: ...".
   const Failure& lastFailure() const { return failure_; }
-  Text describeFailure() const;
+  void appendFailure(Text& out) const;
+  // Ends the run with "SysSWAP! ended: ", that description and `addition`, then
+  // " Check <whatToFix>." when there is something to check.
+  [[noreturn]] void endWithFailure(const char* addition = "", const char* whatToFix = nullptr);
   // Runs `body` as one step: a failure inside it goes to the trap in force, and a first-run
   // trap runs the whole step again after its dialog. `whatToFix` completes the message of a
   // failure that the dialog did not cure.
@@ -167,7 +173,6 @@ class Runtime {
     JumpBuffer jump;
     Guard* outer;
     const char* error;
-    bool capture;
   };
   struct Trap {
     TrapKey key;
@@ -182,7 +187,7 @@ class Runtime {
     bool open = false;
     bool writing = false;
     Text path;
-    unsigned start = 0, end = 0;  // unread bytes of `buffer`
+    uint8_t start = 0, end = 0;  // unread bytes of `buffer` (of fewer than 256)
     bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
     char buffer[128];
   };
@@ -194,11 +199,15 @@ class Runtime {
   static void callBody(void* body) {
     (*static_cast<Body*>(body))();
   }
+  // Runs the body under a guard of its own: null when it ran through, else the failure it met.
+  const char* runBody(BodyCall call, void* body);
   void guardedCall(const char* whatToFix, BodyCall call, void* body);
   Status attemptCall(BodyCall call, void* body);
 
   [[noreturn]] void endRun(Outcome::Kind kind);
   void check(Status status, FailedStep step, const Text& subject);
+  // fail() once the subject is in place.
+  [[noreturn]] void failWith(const char* error, FailedStep step);
   // A failure of the channel's file, named by the path it was opened with.
   void checkChannel(Status status, int channel);
   // `previousError`: the failure of this step before the last run of a retrying handler.
@@ -210,10 +219,15 @@ class Runtime {
   uint8_t actionBit(Action action) const;
   void waitIdle(Wait kind);
   bool readAnswer(const char* prompt, Text& answer, bool escapable);
+  // Writes on the console without taking a step: no trap is served.
+  void show(const char* text, bool lineEnd);
   // File reading: the next byte without taking it; -1 at the end of the contents.
   int peekByte(int channel);
   void skipByte(int channel);
+  // Skips the CR at hand and an LF right after it.
+  void skipLineEnd(int channel);
   Channel& channelFor(int channel);
+  void openChannel(const Text& path, int channel, bool writing);
   void checkPath(const Text& path);
 
   Platform platform_;
@@ -225,10 +239,10 @@ class Runtime {
   Guard* guard_ = nullptr;
 
   Trap traps_[kTrapKeyCount];
-  int trapCount_ = 0;
+  uint8_t trapCount_ = 0;
   static constexpr int kPendingCapacity = 16;
   uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
-  int pendingCount_ = 0;
+  uint8_t pendingCount_ = 0;
   uint8_t runningActions_ = 0;  // bits by first trap index of each action
   uint8_t holds_[kTrapKeyCount] = {};
   uint32_t trapPresses_ = 0;
@@ -236,9 +250,9 @@ class Runtime {
   bool stopsHeld_ = false;
   uint32_t trapsServed_ = 0;
 
-  static constexpr int kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
+  static constexpr unsigned kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
   RawKey typeahead_[kTypeaheadCapacity];
-  int typeaheadStart_ = 0, typeaheadCount_ = 0;
+  uint8_t typeaheadStart_ = 0, typeaheadCount_ = 0;
 
   Failure failure_;
   ErrorTrap errorTrap_ = ErrorTrap::None;

@@ -12,51 +12,58 @@ constexpr uint16_t kAccessDenied = 0x05;
 constexpr uint16_t kNoSuchFile = 0x02;
 constexpr uint16_t kNoSuchDrive = 0xFFFF;  // AH=36h's answer for a drive that is not there
 
+// DOS error codes and the names the program gives them; any other code is a disk fault (seek,
+// CRC, sector, media...) named "Device I/O error".
+struct __attribute__((packed)) ErrorName {  // packed: 5 bytes an entry, not 8
+  uint8_t code;
+  const char* name;
+};
+const ErrorName kErrorNames[] = {
+    {0x01, dos_error::kIllegalFunctionCall},
+    {0x02, dos_error::kFileNotFound},
+    {0x03, dos_error::kPathNotFound},
+    {0x0F, dos_error::kPathNotFound},  // no such drive
+    {0x04, dos_error::kTooManyFiles},
+    {0x05, dos_error::kPermissionDenied},
+    {0x0C, dos_error::kPermissionDenied},
+    {0x20, dos_error::kPermissionDenied},  // sharing violation
+    {0x21, dos_error::kPermissionDenied},  // lock violation
+    {0x08, dos_error::kOutOfMemory},
+    {0x13, dos_error::kDiskWriteProtected},
+    {0x15, dos_error::kDiskNotReady},
+    {0x27, dos_error::kDiskFull},
+};
+
 // The DOS error code (AX after a call with CF set) as the program names it.
 Status dosFailure(uint16_t code) {
   // After the critical-error handler's Fail, MS-DOS returns 53h and FreeDOS 05h; either way
   // AH=59h then names the disk error (a genuine 05h stays 05h there).
-  if (code == kFailedByCriticalError || code == kAccessDenied) {
-    CpuRegisters extended;
-    extended.ax = 0x5900;  // get extended error: what the critical-error handler was told
-    callInterrupt<0x21>(extended);
-    code = extended.ax;
-  }
-  switch (code) {
-    case 0x01: return Status::failure(dos_error::kIllegalFunctionCall);
-    case 0x02: return Status::failure(dos_error::kFileNotFound);
-    case 0x03:
-    case 0x0F: return Status::failure(dos_error::kPathNotFound);  // 0Fh: no such drive
-    case 0x04: return Status::failure(dos_error::kTooManyFiles);
-    case 0x05:
-    case 0x0C:
-    case 0x20:
-    case 0x21: return Status::failure(dos_error::kPermissionDenied);  // also sharing, locks
-    case 0x08: return Status::failure(dos_error::kOutOfMemory);
-    case 0x13: return Status::failure(dos_error::kDiskWriteProtected);
-    case 0x15: return Status::failure(dos_error::kDiskNotReady);
-    case 0x27: return Status::failure(dos_error::kDiskFull);
-    default: return Status::failure(dos_error::kDeviceIoError);  // seek, CRC, sector, media...
-  }
+  if (code == kFailedByCriticalError || code == kAccessDenied)
+    code = callInterrupt<0x21>(0x5900).ax;  // get extended error: what the handler was told
+  for (const ErrorName& e : kErrorNames)
+    if (e.code == code) return Status::failure(e.name);
+  return Status::failure(dos_error::kDeviceIoError);
 }
 
 uint16_t address(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
-// One INT 21h call on a path (DS:DX) with AX and CX given.
-CpuRegisters pathCall(uint16_t ax, const char* path, uint16_t cx = 0) {
+// One INT 21h call with AX, BX, CX and DS:DX given. `ax` is AX afterwards: a result, or the error
+// code when DOS set the carry flag, which the status then names.
+Status dosCall(uint16_t function, uint16_t bx, uint16_t cx, const void* dx, uint16_t& ax) {
   CpuRegisters r;
-  r.ax = ax;
+  r.ax = function;
+  r.bx = bx;
   r.cx = cx;
-  r.dx = address(path);
+  r.dx = address(dx);
   callInterrupt<0x21>(r);
-  return r;
+  ax = r.ax;
+  return r.carry ? dosFailure(r.ax) : Status();
 }
 
+// Opened, created or closed by a step that keeps no handle; a failure of the close is of no use.
 void closeHandle(uint16_t handle) {
-  CpuRegisters r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  callInterrupt<0x21>(r);
+  uint16_t ax;
+  dosCall(0x3E00, handle, 0, nullptr, ax);
 }
 }  // namespace
 
@@ -67,15 +74,12 @@ uint16_t DosFiles::handleOf(int channel) const {
 Status DosFiles::open(const Text& path, int channel, uint16_t function) {
   if (channel < 1 || channel > kChannelCount)
     return Status::failure(dos_error::kIllegalFunctionCall);
-  if (handles_[channel - 1] != kClosed) return Status::failure(dos_error::kFileAlreadyOpen);
-  CpuRegisters r;
-  r.ax = function;
-  r.cx = 0;  // a created file gets no attributes
-  r.dx = address(path.c_str());
-  callInterrupt<0x21>(r);
-  if (r.carry) return dosFailure(r.ax);
-  handles_[channel - 1] = r.ax;
-  return Status();
+  uint16_t& handle = handles_[channel - 1];
+  if (handle != kClosed) return Status::failure(dos_error::kFileAlreadyOpen);
+  uint16_t ax;
+  const Status opened = dosCall(function, 0, 0, path.c_str(), ax);  // CX=0: no attributes
+  if (opened.ok()) handle = ax;
+  return opened;
 }
 
 Status DosFiles::openForReading(const Text& path, int channel) {
@@ -90,44 +94,39 @@ Status DosFiles::read(int channel, char* buffer, unsigned capacity, unsigned& go
   got = 0;
   const uint16_t handle = handleOf(channel);
   if (handle == kClosed) return Status::failure(dos_error::kIllegalFunctionCall);
-  CpuRegisters r;
-  r.ax = 0x3F00;
-  r.bx = handle;
-  r.cx = static_cast<uint16_t>(capacity);
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(buffer));
-  callInterrupt<0x21>(r);
-  if (r.carry) return dosFailure(r.ax);
-  got = r.ax;
-  return Status();
+  uint16_t ax;
+  const Status read = dosCall(0x3F00, handle, static_cast<uint16_t>(capacity), buffer, ax);
+  if (read.ok()) got = ax;
+  return read;
 }
 
 Status DosFiles::write(int channel, const char* data, unsigned length) {
   const uint16_t handle = handleOf(channel);
   if (handle == kClosed) return Status::failure(dos_error::kIllegalFunctionCall);
   if (length == 0) return Status();  // a write of 0 bytes would cut the file off here
-  const CpuRegisters r = writeToHandle(handle, data, length);
-  if (r.carry) return dosFailure(r.ax);
-  if (r.ax < length) return Status::failure(dos_error::kDiskFull);
-  return Status();
+  uint16_t written;
+  const Status wrote = dosCall(0x4000, handle, static_cast<uint16_t>(length), data, written);
+  if (wrote.ok() && written < length) return Status::failure(dos_error::kDiskFull);
+  return wrote;
 }
 
 Status DosFiles::closeFile(int channel) {
   const uint16_t handle = handleOf(channel);
   if (handle == kClosed) return Status();
   handles_[channel - 1] = kClosed;
-  CpuRegisters r;
-  r.ax = 0x3E00;
-  r.bx = handle;
-  callInterrupt<0x21>(r);
   // Closing writes out what DOS still buffers, so a full disk may show only here.
-  return r.carry ? dosFailure(r.ax) : Status();
+  uint16_t ax;
+  return dosCall(0x3E00, handle, 0, nullptr, ax);
 }
 
 Status DosFiles::checkWritable(const Text& path) {
   // Opened for writing only (AX=3D01h): nothing is cut, and a read-only file says so here.
-  CpuRegisters r = pathCall(0x3D01, path.c_str());
-  if (r.carry && r.ax != kNoSuchFile) return dosFailure(r.ax);
-  if (!r.carry) closeHandle(r.ax);
+  uint16_t ax;
+  const Status opened = dosCall(0x3D01, 0, 0, path.c_str(), ax);
+  if (opened.ok())
+    closeHandle(ax);
+  else if (ax != kNoSuchFile)
+    return opened;
   // Opening writes nothing to the disk; a file DOS makes with a name of its own (AH=5Ah) in the
   // same directory does, so a write-protected or full disk fails here, before any COPY.
   char scratch[kTextCapacity + 14];
@@ -136,11 +135,10 @@ Status DosFiles::checkWritable(const Text& path) {
     if (path[i] == '\\' || path[i] == ':') keep = i + 1;
   for (unsigned i = 0; i < keep; ++i) scratch[i] = path[i];
   scratch[keep] = 0;
-  r = pathCall(0x5A00, scratch);
-  if (r.carry) return dosFailure(r.ax);
-  closeHandle(r.ax);
-  r = pathCall(0x4100, scratch);
-  return r.carry ? dosFailure(r.ax) : Status();
+  const Status made = dosCall(0x5A00, 0, 0, scratch, ax);
+  if (made.failed()) return made;
+  closeHandle(ax);
+  return dosCall(0x4100, 0, 0, scratch, ax);
 }
 
 Status DosFiles::driveSpace(char drive, DriveSpace& space) {
@@ -159,15 +157,16 @@ Status DosFiles::driveSpace(char drive, DriveSpace& space) {
 }
 
 Status DosFiles::removeFile(const Text& path) {
-  const CpuRegisters r = pathCall(0x4100, path.c_str());
-  return r.carry ? dosFailure(r.ax) : Status();
+  uint16_t ax;
+  return dosCall(0x4100, 0, 0, path.c_str(), ax);
 }
 
 Status DosFiles::replaceFile(const Text& from, const Text& to) {
   // DOS renames only onto a free name (AH=56h, DS:DX old, ES:DI new; ES is DS here).
-  CpuRegisters r = pathCall(0x4100, to.c_str());
-  if (r.carry && r.ax != kNoSuchFile) return dosFailure(r.ax);
-  r = CpuRegisters();
+  uint16_t ax;
+  const Status removed = dosCall(0x4100, 0, 0, to.c_str(), ax);
+  if (removed.failed() && ax != kNoSuchFile) return removed;
+  CpuRegisters r;
   r.ax = 0x5600;
   r.dx = address(from.c_str());
   r.di = address(to.c_str());

@@ -35,12 +35,15 @@ Status DosInterpreter::runCommand(const Text& line) {
   machine_.environmentValue("COMSPEC", program);
   if (program.empty()) program.assign(kDefaultInterpreter);
 
+  // "/C " and the line; the limit checked above keeps it within the tail.
   CommandTail tail;
-  Text text("/C ");
-  text.append(line);
-  for (unsigned i = 0; i < text.length(); ++i) tail.text[i] = text[i];
-  tail.text[text.length()] = '\r';
-  tail.length = static_cast<uint8_t>(text.length());
+  tail.text[0] = '/';
+  tail.text[1] = 'C';
+  tail.text[2] = ' ';
+  const unsigned n = 3 + line.length();
+  for (unsigned i = 3; i < n; ++i) tail.text[i] = line.c_str()[i - 3];
+  tail.text[n] = '\r';
+  tail.length = static_cast<uint8_t>(n);
 
   // The child gets the program's environment and its two FCBs, which no interpreter reads.
   const uint16_t psp = far_memory::pspSegment();

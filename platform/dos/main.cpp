@@ -17,14 +17,15 @@ void printLine(const char* line) {
   writeToHandle(kStandardOutput, line, Text(line).length());
   writeToHandle(kStandardOutput, "\r\n", 2);
 }
-}  // namespace
 
-int main() {
-  static DosMachine machine;
+constexpr int kRunOn = -1;
+
+// The options of the command tail. The usage and a refusal are plain DOS output that touches
+// nothing else, and their exit status is the result; kRunOn when the program runs on.
+int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds) {
   Text tail;
   machine.commandTail(tail);
   const Options options = parseOptions(tail);
-  // The usage and a refusal are plain DOS output: nothing else is touched.
   if (options.action == Options::Action::Usage) {
     for (const char* const* line = kUsageLines; *line; ++line) printLine(*line);
     return 0;
@@ -33,13 +34,23 @@ int main() {
     printLine(options.refusal.c_str());
     return 1;
   }
+  timeoutSeconds = options.timeoutSeconds;
+  return kRunOn;
+}
+}  // namespace
+
+int main() {
+  static DosMachine machine;
+  int16_t timeoutSeconds = 0;
+  const int status = takeOptions(machine, timeoutSeconds);
+  if (status != kRunOn) return status;
   installBreakHandlers();
   static DosConsole console;
   static DosInterpreter interpreter(machine, console);
   static DosMouse mouse;
   static DosFiles files;
   static Program program(Platform{console, interpreter, mouse, machine, files});
-  program.countdown.seconds = options.timeoutSeconds;
+  program.countdown.seconds = timeoutSeconds;
   // An ending with a message has shown it on the screen already. A restart never comes back
   // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has
   // status 0.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/virtual/key_names.h"
 #include "platform/virtual/memory_files.h"
@@ -124,6 +125,44 @@ TEST_F(RuntimeTest, TrapPressesDuringLineInputWaitForEnter) {
   });
   EXPECT_EQ(journal, " answer ab;F1;");
   EXPECT_EQ(core.console.rowText(1).substr(0, 5), "Q? ab");
+}
+
+// Backspace blanks the echoed character before the cursor, also when it stands at the end of
+// the row above (the typing wrapped) or in the last column (the cursor waits to wrap).
+TEST_F(RuntimeTest, BackspaceBlanksTheEchoedCharacterAlsoAcrossTheRowEnd) {
+  struct Case {
+    int column;  // where the prompt "Q" starts, on row 1
+    std::vector<const char*> keys;
+    const char* row1;  // row 1 from `column`
+    const char* row2;  // the start of row 2
+    const char* answer;
+  };
+  static const Case* current = nullptr;
+  const Case cases[] = {
+      {1, {"a", "b", "BACKSPACE", "c", "ENTER"}, "Q? ac ", "  ", "ac"},
+      {1, {"BACKSPACE", "a", "ENTER"}, "Q? a ", "  ", "a"},
+      // b in column 80: the cursor waits to wrap, and the blank goes where b was.
+      {76, {"a", "b", "BACKSPACE", "c", "ENTER"}, "Q? ac", "  ", "ac"},
+      // b wrapped to row 2: the second Backspace reaches a in column 80 of row 1.
+      {77, {"a", "b", "BACKSPACE", "BACKSPACE", "c", "ENTER"}, "Q? c", "  ", "c"},
+      {77, {"a", "b", "BACKSPACE", "d", "ENTER"}, "Q? a", "d ", "ad"},
+  };
+  for (const Case& c : cases) {
+    current = &c;
+    journal.clear();
+    core.run([](Program& p) {
+      p.rt.clearScreen();
+      p.rt.placeCursor(1, current->column);
+      for (const char* k : current->keys) fixture->console.press(named(k));
+      Text answer;
+      p.rt.askLine("Q", answer);
+      journal = answer.c_str();
+    });
+    EXPECT_EQ(journal, c.answer) << c.column;
+    EXPECT_EQ(core.console.rowText(1).substr(c.column - 1, std::string(c.row1).size()), c.row1)
+        << c.column << " " << c.answer;
+    EXPECT_EQ(core.console.rowText(2).substr(0, 2), c.row2) << c.column << " " << c.answer;
+  }
 }
 
 TEST_F(RuntimeTest, APendingTrapOrAKeyEndsAPauseAndTheKeyIsReadNext) {
