@@ -3,8 +3,8 @@
 # and of the image it unpacks, the time the unpacking takes in DOSBox at a fixed speed, the
 # memory block it keeps while a child program runs, the same measured on FreeDOS in QEMU with the
 # time from Enter to the restart (tests/freedos/bench.py; needs the FreeDOS image, qemu and
-# mtools), and how deep its stack went in two runs in a headless DOSBox (SWPROBE.COM, the same
-# program measuring its stack; needs dosbox).
+# mtools) with the stack depth of a whole switch there, and how deep its stack went in two runs
+# in a headless DOSBox (SWPROBE.COM, the same program measuring its stack; needs dosbox).
 # usage: tools/bench_dos.sh [BUILD_DIR]     (default: build-dos beside this script's folder)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +36,8 @@ echo "Memory kept while a child runs (block from the PSP, after the INT 21h AH=4
 echo "                            $paragraphs paragraphs = $((paragraphs * 16)) bytes"
 echo "STACKER.COM file:           $(wc -c < "$dos/STACKER.COM") bytes"
 python3 "$root/tests/freedos/bench.py" --sysswap-com "$dos/SYSSWAP.COM" \
-  --probe-com "$build/tests/dos/MEMFREE.COM"
+  --probe-com "$build/tests/dos/MEMFREE.COM" \
+  --stack-probe-com "$dos/SWPROBE.COM"
 
 if ! command -v dosbox > /dev/null; then
   echo "Stack depth: dosbox is not installed, not measured"

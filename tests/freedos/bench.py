@@ -2,8 +2,9 @@
 """Figures of SYSSWAP.COM measured on FreeDOS in QEMU, for tools/bench_dos.sh (figures only,
 no pass or fail): its size on the disk, the largest free block a program sees at the prompt,
 under a second COMMAND.COM and under the COMMAND.COM that SysSWAP runs its COPYs in (the probe
-MEMFREE.COM standing in for the Stacker utility), and the time from the Enter key to the
-restart. Without the FreeDOS image or QEMU it says so and measures nothing."""
+MEMFREE.COM standing in for the Stacker utility), the time from the Enter key to the
+restart, and how deep the stack of a whole switch went (SWPROBE.COM, back to DOS with F2).
+Without the FreeDOS image or QEMU it says so and measures nothing."""
 import argparse
 import os
 import sys
@@ -21,6 +22,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sysswap-com", required=True)
     parser.add_argument("--probe-com", required=True, help="MEMFREE.COM")
+    parser.add_argument("--stack-probe-com", required=True, help="SWPROBE.COM")
     parser.add_argument("--image", help="the FreeDOS boot floppy")
     args = parser.parse_args()
     image = image_path(args.image)
@@ -28,19 +30,15 @@ def main():
     if missing:
         print("FreeDOS figures: not measured, this machine lacks %s" % "; ".join(missing))
         return 0
-    loaded = scenario.load(os.path.join(HERE, "bench", "figures.ini"),
-                           os.path.join(HERE, "fixtures"), script_required=False)
     tools = runner.Tools(image, os.path.abspath(args.sysswap_com),
                          os.path.abspath(args.probe_com), headless=None)
+    stack_tools = runner.Tools(image, os.path.abspath(args.stack_probe_com), None, headless=None)
     with tempfile.TemporaryDirectory(prefix="sysswap-freedos-bench-") as work:
-        outcome = runner.run_scenario(loaded, options.load(loaded), tools, work)
-        drive = os.path.join(work, "freedos-drives", "A")
-        log = os.path.join(drive, "MEMFREE.TXT")
-        free = []
-        if os.path.isfile(log):
-            with open(log, "rb") as f:
-                free = [int(line.split()[3]) for line in f.read().decode("ascii").splitlines()]
+        outcome, drive = run(tools, "figures.ini", work)
+        free = [int(line.split()[3]) for line in read_lines(os.path.join(drive, "MEMFREE.TXT"))]
         size = os.path.getsize(os.path.join(drive, "SYSSWAP.COM"))
+        stack_outcome, drive = run(stack_tools, "switch_stack.ini", work)
+        depth = read_lines(os.path.join(drive, "BOOT", "STACKUSE.TXT"))
     if outcome.failures or len(free) != 3:
         print("FreeDOS figures: the run went wrong:\n  " + "\n  ".join(outcome.failures))
         return 1
@@ -54,7 +52,30 @@ def main():
     print("  kept by SysSWAP meanwhile:          %d bytes" % (second - under_sysswap))
     print("  Enter to the restart:               %.1f s (the 3-second wait included)"
           % outcome.enter_to_restart)
+    if stack_outcome.failures or len(depth) != 1:
+        print("  stack depth of a whole switch:      not measured, the run went wrong:\n    "
+              + "\n    ".join(stack_outcome.failures))
+        return 1
+    print("  stack depth of a whole switch:      %s bytes (F2, Enter, back at the prompt)" % depth[0])
     return 0
+
+
+def run(tools, name, work):
+    """One bench scenario on FreeDOS, in a folder of WORK: its outcome and the folder of drive
+    A: as read back after it."""
+    loaded = scenario.load(os.path.join(HERE, "bench", name), os.path.join(HERE, "fixtures"),
+                           script_required=False)
+    folder = os.path.join(work, os.path.splitext(name)[0])
+    os.mkdir(folder)
+    outcome = runner.run_scenario(loaded, options.load(loaded), tools, folder)
+    return outcome, os.path.join(folder, "freedos-drives", "A")
+
+
+def read_lines(path):
+    if not os.path.isfile(path):
+        return []
+    with open(path, "rb") as f:
+        return f.read().decode("ascii").splitlines()
 
 
 if __name__ == "__main__":
