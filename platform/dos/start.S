@@ -39,14 +39,7 @@ _start:                                 # DOS enters at PSP:0100h with CS=DS=ES=
         movb    $0x4C, %ah              # exit with main's result in AL
         int     $0x21
 
-noMemory:                               # DS is still the PSP's (the code's) segment here
-        movw    $noMemoryText, %dx
-        movb    $0x09, %ah
-        int     $0x21
-        movw    $0x4C08, %ax
-        int     $0x21
-
-noMemoryText:
-        .ascii  "Not enough memory\r\n$"
+# DS is still the PSP's (the code's) segment at noMemory
+#include "not_enough_memory.inc"
 
         .section .note.GNU-stack, "", @progbits

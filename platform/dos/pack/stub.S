@@ -56,15 +56,7 @@ _start:
         pushw   %ax
         lretw                             # to blockStart at its new place, offset 0
 
-noMemory:
-        movw    $noMemoryText, %dx
-        movb    $0x09, %ah
-        int     $0x21
-        movw    $0x4C08, %ax
-        int     $0x21
-
-noMemoryText:
-        .ascii  "Not enough memory\r\n$"
+#include "../not_enough_memory.inc"
 
 # Moved with the packed data to a segment of its own: offsets below are from blockStart.
 blockStart:
