@@ -90,15 +90,7 @@ bool succeeded(const Status& status, const Text& subject, Text& what) {
   return false;
 }
 
-bool failedWith(const Status& status, const char* error) {
-  const char* e = status.error();
-  if (!e) return false;
-  while (*e && *e == *error) {
-    ++e;
-    ++error;
-  }
-  return *e == *error;
-}
+bool failedWith(const Status& status, const char* error) { return sameError(status.error(), error); }
 
 bool isMissing(const Status& status) {
   return failedWith(status, dos_error::kFileNotFound) || failedWith(status, dos_error::kPathNotFound);
