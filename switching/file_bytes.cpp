@@ -85,6 +85,11 @@ Status run(Job& j) {
 bool succeeded(const Status& status, const Text& subject, Text& what) {
   if (status.ok()) return true;
   what = subject;
+  return succeededOn(status, what);
+}
+
+bool succeededOn(const Status& status, Text& what) {
+  if (status.ok()) return true;
   what.append(": ");
   what.append(status.error());
   return false;
