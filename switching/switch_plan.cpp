@@ -69,7 +69,10 @@ Text& targetFile(const Program& p, int i, Text& name) {
 }
 
 Text& sourceFile(const SwitchPlan& plan, int i, Text& name) {
-  return joined(plan.fileBase, kPairExtensions[kTargets[i].pairFile], name);
+  name.clear();
+  name.append(plan.fileBase.c_str(), plan.fileBase.length());
+  name.append(kPairExtensions[kTargets[i].pairFile]);
+  return name;
 }
 
 Text& backupFile(const Program& p, int i, Text& name) {
