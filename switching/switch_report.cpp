@@ -50,13 +50,14 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
   if (aftermath == Aftermath::Uncertain) {
     say(rt, kHandCopies);
     int row = kFilesRow;
-    Text entry, backup;
     for (int i = 0; i < plan.targets; ++i) {
       if (!unrestored[i]) continue;
+      Text entry;
       targetFile(p, i, entry);
       while (entry.length() < 18) entry.append(' ');
       if (plan.existed[i]) {
         entry.append("its previous contents are in ");
+        Text backup;
         entry.append(backupFile(p, i, backup));
       } else {
         entry.append("was not there before: delete it");
