@@ -85,20 +85,17 @@ Status run(Job& j) {
 bool succeeded(const Status& status, const Text& subject, Text& what) {
   if (status.ok()) return true;
   what = subject;
+  return succeededOn(status, what);
+}
+
+bool succeededOn(const Status& status, Text& what) {
+  if (status.ok()) return true;
   what.append(": ");
   what.append(status.error());
   return false;
 }
 
-bool failedWith(const Status& status, const char* error) {
-  const char* e = status.error();
-  if (!e) return false;
-  while (*e && *e == *error) {
-    ++e;
-    ++error;
-  }
-  return *e == *error;
-}
+bool failedWith(const Status& status, const char* error) { return sameError(status.error(), error); }
 
 bool isMissing(const Status& status) {
   return failedWith(status, dos_error::kFileNotFound) || failedWith(status, dos_error::kPathNotFound);

@@ -19,6 +19,8 @@ Status makeEmptyFile(Runtime& rt, const Text& path);
 // False, with "SUBJECT: ERROR" in `what` (how a failure is told on the screen), when `status`
 // is a failure. `what` is not `subject`.
 bool succeeded(const Status& status, const Text& subject, Text& what);
+// The same when `what` already names the subject: ": ERROR" is added to it on a failure.
+bool succeededOn(const Status& status, Text& what);
 // Whether `status` is the failure `error` names.
 bool failedWith(const Status& status, const char* error);
 // "File not found" or "Path not found": the name is not there, as opposed to a drive or a file

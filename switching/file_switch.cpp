@@ -56,11 +56,12 @@ bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
 
 // A start-up file that was not there is stood for by an empty file; one that was, by a COPY.
 // Interpreter failures go to the error trap in force: nothing on the boot drive has changed. A
-// copy found wrong is deleted, so that no one takes it for the file it should hold.
+// copy found wrong is deleted, so that no one takes it for the file it should hold. The COPY
+// line is formed in `what`, which says what went wrong only once something has.
 bool keepCopy(Runtime& rt, bool existed, const Text& original, const Text& copy, Text& what) {
   bool good;
   if (existed) {
-    rt.runCommand(copyLine(original, copy));
+    rt.runCommand(copyLine(original, copy, what));
     good = copyGood(rt, copy, original, what);
   } else {
     uint32_t size = 0;
@@ -79,13 +80,17 @@ bool keepCopy(Runtime& rt, bool existed, const Text& original, const Text& copy,
 // The user's own start-up files, kept at the first switch, then the backups of this switch;
 // false, with what failed, at the first copy that is not good.
 bool backUp(Program& p, const SwitchPlan& plan, Text& what) {
+  Text target, copy;
   for (int j = 0; j < kFirstCopies + plan.targets; ++j) {
     const bool first = j < kFirstCopies;
     const int i = first ? j : j - kFirstCopies;
     if (first && !plan.firstCopy[i]) continue;
-    if (!keepCopy(p.rt, plan.existed[i], targetFile(p, i),
-                  first ? firstCopyFile(p, i) : backupFile(p, i), what))
-      return false;
+    targetFile(p, i, target);
+    if (first)
+      firstCopyFile(p, i, copy);
+    else
+      backupFile(p, i, copy);
+    if (!keepCopy(p.rt, plan.existed[i], target, copy, what)) return false;
   }
   return true;
 }
@@ -99,15 +104,19 @@ bool sameFiles(Runtime& rt, const Text& copy, const Text& original) {
 // Target `i` as it was before the switch, checked; false when that cannot be shown.
 bool putBack(Program& p, const SwitchPlan& plan, int i) {
   Runtime& rt = p.rt;
-  const Text target = targetFile(p, i);
+  Text target, backup;
+  targetFile(p, i, target);
   if (!plan.existed[i]) {
     const Status removed = rt.attempt([&] { rt.removeFile(target); });
     uint32_t size = 0;
     const Status gone = fileSize(rt, target, size);
     return (removed.ok() || isMissing(removed)) && isMissing(gone);
   }
-  const Text backup = backupFile(p, i);
-  rt.attempt([&] { rt.runCommand(copyLine(backup, target)); });
+  backupFile(p, i, backup);
+  rt.attempt([&] {
+    Text line;
+    rt.runCommand(copyLine(backup, target, line));
+  });
   if (sameFiles(rt, target, backup)) return true;
   // The interpreter could not do it: SysSWAP's own file operations are the last resort.
   return copyBytes(rt, backup, target).ok() && sameFiles(rt, target, backup);
@@ -127,16 +136,15 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
 }
 
 // Installs target by target, each checked as soon as it is copied. On a failure every target
-// written so far is put back; the report does not return.
-void install(Program& p, const SwitchPlan& plan) {
+// written so far is put back; the report of `what` does not return. The COPY line is formed in
+// `what`, and a failure of its own is told after it.
+void install(Program& p, const SwitchPlan& plan, Text& what) {
   Runtime& rt = p.rt;
-  Text what;
+  Text source, target;
   for (int i = 0; i < plan.targets; ++i) {
     if (i == kBootDriveTargets) progressLine(rt, 17, "...Updating Stacker Boot Drive");
-    const Text source = sourceFile(plan, i);
-    const Text target = targetFile(p, i);
-    const Text line = copyLine(source, target);
-    if (!succeeded(rt.attempt([&] { rt.runCommand(line); }), line, what) ||
+    copyLine(sourceFile(plan, i, source), targetFile(p, i, target), what);
+    if (!succeededOn(rt.attempt([&] { rt.runCommand(what); }), what) ||
         !copyGood(rt, target, source, what))
       putBackAndReport(p, plan, i, what);
   }
@@ -148,7 +156,7 @@ void switchStartupFiles(Program& p) {
   SwitchPlan plan;
   Text refusal;
   if (!entryUsable(p, p.chosenEntry, refusal)) return refuse(p, refusal);
-  plan.fileBase = p.menu.entry(p.chosenEntry).fileBase.text();
+  plan.fileBase = p.menu.entry(p.chosenEntry).fileBase;
   // From here to the end of the switch and its checks, a request to stop waits.
   rt.holdStops(true);
   rt.guarded(kSettingsToFix, [&] { checkHomeDirectory(p); });
@@ -173,7 +181,7 @@ void switchStartupFiles(Program& p) {
     if (!backUp(p, plan, refusal))
       reportFailedSwitch(p, plan, refusal, Aftermath::NothingChanged, nullptr);
   });
-  install(p, plan);
+  install(p, plan, refusal);
   rt.noteFiles(Outcome::Files::Switched);
   rt.holdStops(false);
   rt.releaseTrap(TrapKey::F3);

@@ -55,32 +55,36 @@ char driveOf(const Program& p, int i) {
 
 }  // namespace
 
-Text targetFile(const Program& p, int i) {
-  Text name(kTargets[i].drive == Drive::Boot ? p.settings.bootDrive : p.stackerHostDrive);
-  name.append(kTargets[i].name);
+namespace {
+Text& joined(const Text& head, const char* tail, Text& name) {
+  name = head;
+  name.append(tail);
   return name;
 }
+}  // namespace
 
-Text sourceFile(const SwitchPlan& plan, int i) {
-  Text name(plan.fileBase);
+Text& targetFile(const Program& p, int i, Text& name) {
+  return joined(kTargets[i].drive == Drive::Boot ? p.settings.bootDrive : p.stackerHostDrive,
+                kTargets[i].name, name);
+}
+
+Text& sourceFile(const SwitchPlan& plan, int i, Text& name) {
+  name.clear();
+  name.append(plan.fileBase.c_str(), plan.fileBase.length());
   name.append(kPairExtensions[kTargets[i].pairFile]);
   return name;
 }
 
-Text backupFile(const Program& p, int i) {
-  Text name(p.settings.homeDir);
-  name.append(kTargets[i].backup);
-  return name;
+Text& backupFile(const Program& p, int i, Text& name) {
+  return joined(p.settings.homeDir, kTargets[i].backup, name);
 }
 
-Text firstCopyFile(const Program& p, int i) {
-  Text name(p.settings.homeDir);
-  name.append(kFirstCopyNames[i]);
-  return name;
+Text& firstCopyFile(const Program& p, int i, Text& name) {
+  return joined(p.settings.homeDir, kFirstCopyNames[i], name);
 }
 
-Text copyLine(const Text& from, const Text& to) {
-  Text line("COPY ");
+Text& copyLine(const Text& from, const Text& to, Text& line) {
+  line.assign("COPY ");
   line.append(from);
   line.append(' ');
   line.append(to);
@@ -146,13 +150,13 @@ class SwitchCheck {
     // Every file written, and the room it takes on its drive.
     const char home = homeDriveLetter(p_);
     for (int i = 0; i < plan_.targets; ++i) {
-      if (!writable(backupFile(p_, i)) || !writable(targetFile(p_, i))) return false;
+      if (!writable(backupFile(p_, i, refusal_)) || !writable(targetFile(p_, i, refusal_))) return false;
       write(home, size_[i]);
       write(driveOf(p_, i), pairSize_[kTargets[i].pairFile]);
     }
     for (int k = 0; k < kFirstCopies; ++k) {
       if (!plan_.firstCopy[k]) continue;
-      if (!writable(firstCopyFile(p_, k))) return false;
+      if (!writable(firstCopyFile(p_, k, refusal_))) return false;
       write(home, size_[k]);
     }
     return roomOnEveryDrive();
@@ -161,17 +165,14 @@ class SwitchCheck {
  private:
   static constexpr int kDrives = 3;  // boot, host and home
 
-  bool refuse(const Text& subject, const Status& s) { return succeeded(s, subject, refusal_); }
+  bool refuse(const Status& s) { return succeededOn(s, refusal_); }
 
-  // The pair's two files can be read; their sizes.
+  // The pair's two files can be read; their sizes. The first targets take the pair in its order.
   bool pairReadable() {
     for (int k = 0; k < kPairFiles; ++k) {
-      Text name(plan_.fileBase);
-      name.append(kPairExtensions[k]);
-      const Status found = fileSize(p_.rt, name, pairSize_[k]);
+      const Status found = fileSize(p_.rt, sourceFile(plan_, k, refusal_), pairSize_[k]);
       if (found.ok()) continue;
-      if (!isMissing(found)) return refuse(name, found);  // a drive not ready, say, is named as it is
-      refusal_ = name;
+      if (!isMissing(found)) return refuse(found);  // a drive not ready, say, is named as it is
       refusal_.append(" not found");
       return false;
     }
@@ -199,24 +200,22 @@ class SwitchCheck {
   // a setting gone wrong, not a start-up file that is not in force.
   bool filesInForce() {
     for (int i = 0; i < plan_.targets; ++i) {
-      const Text target = targetFile(p_, i);
-      const Status found = fileSize(p_.rt, target, size_[i]);
+      const Status found = fileSize(p_.rt, targetFile(p_, i, refusal_), size_[i]);
       plan_.existed[i] = found.ok();
-      if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(target, found);
+      if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(found);
     }
     for (int k = 0; k < kFirstCopies; ++k) {
       uint32_t ignored = 0;
-      const Text first = firstCopyFile(p_, k);
-      const Status found = fileSize(p_.rt, first, ignored);
+      const Status found = fileSize(p_.rt, firstCopyFile(p_, k, refusal_), ignored);
       plan_.firstCopy[k] = failedWith(found, dos_error::kFileNotFound);
-      if (found.failed() && !plan_.firstCopy[k]) return refuse(first, found);
+      if (found.failed() && !plan_.firstCopy[k]) return refuse(found);
     }
     return true;
   }
 
   bool writable(const Text& path) {
     Runtime& rt = p_.rt;
-    return refuse(path, rt.attempt([&] { rt.checkWritable(path); }));
+    return refuse(rt.attempt([&] { rt.checkWritable(path); }));
   }
 
   // False, with the refusal, for a drive that is not there.
@@ -227,9 +226,9 @@ class SwitchCheck {
     Runtime& rt = p_.rt;
     const Status s = rt.attempt([&] { rt.driveSpace(letter, d.space); });
     if (s.failed()) {
-      Text drive("Drive ");
-      drive.append(letter);
-      return refuse(drive, s);
+      refusal_.assign("Drive ");
+      refusal_.append(letter);
+      return refuse(s);
     }
     d.letter = letter;
     ++driveCount_;
@@ -269,7 +268,7 @@ class SwitchCheck {
 
   Program& p_;
   SwitchPlan& plan_;
-  Text& refusal_;
+  Text& refusal_;  // first the name of each file or drive looked at, so that a refusal names it
   uint8_t driveCount_ = 0;
   DriveUse drives_[kDrives];
   uint32_t pairSize_[kPairFiles] = {};

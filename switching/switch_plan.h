@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "config/menu_file.h"
 #include "platform/text.h"
 
 struct Program;
@@ -16,19 +17,20 @@ constexpr int kMaxTargets = 6;
 constexpr int kFirstCopies = 2;
 
 struct SwitchPlan {
-  Text fileBase;  // the chosen entry's
+  MenuField<kMenuFileBaseCapacity> fileBase;  // the chosen entry's: a usable one fits
   int targets = kBootDriveTargets;
   bool existed[kMaxTargets] = {};  // the target was there before the switch
   bool firstCopy[kFirstCopies] = {};  // AUTOEXEC.1ST / CONFIG.1ST are still to be made
 };
 
-// The names and command lines of target `i` (0-based) under the settings in force.
-Text targetFile(const Program& program, int i);      // C:\AUTOEXEC.BAT
-Text sourceFile(const SwitchPlan& plan, int i);       // C:\BOOT\WORK.BAT
-Text backupFile(const Program& program, int i);      // C:\BOOT\AUTOEXEC.SWX
-Text firstCopyFile(const Program& program, int i);   // C:\BOOT\AUTOEXEC.1ST
-// "COPY " + from + " " + to + " >NUL"
-Text copyLine(const Text& from, const Text& to);
+// The names and command lines of target `i` (0-based) under the settings in force, each written
+// into the caller's `name` (or `line`), which is handed back.
+Text& targetFile(const Program& program, int i, Text& name);     // C:\AUTOEXEC.BAT
+Text& sourceFile(const SwitchPlan& plan, int i, Text& name);      // C:\BOOT\WORK.BAT
+Text& backupFile(const Program& program, int i, Text& name);     // C:\BOOT\AUTOEXEC.SWX
+Text& firstCopyFile(const Program& program, int i, Text& name);  // C:\BOOT\AUTOEXEC.1ST
+// "COPY " + from + " " + to + " >NUL"; `line` is neither `from` nor `to`.
+Text& copyLine(const Text& from, const Text& to, Text& line);
 
 // Whether the boot drive is a Stacker drive whose host drive gets the pair too.
 bool stackerBootDrive(const Program& program);
@@ -39,5 +41,6 @@ bool entryUsable(const Program& program, int16_t entry, Text& refusal);
 // are wrong), which the first-run trap can mend.
 void checkHomeDirectory(Program& program);
 // Looks at everything the switch will read and write, with SysSWAP's own file operations and
-// without changing any of it, and fills in `plan`. False, with `refusal`, when any of it fails.
+// without changing any of it, and fills in `plan`. False, with `refusal`, when any of it fails;
+// `refusal` holds the names looked at meanwhile.
 bool planSwitch(Program& program, SwitchPlan& plan, Text& refusal);

@@ -52,11 +52,13 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
     int row = kFilesRow;
     for (int i = 0; i < plan.targets; ++i) {
       if (!unrestored[i]) continue;
-      Text entry(targetFile(p, i));
+      Text entry;
+      targetFile(p, i, entry);
       while (entry.length() < 18) entry.append(' ');
       if (plan.existed[i]) {
         entry.append("its previous contents are in ");
-        entry.append(backupFile(p, i));
+        Text backup;
+        entry.append(backupFile(p, i, backup));
       } else {
         entry.append("was not there before: delete it");
       }
