@@ -20,9 +20,7 @@ Status replaced(Runtime& rt, const Text& from, const Text& to) {
   return rt.attempt([&] { rt.replaceFile(from, to); });
 }
 
-bool isFileNotFound(const Status& s) {
-  return s.failed() && Text(s.error()) == dos_error::kFileNotFound;
-}
+bool isFileNotFound(const Status& s) { return sameError(s.error(), dos_error::kFileNotFound); }
 
 // A save that cannot go on: what was written of the new file goes, and the failure is the
 // settings file's.
