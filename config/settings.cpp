@@ -10,9 +10,15 @@ constexpr int kSettingsChannel = 1;
 constexpr const char* kNewSettingsName = "SYSSWAP.$$$";
 constexpr const char* kKeptSettingsName = "SYSSWAP.$$O";
 
-Text inHome(const Settings& s, const char* name) {
-  Text path(s.homeDir);
+// `path` made the file `name` in the home directory.
+void placeInHome(const Settings& s, const char* name, Text& path) {
+  path = s.homeDir;
   path.append(name);
+}
+
+Text inHome(const Settings& s, const char* name) {
+  Text path;
+  placeInHome(s, name, path);
   return path;
 }
 
@@ -104,7 +110,7 @@ void writeSettings(Program& program) {
 bool saveSettings(Program& program, Text& report) {
   const Status saved = program.rt.attempt([&] { writeSettings(program); });
   if (saved.ok()) return true;
-  report = settingsPath(program.settings);
+  placeInHome(program.settings, kSettingsFileName, report);
   report.append(" cannot be written: ");
   report.append(saved.error());
   return false;
