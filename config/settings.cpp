@@ -75,10 +75,11 @@ void readSettings(Program& program) {
     rt.openForReading(path, kSettingsChannel);
   }
   // Read into a copy: the record changes only once all six values are there.
-  Settings read;
-  for (auto field : kFileOrder) rt.readItem(kSettingsChannel, read.*field);
+  constexpr unsigned kValues = sizeof kFileOrder / sizeof kFileOrder[0];
+  Text read[kValues];
+  for (unsigned i = 0; i < kValues; ++i) rt.readItem(kSettingsChannel, read[i]);
   rt.closeFile(kSettingsChannel);
-  for (auto field : kFileOrder) s.*field = (read.*field).trimmed();
+  for (unsigned i = 0; i < kValues; ++i) s.*kFileOrder[i] = read[i].trimmed();
 }
 
 void writeSettings(Program& program) {
