@@ -14,7 +14,7 @@ constexpr int16_t kLinesPerEntry = 3;
 void keepLine(MenuList& menu, int16_t line, const Text& text) {
   const int16_t index = static_cast<int16_t>((line - 1) / kLinesPerEntry);
   if (index >= kMenuEntryCapacity) return;
-  MenuEntry& entry = menu.entries[index];
+  KeptMenuEntry& entry = menu.entries[index];
   switch ((line - 1) % kLinesPerEntry) {
     case 0: {
       const Text base = text.trimmed();
@@ -43,10 +43,11 @@ Text menuCharsText(const char* chars, unsigned length) {
   return out;
 }
 
-const MenuEntry& MenuList::entry(int n) const {
-  // Not const: zero bytes in .bss, where a constant would take its bytes in SYSSWAP.COM.
-  static MenuEntry none;
-  return n >= 1 && n <= count ? entries[n - 1] : none;
+MenuEntry MenuList::entry(int n) const {
+  static constexpr uint8_t kEmpty[] = {0, 0};  // no characters, then the 00h after them
+  if (n < 1 || n > count) return {MenuText(kEmpty), false, false, MenuText(kEmpty), MenuText(kEmpty)};
+  const KeptMenuEntry& e = entries[n - 1];
+  return {e.fileBase.read(), e.fileBaseUnsafe, e.fileBaseNamesDevice, e.title.read(), e.note.read()};
 }
 
 void loadMenuFile(Program& p) {

@@ -15,7 +15,20 @@ constexpr const char* kMenuFileName = "SYSSWAP.CFG";
 uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line);
 Text menuCharsText(const char* chars, unsigned length);
 
-// A line of the menu file kept to a capacity of its own, cut there; a Text again to use it.
+// A kept line as it is read, where it is kept: a length byte followed by the characters, 00h-ended;
+// a Text again to use it.
+class MenuText {
+ public:
+  explicit MenuText(const uint8_t* kept) : kept_(kept) {}
+  unsigned length() const { return kept_[0]; }
+  const char* c_str() const { return reinterpret_cast<const char*>(kept_ + 1); }
+  Text text() const { return menuCharsText(c_str(), length()); }
+
+ private:
+  const uint8_t* kept_;
+};
+
+// A line of the menu file kept to a capacity of its own, cut there.
 template <unsigned Capacity>
 class MenuField {
  public:
@@ -23,14 +36,12 @@ class MenuField {
     length_ = keepMenuChars(chars_, Capacity, line);
     return *this;
   }
-  unsigned length() const { return length_; }
-  const char* c_str() const { return chars_; }
-  Text text() const { return menuCharsText(chars_, length_); }
+  MenuText read() const { return MenuText(&length_); }
 
  private:
   static_assert(Capacity <= kTextCapacity, "a field holds no more than a line");
-  char chars_[Capacity + 1] = {};
   uint8_t length_ = 0;
+  char chars_[Capacity + 1] = {};
 };
 
 // What the screens can show of a field, and for the note and the file base one character more,
@@ -45,7 +56,8 @@ constexpr unsigned kMenuNoteCapacity = 81;
 constexpr unsigned kMenuFileBaseCapacity =
     kCommandLineLimit - (sizeof("COPY .BAT C:\\AUTOEXEC.BAT >NUL") - 1) + 1;
 
-struct MenuEntry {
+// An entry as the list keeps it.
+struct KeptMenuEntry {
   MenuField<kMenuFileBaseCapacity> fileBase;  // start-up file pair without extension, trimmed
   // What the whole base says, taken as it is read, since a base cut at its capacity may have
   // lost what decides it (a blank anywhere, a device name after the last backslash).
@@ -55,11 +67,21 @@ struct MenuEntry {
   MenuField<kMenuNoteCapacity> note;    // as read
 };
 
+// An entry as the screens and the switch read it: the kept one's fields, or empty ones.
+struct MenuEntry {
+  MenuText fileBase;
+  bool fileBaseUnsafe;
+  bool fileBaseNamesDevice;
+  MenuText title;
+  MenuText note;
+};
+
 struct MenuList {
-  MenuEntry entries[kMenuEntryCapacity];  // entry n is entries[n - 1]
+  KeptMenuEntry entries[kMenuEntryCapacity];  // entry n is entries[n - 1]
   int16_t count = 0;
-  // Entry n (1-based); an empty entry for numbers outside the list.
-  const MenuEntry& entry(int n) const;
+  // Entry n (1-based); an empty entry for numbers outside the list, made up on the spot rather
+  // than kept as a whole spare entry.
+  MenuEntry entry(int n) const;
 };
 
 // Reads SYSSWAP.CFG from the current directory into the menu list.

@@ -10,9 +10,15 @@ constexpr int kSettingsChannel = 1;
 constexpr const char* kNewSettingsName = "SYSSWAP.$$$";
 constexpr const char* kKeptSettingsName = "SYSSWAP.$$O";
 
-Text inHome(const Settings& s, const char* name) {
-  Text path(s.homeDir);
+// `path` made the file `name` in the home directory.
+void placeInHome(const Settings& s, const char* name, Text& path) {
+  path = s.homeDir;
   path.append(name);
+}
+
+Text inHome(const Settings& s, const char* name) {
+  Text path;
+  placeInHome(s, name, path);
   return path;
 }
 
@@ -20,9 +26,7 @@ Status replaced(Runtime& rt, const Text& from, const Text& to) {
   return rt.attempt([&] { rt.replaceFile(from, to); });
 }
 
-bool isFileNotFound(const Status& s) {
-  return s.failed() && Text(s.error()) == dos_error::kFileNotFound;
-}
+bool isFileNotFound(const Status& s) { return sameError(s.error(), dos_error::kFileNotFound); }
 
 // A save that cannot go on: what was written of the new file goes, and the failure is the
 // settings file's.
@@ -71,10 +75,11 @@ void readSettings(Program& program) {
     rt.openForReading(path, kSettingsChannel);
   }
   // Read into a copy: the record changes only once all six values are there.
-  Settings read;
-  for (auto field : kFileOrder) rt.readItem(kSettingsChannel, read.*field);
+  constexpr unsigned kValues = sizeof kFileOrder / sizeof kFileOrder[0];
+  Text read[kValues];
+  for (unsigned i = 0; i < kValues; ++i) rt.readItem(kSettingsChannel, read[i]);
   rt.closeFile(kSettingsChannel);
-  for (auto field : kFileOrder) s.*field = (read.*field).trimmed();
+  for (unsigned i = 0; i < kValues; ++i) s.*kFileOrder[i] = read[i].trimmed();
 }
 
 void writeSettings(Program& program) {
@@ -106,7 +111,7 @@ void writeSettings(Program& program) {
 bool saveSettings(Program& program, Text& report) {
   const Status saved = program.rt.attempt([&] { writeSettings(program); });
   if (saved.ok()) return true;
-  report = settingsPath(program.settings);
+  placeInHome(program.settings, kSettingsFileName, report);
   report.append(" cannot be written: ");
   report.append(saved.error());
   return false;

@@ -84,7 +84,10 @@ void writeNumberField(Program& p, int row, int16_t entry) {
 }
 
 Text listTitle(const Program& p, int16_t entry) {
-  return p.menu.entry(entry).title.text().slice(0, kTitleWidth);
+  const MenuText title = p.menu.entry(entry).title;
+  Text out;
+  out.append(title.c_str(), title.length() < kTitleWidth ? title.length() : kTitleWidth);
+  return out;
 }
 
 void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
@@ -96,9 +99,9 @@ void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
 void writeNote(Program& p, int16_t entry, bool cut) {
   Runtime& rt = p.rt;
   writeAt(rt, kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:");
-  const Text note = p.menu.entry(entry).note.text();
+  const MenuText note = p.menu.entry(entry).note;
   if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
-  writeAt(rt, kNoteRow, 1, 1, 7, fitted(note, kNoteWidth));
+  writeAt(rt, kNoteRow, 1, 1, 7, fitted(note.text(), kNoteWidth));
 }
 
 void drawMenuScreen(Program& p) {

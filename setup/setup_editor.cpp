@@ -121,14 +121,11 @@ void changeStackerInstalled(Program& p) {
   Settings& s = p.settings;
   Text answer;
   askAt(p.rt, kInstructionRow, kAskStackerInstalled, answer);
-  if (answer == kYes) {
-    s.stackerInstalled = answer;
-    askBootDriveStacked(p, kNoticeRow, true);
-  } else if (answer == kNo) {
-    s.stackerInstalled = answer;
-    s.bootDriveStacked = answer;
-    s.stackerDir.assign(kStackerNotPresent);
-  }
+  if (answer != kYes && answer != kNo) return;  // any other answer changes nothing
+  s.stackerInstalled = answer;
+  if (answer == kYes) return askBootDriveStacked(p, kNoticeRow, true);
+  s.bootDriveStacked = answer;
+  s.stackerDir.assign(kStackerNotPresent);
 }
 
 // Options 1 to 6; afterwards the screen is drawn anew.

@@ -92,6 +92,24 @@ TEST(MenuFile, ALaterLoadReplacesTheEntriesButNeverClearsTheFlag) {
   EXPECT_TRUE(second.error);
 }
 
+// Numbers outside the list read as an empty entry, whatever an earlier, longer load or the lines
+// of an unfinished group left in the kept entries.
+TEST(MenuFile, NumbersOutsideTheListReadAsAnEmptyEntry) {
+  CoreFixture f;
+  load(f, dosLines({"BASE1", "Title 1", "Note 1", "BASE2", "Title 2", "Note 2"}));
+  ASSERT_EQ(load(f, dosLines({"FIRST", "First", "Only", "HALF", "Half a group"})).count, 1);
+  const MenuList& menu = f.program().menu;
+  for (int n : {0, -1, 2, 3, kMenuEntryCapacity + 1}) {
+    const MenuEntry e = menu.entry(n);
+    EXPECT_EQ(e.fileBase.length() + e.title.length() + e.note.length(), 0u) << n;
+    EXPECT_STREQ(e.fileBase.c_str(), "") << n;
+    EXPECT_STREQ(e.title.c_str(), "") << n;
+    EXPECT_STREQ(e.note.c_str(), "") << n;
+    EXPECT_FALSE(e.fileBaseUnsafe || e.fileBaseNamesDevice) << n;
+  }
+  EXPECT_STREQ(menu.entry(1).title.c_str(), "First");
+}
+
 TEST(MenuFile, AMenuFileStillMissingAfterTheDialogEndsTheRunWithWhatToCheck) {
   VirtualRun run;
   run.setEnvironment("SYSSWAP", "C:\\BOOT");
