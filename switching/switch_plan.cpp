@@ -70,7 +70,8 @@ Text& targetFile(const Program& p, int i, Text& name) {
 
 Text& sourceFile(const SwitchPlan& plan, int i, Text& name) {
   name.clear();
-  name.append(plan.fileBase.c_str(), plan.fileBase.length());
+  const MenuText base = plan.fileBase.read();
+  name.append(base.c_str(), base.length());
   name.append(kPairExtensions[kTargets[i].pairFile]);
   return name;
 }
