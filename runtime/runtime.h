@@ -183,13 +183,14 @@ class Runtime {
     Action handler = nullptr;
     bool retries = false;
   };
+  // The fields read byte by byte come first, within a short displacement of the record.
   struct Channel {
     bool open = false;
     bool writing = false;
-    Text path;
     uint8_t start = 0, end = 0;  // unread bytes of `buffer` (of fewer than 256)
     bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
     char buffer[128];
+    Text path;
   };
 
   // The steps run by guarded() and attempt(), each body through one small thunk: the jump
