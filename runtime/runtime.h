@@ -175,8 +175,8 @@ class Runtime {
     const char* error;
   };
   struct Trap {
-    TrapKey key;
     Action action;
+    TrapKey key;
     bool reentersMenu;
   };
   struct ErrorHandler {
@@ -231,35 +231,34 @@ class Runtime {
   void openChannel(const Text& path, int channel, bool writing);
   void checkPath(const Text& path);
 
+  // Scalars and small tables first: they are reached with a short displacement from `this`.
   Platform platform_;
   Program& owner_;
+  Guard* guard_ = nullptr;
+
+  uint8_t trapCount_ = 0;
+  uint8_t pendingCount_ = 0;
+  uint8_t runningActions_ = 0;  // bits by first trap index of each action
+  bool stopsHeld_ = false;
+  ErrorTrap errorTrap_ = ErrorTrap::None;
+  bool handlerRunning_ = false;
+  uint8_t typeaheadStart_ = 0, typeaheadCount_ = 0;
+  uint32_t trapPresses_ = 0;
+  uint32_t keyPresses_ = 0;
+  uint32_t trapsServed_ = 0;
+
+  Trap traps_[kTrapKeyCount];
+  uint8_t holds_[kTrapKeyCount] = {};
+  static constexpr int kPendingCapacity = 16;
+  uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
+  ErrorHandler handlers_[kErrorTrapCount];
+  static constexpr unsigned kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
+  RawKey typeahead_[kTypeaheadCapacity];
 
   JumpBuffer endJump_;
   JumpBuffer menuJump_;
   Outcome outcome_;
-  Guard* guard_ = nullptr;
-
-  Trap traps_[kTrapKeyCount];
-  uint8_t trapCount_ = 0;
-  static constexpr int kPendingCapacity = 16;
-  uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
-  uint8_t pendingCount_ = 0;
-  uint8_t runningActions_ = 0;  // bits by first trap index of each action
-  uint8_t holds_[kTrapKeyCount] = {};
-  uint32_t trapPresses_ = 0;
-  uint32_t keyPresses_ = 0;
-  bool stopsHeld_ = false;
-  uint32_t trapsServed_ = 0;
-
-  static constexpr unsigned kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
-  RawKey typeahead_[kTypeaheadCapacity];
-  uint8_t typeaheadStart_ = 0, typeaheadCount_ = 0;
-
   Failure failure_;
-  ErrorTrap errorTrap_ = ErrorTrap::None;
-  bool handlerRunning_ = false;
-  ErrorHandler handlers_[kErrorTrapCount];
-
   Channel channels_[kChannelCount];
 };
 
