@@ -22,7 +22,6 @@ constexpr int kErrorTrapCount = 5;
 struct Outcome {
   enum class Kind : uint8_t { Exit, Restart, InputEnded } kind = Kind::Exit;
   RestartKind restart = RestartKind::Cold;
-  Text message;  // why the run stopped early; empty for a normal end
   // What the run did to the start-up files in force, as far as it verified it.
   enum class Files : uint8_t {
     Untouched,  // no switch got as far as changing a start-up file
@@ -30,6 +29,7 @@ struct Outcome {
     PutBack,    // a switch failed and the previous files were put back and checked
     Uncertain,  // a switch failed and putting back could not be verified either
   } files = Files::Untouched;
+  Text message;  // why the run stopped early; empty for a normal end
 };
 
 // A key value: empty, one character, or 00h followed by the scan code.
