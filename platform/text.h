@@ -121,6 +121,8 @@ class Text {
   }
 
  private:
-  char buf_[kTextCapacity + 1];
+  // The length first: it is read far more often than any one character, and at offset 0 it
+  // takes no displacement.
   uint16_t len_ = 0;
+  char buf_[kTextCapacity + 1];
 };

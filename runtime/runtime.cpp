@@ -187,7 +187,7 @@ void Runtime::armKeyTrap(TrapKey key, Action action, bool reentersMenu) {
   uint8_t i = 0;
   while (i < trapCount_ && traps_[i].key != key) ++i;
   if (i == kTrapKeyCount) return;
-  traps_[i] = Trap{key, action, reentersMenu};
+  traps_[i] = Trap{action, key, reentersMenu};
   if (i == trapCount_) ++trapCount_;
 }
 

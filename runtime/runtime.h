@@ -22,7 +22,6 @@ constexpr int kErrorTrapCount = 5;
 struct Outcome {
   enum class Kind : uint8_t { Exit, Restart, InputEnded } kind = Kind::Exit;
   RestartKind restart = RestartKind::Cold;
-  Text message;  // why the run stopped early; empty for a normal end
   // What the run did to the start-up files in force, as far as it verified it.
   enum class Files : uint8_t {
     Untouched,  // no switch got as far as changing a start-up file
@@ -30,6 +29,7 @@ struct Outcome {
     PutBack,    // a switch failed and the previous files were put back and checked
     Uncertain,  // a switch failed and putting back could not be verified either
   } files = Files::Untouched;
+  Text message;  // why the run stopped early; empty for a normal end
 };
 
 // A key value: empty, one character, or 00h followed by the scan code.
@@ -175,21 +175,22 @@ class Runtime {
     const char* error;
   };
   struct Trap {
-    TrapKey key;
     Action action;
+    TrapKey key;
     bool reentersMenu;
   };
   struct ErrorHandler {
     Action handler = nullptr;
     bool retries = false;
   };
+  // The fields read byte by byte come first, within a short displacement of the record.
   struct Channel {
     bool open = false;
     bool writing = false;
-    Text path;
     uint8_t start = 0, end = 0;  // unread bytes of `buffer` (of fewer than 256)
     bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
     char buffer[128];
+    Text path;
   };
 
   // The steps run by guarded() and attempt(), each body through one small thunk: the jump
@@ -230,35 +231,34 @@ class Runtime {
   void openChannel(const Text& path, int channel, bool writing);
   void checkPath(const Text& path);
 
+  // Scalars and small tables first: they are reached with a short displacement from `this`.
   Platform platform_;
   Program& owner_;
+  Guard* guard_ = nullptr;
+
+  uint8_t trapCount_ = 0;
+  uint8_t pendingCount_ = 0;
+  uint8_t runningActions_ = 0;  // bits by first trap index of each action
+  bool stopsHeld_ = false;
+  ErrorTrap errorTrap_ = ErrorTrap::None;
+  bool handlerRunning_ = false;
+  uint8_t typeaheadStart_ = 0, typeaheadCount_ = 0;
+  uint32_t trapPresses_ = 0;
+  uint32_t keyPresses_ = 0;
+  uint32_t trapsServed_ = 0;
+
+  Trap traps_[kTrapKeyCount];
+  uint8_t holds_[kTrapKeyCount] = {};
+  static constexpr int kPendingCapacity = 16;
+  uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
+  ErrorHandler handlers_[kErrorTrapCount];
+  static constexpr unsigned kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
+  RawKey typeahead_[kTypeaheadCapacity];
 
   JumpBuffer endJump_;
   JumpBuffer menuJump_;
   Outcome outcome_;
-  Guard* guard_ = nullptr;
-
-  Trap traps_[kTrapKeyCount];
-  uint8_t trapCount_ = 0;
-  static constexpr int kPendingCapacity = 16;
-  uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
-  uint8_t pendingCount_ = 0;
-  uint8_t runningActions_ = 0;  // bits by first trap index of each action
-  uint8_t holds_[kTrapKeyCount] = {};
-  uint32_t trapPresses_ = 0;
-  uint32_t keyPresses_ = 0;
-  bool stopsHeld_ = false;
-  uint32_t trapsServed_ = 0;
-
-  static constexpr unsigned kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
-  RawKey typeahead_[kTypeaheadCapacity];
-  uint8_t typeaheadStart_ = 0, typeaheadCount_ = 0;
-
   Failure failure_;
-  ErrorTrap errorTrap_ = ErrorTrap::None;
-  bool handlerRunning_ = false;
-  ErrorHandler handlers_[kErrorTrapCount];
-
   Channel channels_[kChannelCount];
 };
 

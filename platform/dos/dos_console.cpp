@@ -16,23 +16,15 @@ constexpr uint32_t kTicksPerDay = 0x1800B0;
 // 65536 / 1193182 s per tick, as a 16.16 fixed-point number of milliseconds.
 constexpr uint64_t kMsPerTick16 = 3599591;
 constexpr uint8_t kColourText80 = 0x03;
-
-// The video and keyboard BIOS called with AX alone: one copy of the register set-up each.
-__attribute__((noinline)) CpuRegisters video(uint16_t function) {
-  return callInterrupt<0x10>(function);
-}
-__attribute__((noinline)) CpuRegisters keyboard(uint16_t function) {
-  return callInterrupt<0x16>(function);
-}
 }  // namespace
 
 void DosConsole::setTextMode() {
-  const CpuRegisters mode = video(0x0F00);
+  const CpuRegisters mode = callInterrupt<0x10>(0x0F00);
   const uint8_t rowsLessOne = far_memory::readByte(kBiosData, kRowsLessOne);
   const bool is80x25Colour = (mode.ax & 0x7F) == kColourText80 && (mode.ax >> 8) == kColumns &&
                              (rowsLessOne == 0 || rowsLessOne == kRows - 1);
   if (!is80x25Colour) {
-    video(kColourText80);  // clears the screen and homes the cursor
+    callInterrupt<0x10>(kColourText80);  // clears the screen and homes the cursor
     resyncCursor(1, 1);
   }
   CpuRegisters blink;
@@ -63,17 +55,17 @@ void DosConsole::cursorMoved(int row, int column) {
 }
 
 void DosConsole::takeCursorFromBios() {
-  const CpuRegisters r = video(0x0300);
+  const CpuRegisters r = callInterrupt<0x10>(0x0300);
   resyncCursor((r.dx >> 8) + 1, (r.dx & 0xFF) + 1);
 }
 
 void DosConsole::beep() {
-  video(0x0E07);  // the bell through the BIOS teletype: no cell changes
+  callInterrupt<0x10>(0x0E07);  // the bell through the BIOS teletype: no cell changes
 }
 
 bool DosConsole::readRawKey(RawKey& key) {
-  if (keyboard(0x1100).zero) return false;
-  const uint16_t biosKey = keyboard(0x1000).ax;
+  if (callInterrupt<0x16>(0x1100).zero) return false;
+  const uint16_t biosKey = callInterrupt<0x16>(0x1000).ax;
   key = key_translation::translate(biosKey, far_memory::readByte(kBiosData, kKeyboardState));
   return true;
 }
@@ -90,6 +82,6 @@ bool DosConsole::idle(Wait) {
   callInterrupt<0x2F>(0x1680);  // give the time slice back to a multitasker, if one runs
   // Nothing typed: halt until the next interrupt (a key, the mouse, the timer within 55 ms), so
   // that the processor, or the host of an emulator, rests instead of polling.
-  if (keyboard(0x1100).zero) asm volatile("sti\n\thlt" : : : "memory");
+  if (callInterrupt<0x16>(0x1100).zero) asm volatile("sti\n\thlt" : : : "memory");
   return true;
 }

@@ -6,13 +6,6 @@
 #include "platform/dos/far_memory.h"
 #include "platform/dos/interrupt.h"
 
-namespace {
-// The driver called with AX alone: one copy of the register set-up for every call below.
-__attribute__((noinline)) CpuRegisters driverCall(uint16_t function) {
-  return callInterrupt<0x33>(function);
-}
-}  // namespace
-
 bool DosMouse::mouseDriverPresent() {
   const uint16_t offset = far_memory::readWord(0x0000, bios::kMouseVectorOffset);
   const uint16_t segment = far_memory::readWord(0x0000, bios::kMouseVectorOffset + 2);
@@ -22,10 +15,10 @@ bool DosMouse::mouseDriverPresent() {
   return far_memory::readByte(segment, probe) != bios::kIretOpcode;
 }
 
-uint16_t DosMouse::mouseReset() { return driverCall(0x0000).ax; }
+uint16_t DosMouse::mouseReset() { return callInterrupt<0x33>(0x0000).ax; }
 
-void DosMouse::mouseHidePointer() { driverCall(0x0002); }
+void DosMouse::mouseHidePointer() { callInterrupt<0x33>(0x0002); }
 
-uint16_t DosMouse::mouseButtons() { return driverCall(0x0003).bx; }
+uint16_t DosMouse::mouseButtons() { return callInterrupt<0x33>(0x0003).bx; }
 
-int16_t DosMouse::mouseMotionY() { return static_cast<int16_t>(driverCall(0x000B).dx); }
+int16_t DosMouse::mouseMotionY() { return static_cast<int16_t>(callInterrupt<0x33>(0x000B).dx); }

@@ -12,7 +12,7 @@ struct CpuRegisters {
 };
 
 template <uint8_t Vector>
-inline void callInterrupt(CpuRegisters& r) {
+inline void raiseInterrupt(CpuRegisters& r) {
   asm volatile(
       "pushl %%ebp\n\t"
       "pushw %%ds\n\t"
@@ -27,11 +27,39 @@ inline void callInterrupt(CpuRegisters& r) {
       : "memory");
 }
 
-// The common case: only AX given, the result registers wanted.
-template <uint8_t Vector>
-inline CpuRegisters callInterrupt(uint16_t ax) {
+// The vectors the program calls: video, keyboard, DOS, multiplex and mouse driver.
+constexpr bool isCalledVector(uint8_t vector) {
+  return vector == 0x10 || vector == 0x16 || vector == 0x21 || vector == 0x2F || vector == 0x33;
+}
+
+// INT takes its vector as an immediate, so each vector has its own instruction; all of them share
+// this one copy of the register load and store around it.
+__attribute__((noinline)) inline void callInterruptVector(uint8_t vector, CpuRegisters& r) {
+  switch (vector) {
+    case 0x10: raiseInterrupt<0x10>(r); break;
+    case 0x16: raiseInterrupt<0x16>(r); break;
+    case 0x21: raiseInterrupt<0x21>(r); break;
+    case 0x2F: raiseInterrupt<0x2F>(r); break;
+    default: raiseInterrupt<0x33>(r); break;  // the last of isCalledVector's vectors
+  }
+}
+// Only AX given, the result registers wanted: one copy of that set-up too.
+__attribute__((noinline)) inline CpuRegisters callInterruptVector(uint8_t vector, uint16_t ax) {
   CpuRegisters r;
   r.ax = ax;
-  callInterrupt<Vector>(r);
+  callInterruptVector(vector, r);
   return r;
+}
+
+template <uint8_t Vector>
+__attribute__((always_inline)) inline void callInterrupt(CpuRegisters& r) {
+  static_assert(isCalledVector(Vector), "callInterruptVector has no instruction for this vector");
+  callInterruptVector(Vector, r);
+}
+
+// The common case: only AX given, the result registers wanted.
+template <uint8_t Vector>
+__attribute__((always_inline)) inline CpuRegisters callInterrupt(uint16_t ax) {
+  static_assert(isCalledVector(Vector), "callInterruptVector has no instruction for this vector");
+  return callInterruptVector(Vector, ax);
 }
