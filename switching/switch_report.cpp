@@ -67,7 +67,7 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
   }
   say(rt, kKey);
   rt.holdStops(false);  // the files are as this screen says: a stop may come now
-  // A key pressed while the switch ran (a Ctrl+Break leaves one) must not take this screen away
+  // A key pressed while the switch ran must not take this screen away
   // before it is read.
   KeyValue key;
   for (rt.readKeyNoWait(key); !key.empty(); rt.readKeyNoWait(key)) {
