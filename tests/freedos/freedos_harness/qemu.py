@@ -162,11 +162,24 @@ class FreeDosPc:
             raise QemuError("QEMU ended: %s" % self.output().strip())
         if self.status() != "shutdown":
             return None
-        stop = next(e for e in reversed(self.events) if e["event"] == "SHUTDOWN")
+        stop = self._event("SHUTDOWN")
         if stop["data"].get("reason") != "guest-reset":
             raise QemuError("the PC stopped (%s) instead of restarting" % stop["data"])
         stamp = stop["timestamp"]
         return stamp["seconds"] + stamp["microseconds"] / 1e6
+
+    def _event(self, name):
+        """The latest event NAME; it may reach the monitor after the state it reports, so each
+        command meanwhile (a status query) takes in what came before its answer."""
+        deadline = time.monotonic() + MONITOR_TIMEOUT
+        while True:
+            found = [e for e in self.events if e["event"] == name]
+            if found:
+                return found[-1]
+            if time.monotonic() > deadline:
+                raise QemuError("QEMU reported no %s event" % name)
+            time.sleep(0.05)
+            self.status()
 
     def boot_again(self):
         """Lets the paused PC go on with its restart: the BIOS and DOS start again."""
