@@ -1,5 +1,6 @@
 // The packed format of SYSSWAP.COM (host side): encoder with a near-optimal parse, and the
-// reference decoder that the packer checks its output with. stub.S decodes the same format.
+// reference decoder that the packer checks its output with. platform/dos/pack/stub.S decodes
+// the same format.
 //
 // One stream of bytes, read in order: raw bytes (literals, offset low bytes) and, whenever the
 // decoder needs a bit and has none left, one byte of eight flag bits (highest bit first).

@@ -1,4 +1,5 @@
-// sysswap-pack: makes a packed .COM file from a .COM image and the unpacking stub (stub.S).
+// sysswap-pack: makes a packed .COM file from a .COM image and the unpacking stub
+// (platform/dos/pack/stub.S).
 // The output is the stub followed by the packed image; the stub's parameter table (its last
 // bytes) is filled in here with the sizes and the memory the stub needs at start. Before the
 // output is written the packed data is decoded again and compared with the image; any
@@ -10,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/dos/pack/lz_format.h"
+#include "tools/pack/lz_format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The packed format (see lz_format.h): a near-optimal parse by dynamic programming over the
 // positions, in bits, with two states per position (after a literal run, after a match) and
 // the last offset carried along the cheapest path into each state.
-#include "platform/dos/pack/lz_format.h"
+#include "tools/pack/lz_format.h"
 
 #include <algorithm>
 #include <cstdint>
