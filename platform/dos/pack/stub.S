@@ -2,8 +2,7 @@
 # the packed image (format in tools/pack/lz_format.h). It checks that the memory block DOS gave
 # holds the unpacked image, the moved decoder with the packed data, and a stack of its own;
 # moves the decoder and the data above both the image and the file; decodes the image to 100h;
-# and enters
-# it with the registers, flags, stack and word at SS:SP that DOS gave the file.
+# and enters it with the registers, flags, stack and word at SS:SP that DOS gave the file.
 # Relies on sysswap-pack to fill in the table at the end, and on DOS's .COM start: CS=DS=ES=SS
 # at the PSP, the top of the block in the PSP's word at 0002h.
 
