@@ -156,7 +156,8 @@ void switchStartupFiles(Program& p) {
   SwitchPlan plan;
   Text refusal;
   if (!entryUsable(p, p.chosenEntry, refusal)) return refuse(p, refusal);
-  plan.fileBase = p.menu.entry(p.chosenEntry).fileBase.text();
+  const MenuText base = p.menu.entry(p.chosenEntry).fileBase;
+  plan.fileBase.append(base.c_str(), base.length());
   // From here to the end of the switch and its checks, a request to stop waits.
   rt.holdStops(true);
   rt.guarded(kSettingsToFix, [&] { checkHomeDirectory(p); });

@@ -69,11 +69,7 @@ Text& targetFile(const Program& p, int i, Text& name) {
 }
 
 Text& sourceFile(const SwitchPlan& plan, int i, Text& name) {
-  name.clear();
-  const MenuText base = plan.fileBase.read();
-  name.append(base.c_str(), base.length());
-  name.append(kPairExtensions[kTargets[i].pairFile]);
-  return name;
+  return joined(plan.fileBase, kPairExtensions[kTargets[i].pairFile], name);
 }
 
 Text& backupFile(const Program& p, int i, Text& name) {

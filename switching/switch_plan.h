@@ -4,7 +4,6 @@
 
 #include <stdint.h>
 
-#include "config/menu_file.h"
 #include "platform/text.h"
 
 struct Program;
@@ -17,7 +16,7 @@ constexpr int kMaxTargets = 6;
 constexpr int kFirstCopies = 2;
 
 struct SwitchPlan {
-  MenuField<kMenuFileBaseCapacity> fileBase;  // the chosen entry's: a usable one fits
+  Text fileBase;  // the chosen entry's
   int targets = kBootDriveTargets;
   bool existed[kMaxTargets] = {};  // the target was there before the switch
   bool firstCopy[kFirstCopies] = {};  // AUTOEXEC.1ST / CONFIG.1ST are still to be made
