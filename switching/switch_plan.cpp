@@ -30,6 +30,16 @@ constexpr Target kTargets[kMaxTargets] = {
 };
 const char* const kFirstCopyNames[kFirstCopies] = {"AUTOEXEC.1ST", "CONFIG.1ST"};
 
+// How a drive letter that is not one is refused: the boot drive's, the Stacker host drive's.
+struct BadDrive {
+  const char* before;
+  const char* after;
+};
+const BadDrive kBadDrives[] = {
+    {"Boot drive \"", "\" in SYSSWAP.DAT is not a letter"},
+    {"Stacker host drive \"", "\" is not a drive letter"},
+};
+
 constexpr unsigned kShownValue = 8;  // of a stored value that is wrong: enough to recognise it
 
 bool isDriveLetter(const Text& t) {
@@ -183,9 +193,10 @@ class SwitchCheck {
     const bool hostUsed = plan_.targets > kBootDriveTargets;
     const bool bootBad = !isDriveLetter(boot);
     if (bootBad || (hostUsed && !isDriveLetter(host))) {
-      refusal_.assign(bootBad ? "Boot drive \"" : "Stacker host drive \"");
+      const BadDrive& bad = kBadDrives[bootBad ? 0 : 1];
+      refusal_.assign(bad.before);
       appendShown(refusal_, bootBad ? boot : host);
-      refusal_.append(bootBad ? "\" in SYSSWAP.DAT is not a letter" : "\" is not a drive letter");
+      refusal_.append(bad.after);
       return false;
     }
     const char home = homeDriveLetter(p_);
