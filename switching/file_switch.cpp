@@ -30,17 +30,28 @@ void progressLine(Runtime& rt, int row, const char* text) {
   rt.writeText(text, true);
 }
 
+// The progress screen: the first three lines only when no restart follows; the later lines of
+// the same rows are written over them.
+struct ProgressLine {
+  uint8_t row;
+  const char* text;
+};
+constexpr int kNoRestartLines = 3;
+const ProgressLine kProgress[] = {
+    {13, "SysSWAPING IN PROGRESS..."},
+    {14, "    Copying Files........"},
+    {15, "  No BOOT option used.   "},
+    {13, "SysSWAP!ing In Progress..."},
+    {15, "...Updating Boot Drive"},
+};
+constexpr int kProgressLines = sizeof kProgress / sizeof kProgress[0];
+
 void showProgress(Program& p) {
   Runtime& rt = p.rt;
   rt.setColours(7, 1);
   rt.clearScreen();
-  if (p.rebootFlag == -1) {
-    progressLine(rt, 13, "SysSWAPING IN PROGRESS...");
-    progressLine(rt, 14, "    Copying Files........");
-    progressLine(rt, 15, "  No BOOT option used.   ");
-  }
-  progressLine(rt, 13, "SysSWAP!ing In Progress...");
-  progressLine(rt, 15, "...Updating Boot Drive");
+  for (int i = p.rebootFlag == -1 ? 0 : kNoRestartLines; i < kProgressLines; ++i)
+    progressLine(rt, kProgress[i].row, kProgress[i].text);
 }
 
 // False, with what went wrong in `what`, when `copy` does not hold the bytes of `original`.
