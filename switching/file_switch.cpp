@@ -96,12 +96,9 @@ bool backUp(Program& p, const SwitchPlan& plan, Text& what) {
     const bool first = j < kFirstCopies;
     const int i = first ? j : j - kFirstCopies;
     if (first && !plan.firstCopy[i]) continue;
-    targetFile(p, i, target);
-    if (first)
-      firstCopyFile(p, i, copy);
-    else
-      backupFile(p, i, copy);
-    if (!keepCopy(p.rt, plan.existed[i], target, copy, what)) return false;
+    Text& (*const copyName)(const Program&, int, Text&) = first ? firstCopyFile : backupFile;
+    if (!keepCopy(p.rt, plan.existed[i], targetFile(p, i, target), copyName(p, i, copy), what))
+      return false;
   }
   return true;
 }
