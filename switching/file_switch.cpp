@@ -163,9 +163,9 @@ void switchStartupFiles(Program& p) {
   Runtime& rt = p.rt;
   SwitchPlan plan;
   Text refusal;
-  if (!entryUsable(p, p.chosenEntry, refusal)) return refuse(p, refusal);
-  const MenuText base = p.menu.entry(p.chosenEntry).fileBase;
-  plan.fileBase.append(base.c_str(), base.length());
+  const MenuEntry entry = p.menu.entry(p.chosenEntry);
+  if (!entryUsable(entry, p.chosenEntry, refusal)) return refuse(p, refusal);
+  plan.fileBase.append(entry.fileBase.c_str(), entry.fileBase.length());
   // From here to the end of the switch and its checks, a request to stop waits.
   rt.holdStops(true);
   rt.guarded(kSettingsToFix, [&] { checkHomeDirectory(p); });

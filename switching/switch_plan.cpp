@@ -107,8 +107,7 @@ bool stackerBootDrive(const Program& p) {
 // target name.
 constexpr unsigned kLongestPairLine = sizeof("COPY .BAT C:\\AUTOEXEC.BAT >NUL") - 1;
 
-bool entryUsable(const Program& p, int16_t entry, Text& refusal) {
-  const MenuEntry& e = p.menu.entry(entry);
+bool entryUsable(const MenuEntry& e, int16_t entry, Text& refusal) {
   refusal.assign("Entry ");
   refusal.appendNumber(static_cast<uint32_t>(entry));
   refusal.append(" (");

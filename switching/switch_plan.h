@@ -6,6 +6,7 @@
 
 #include "platform/text.h"
 
+struct MenuEntry;
 struct Program;
 
 // The files one switch replaces: the boot drive's start-up files, then for a Stacker boot drive
@@ -34,8 +35,8 @@ Text& copyLine(const Text& from, const Text& to, Text& line);
 // Whether the boot drive is a Stacker drive whose host drive gets the pair too.
 bool stackerBootDrive(const Program& program);
 
-// Checks the chosen entry's file base: `refusal` says why it cannot be used.
-bool entryUsable(const Program& program, int16_t entry, Text& refusal);
+// Checks the file base of `e`, entry number `entry`: `refusal` says why it cannot be used.
+bool entryUsable(const MenuEntry& e, int16_t entry, Text& refusal);
 // The home directory must fit every command line of the switch: a failing step (the settings
 // are wrong), which the first-run trap can mend.
 void checkHomeDirectory(Program& program);
