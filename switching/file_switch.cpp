@@ -54,14 +54,19 @@ void showProgress(Program& p) {
     progressLine(rt, kProgress[i].row, kProgress[i].text);
 }
 
+// What went wrong with `subject`, in `what`.
+Text& told(const Text& subject, const char* says, Text& what) {
+  what = subject;
+  what.append(says);
+  return what;
+}
+
 // False, with what went wrong in `what`, when `copy` does not hold the bytes of `original`.
 bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
   bool same = false;
   if (!succeeded(sameBytes(rt, copy, original, same), copy, what)) return false;
   if (same) return true;
-  what = copy;
-  what.append(" does not match ");
-  what.append(original);
+  told(copy, " does not match ", what).append(original);
   return false;
 }
 
@@ -79,8 +84,7 @@ bool keepCopy(Runtime& rt, bool existed, const Text& original, const Text& copy,
     good = succeeded(makeEmptyFile(rt, copy), copy, what) &&
            succeeded(fileSize(rt, copy, size), copy, what);
     if (good && size != 0) {
-      what = copy;
-      what.append(" is not empty");
+      told(copy, " is not empty", what);
       good = false;
     }
   }
