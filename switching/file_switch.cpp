@@ -107,12 +107,6 @@ bool backUp(Program& p, const SwitchPlan& plan, Text& what) {
   return true;
 }
 
-// Whether `copy` holds the bytes of `original`, as far as can be shown.
-bool sameFiles(Runtime& rt, const Text& copy, const Text& original) {
-  bool same = false;
-  return sameBytes(rt, copy, original, same).ok() && same;
-}
-
 // Target `i` as it was before the switch, checked; false when that cannot be shown.
 bool putBack(Program& p, const SwitchPlan& plan, int i) {
   Runtime& rt = p.rt;
@@ -125,13 +119,12 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
     return (removed.ok() || isMissing(removed)) && isMissing(gone);
   }
   backupFile(p, i, backup);
-  rt.attempt([&] {
-    Text line;
-    rt.runCommand(copyLine(backup, target, line));
-  });
-  if (sameFiles(rt, target, backup)) return true;
+  // The COPY line is formed here, then what went wrong is left here: the report names the target.
+  Text scratch;
+  rt.attempt([&] { rt.runCommand(copyLine(backup, target, scratch)); });
+  if (copyGood(rt, target, backup, scratch)) return true;
   // The interpreter could not do it: SysSWAP's own file operations are the last resort.
-  return copyBytes(rt, backup, target).ok() && sameFiles(rt, target, backup);
+  return copyBytes(rt, backup, target).ok() && copyGood(rt, target, backup, scratch);
 }
 
 // Every target up to `last` put back; the report of `what` does not return.
