@@ -154,16 +154,15 @@ class SwitchCheck {
   bool passes() {
     if (!pairReadable() || !drivesThere() || !filesInForce()) return false;
     // Every file written, and the room it takes on its drive.
-    const char home = homeDriveLetter(p_);
     for (int i = 0; i < plan_.targets; ++i) {
       if (!writable(backupFile(p_, i, refusal_)) || !writable(targetFile(p_, i, refusal_))) return false;
-      write(home, size_[i]);
+      write(home_, size_[i]);
       write(driveOf(p_, i), pairSize_[kTargets[i].pairFile]);
     }
     for (int k = 0; k < kFirstCopies; ++k) {
       if (!plan_.firstCopy[k]) continue;
       if (!writable(firstCopyFile(p_, k, refusal_))) return false;
-      write(home, size_[k]);
+      write(home_, size_[k]);
     }
     return roomOnEveryDrive();
   }
@@ -198,8 +197,8 @@ class SwitchCheck {
       refusal_.append(bad.after);
       return false;
     }
-    const char home = homeDriveLetter(p_);
-    return addDrive(boot[0]) && (!hostUsed || addDrive(host[0])) && (!home || addDrive(home));
+    home_ = homeDriveLetter(p_);
+    return addDrive(boot[0]) && (!hostUsed || addDrive(host[0])) && (!home_ || addDrive(home_));
   }
 
   // Which files the switch replaces are there (their sizes), and which first copies are to be
@@ -276,6 +275,7 @@ class SwitchCheck {
   Program& p_;
   SwitchPlan& plan_;
   Text& refusal_;  // first the name of each file or drive looked at, so that a refusal names it
+  char home_ = 0;  // the home directory's drive letter, 0 for the current drive
   uint8_t driveCount_ = 0;
   DriveUse drives_[kDrives];
   uint32_t pairSize_[kPairFiles] = {};
