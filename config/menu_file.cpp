@@ -29,12 +29,15 @@ void keepLine(MenuList& menu, int16_t line, const Text& text) {
 }
 }  // namespace
 
-uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line) {
-  const unsigned length = line.length() < capacity ? line.length() : capacity;
-  const char* from = line.c_str();
+uint8_t keepMenuChars(char* chars, unsigned capacity, const char* from, unsigned length) {
+  if (length > capacity) length = capacity;
   for (unsigned i = 0; i < length; ++i) chars[i] = from[i];
   chars[length] = 0;
   return static_cast<uint8_t>(length);
+}
+
+uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line) {
+  return keepMenuChars(chars, capacity, line.c_str(), line.length());
 }
 
 Text menuCharsText(const char* chars, unsigned length) {
