@@ -73,6 +73,14 @@ constexpr Label kLabels[] = {
     {kLegendRow, 61, 0, 7, "[F3]"},
     {kLegendRow, 66, 1, 7, "Change Setup"},
 };
+// Drawn only when they apply.
+constexpr Label kWaitLabel = {5, 28, 7, 1, "    One moment please...    "};
+constexpr Label kMenuFileErrorLabel = {
+    4, 2, 4, 7, "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
+
+void writeLabel(Runtime& rt, const Label& label) {
+  writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
+}
 }  // namespace
 
 void writeNumberField(Program& p, int row, int16_t entry) {
@@ -110,20 +118,17 @@ void drawMenuScreen(Program& p) {
   rt.setTextMode();
   rt.setColours(7, 1);
   rt.clearScreen();
-  if (p.settings.stackerInstalled == "Y") writeAt(rt, 5, 28, 7, 1, "    One moment please...    ");
+  if (p.settings.stackerInstalled == "Y") writeLabel(rt, kWaitLabel);
   drawBox(rt);
   drawLegendSlots(p);
-  for (const Label& label : kLabels)
-    writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
+  for (const Label& label : kLabels) writeLabel(rt, label);
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
     writeListRow(p, kListTopRow - 1 + n, n, false);
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
   writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1));
   // A note too long for its row is shown cut here; a move onto it fails.
   writeNote(p, 1, true);
-  if (p.menuFileError)
-    writeAt(rt, 4, 2, 4, 7,
-            "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns.");
+  if (p.menuFileError) writeLabel(rt, kMenuFileErrorLabel);
   p.currentEntry = 1;
   p.menuDrawn = true;
 }
