@@ -91,17 +91,17 @@ void writeNumberField(Program& p, int row, int16_t entry) {
   rt.writeText(". ", false);
 }
 
-Text listTitle(const Program& p, int16_t entry) {
+Text listTitle(const Program& p, int16_t entry, bool padded) {
   const MenuText title = p.menu.entry(entry).title;
   Text out;
   out.append(title.c_str(), title.length() < kTitleWidth ? title.length() : kTitleWidth);
+  while (padded && out.length() < kTitleWidth) out.append(' ');
   return out;
 }
 
 void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
   writeNumberField(p, row, entry);
-  const Text title = listTitle(p, entry);
-  p.rt.writeText(padTitle ? fitted(title, kTitleWidth) : title, false);
+  p.rt.writeText(listTitle(p, entry, padTitle), false);
 }
 
 void writeNote(Program& p, int16_t entry, bool cut) {
@@ -125,7 +125,7 @@ void drawMenuScreen(Program& p) {
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
     writeListRow(p, kListTopRow - 1 + n, n, false);
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
-  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1));
+  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1, false));
   // A note too long for its row is shown cut here; a move onto it fails.
   writeNote(p, 1, true);
   if (p.menuFileError) writeLabel(rt, kMenuFileErrorLabel);
