@@ -15,8 +15,10 @@ constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
 constexpr int kLastLegendColumn = 79;
 
-// A box line: `left`, 47 times `fill`, `right`.
-Text boxLine(char left, char fill, char right) { return frame::line(left, fill, kBoxInnerWidth, right); }
+// The box's rows: left edge, filling, right edge.
+constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
+constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
+constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
 
 Text blanks(unsigned count) { return fitted("", count); }
 
@@ -41,10 +43,9 @@ Text bootTypeSlot(const Program& p) {
 // columns right, black.
 void drawBox(Runtime& rt) {
   for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
-    const bool top = row < kListTopRow, bottom = row == kListTopRow + kListRows;
-    const char left = top ? frame::kTopLeft : bottom ? frame::kBottomLeft : frame::kVertical;
-    const char right = top ? frame::kTopRight : bottom ? frame::kBottomRight : frame::kVertical;
-    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(left, top || bottom ? frame::kHorizontal : ' ', right));
+    const bool top = row < kListTopRow;
+    const char* edge = top ? kTopEdge : row == kListTopRow + kListRows ? kBottomEdge : kSideEdge;
+    writeAt(rt, row, kBoxColumn, 0, 3, frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
     if (!top) writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
   }
   writeAt(rt, kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0, blanks(kBoxInnerWidth + 2));
