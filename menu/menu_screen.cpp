@@ -78,6 +78,7 @@ constexpr Label kLabels[] = {
 constexpr Label kWaitLabel = {5, 28, 7, 1, "    One moment please...    "};
 constexpr Label kMenuFileErrorLabel = {
     4, 2, 4, 7, "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
+constexpr Label kNoteLabel = {kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:"};
 
 void writeLabel(Runtime& rt, const Label& label) {
   writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
@@ -107,7 +108,7 @@ void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
 
 void writeNote(Program& p, int16_t entry, bool cut) {
   Runtime& rt = p.rt;
-  writeAt(rt, kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:");
+  writeLabel(rt, kNoteLabel);
   const MenuText note = p.menu.entry(entry).note;
   if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
   writeAt(rt, kNoteRow, 1, 1, 7, fitted(note.text(), kNoteWidth));
