@@ -22,11 +22,9 @@ constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::k
 
 Text blanks(unsigned count) { return fitted("", count); }
 
-int digitCount(int16_t n) {
-  int digits = 1;
-  while (n >= 10) n = static_cast<int16_t>(n / 10), ++digits;
-  return digits;
-}
+// An entry number has one digit or two: the list holds fewer than 100 entries.
+static_assert(kMenuEntryCapacity < 100, "entry numbers have at most two digits");
+int digitCount(int16_t entry) { return entry < 10 ? 1 : 2; }
 
 // The restart type slot: the stored text at the first drawing; later drawings show the option in
 // force, so that a legend drawn again after the setup editor says what will happen. A stored
