@@ -30,10 +30,12 @@ int digitCount(int16_t entry) { return entry < 10 ? 1 : 2; }
 // force, so that a legend drawn again after the setup editor says what will happen. A stored
 // text is cut short of column 80: past it the row would wrap and scroll the screen.
 Text bootTypeSlot(const Program& p) {
-  if (p.menuDrawn) return bootTypeLegend(p.bootTypeFlag);
-  Text slot(" ");
-  slot.append(p.settings.restartType);
-  slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
+  // One Text returned on every path: it is built where the caller wants it, not copied there.
+  Text slot(p.menuDrawn ? bootTypeLegend(p.bootTypeFlag) : " ");
+  if (!p.menuDrawn) {
+    slot.append(p.settings.restartType);
+    slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
+  }
   return slot;
 }
 
