@@ -18,9 +18,9 @@ void askSettings(Program& p) {
   rt.placeCursor(10, 1);
   askFirstCharacter(rt, kAskBootDrive, s.bootDrive);
   askDirectory(rt, kAskHomeDir, s.homeDir);
-  Text answer;
-  askFirstCharacter(rt, kAskRestartType, answer);
-  const char* restartType = restartTypeFor(answer);
+  // The letter is taken where the restart type goes, then replaced by the type it names.
+  askFirstCharacter(rt, kAskRestartType, s.restartType);
+  const char* restartType = restartTypeFor(s.restartType);
   s.restartType.assign(restartType ? restartType : kColdBoot);
   askFirstCharacter(rt, "Do You Have Stacker Installed", s.stackerInstalled);
   // Without Stacker the stacked-drive question is not asked and its answer keeps what it was.

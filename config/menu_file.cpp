@@ -6,16 +6,12 @@
 
 namespace {
 constexpr int kMenuChannel = 1;
-constexpr int16_t kLinesPerEntry = 3;
+constexpr uint8_t kLinesPerEntry = 3;
 
-// Keeps line `line` (1-based) of the file in its field. Lines go straight into the fields of
-// their entry: a separate table of 100 lines would double the memory the menu takes. Line 100
-// starts a 34th entry that can never be complete, so it is not kept.
-void keepLine(MenuList& menu, int16_t line, const Text& text) {
-  const int16_t index = static_cast<int16_t>((line - 1) / kLinesPerEntry);
-  if (index >= kMenuEntryCapacity) return;
-  KeptMenuEntry& entry = menu.entries[index];
-  switch ((line - 1) % kLinesPerEntry) {
+// Keeps line `part` (0 to 2) of an entry in its field. Lines go straight into the fields of
+// their entry: a separate table of 100 lines would double the memory the menu takes.
+void keepLine(KeptMenuEntry& entry, uint8_t part, const Text& text) {
+  switch (part) {
     case 0: {
       const Text base = text.trimmed();
       entry.fileBase = base;
@@ -29,12 +25,15 @@ void keepLine(MenuList& menu, int16_t line, const Text& text) {
 }
 }  // namespace
 
-uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line) {
-  const unsigned length = line.length() < capacity ? line.length() : capacity;
-  const char* from = line.c_str();
+uint8_t keepMenuChars(char* chars, unsigned capacity, const char* from, unsigned length) {
+  if (length > capacity) length = capacity;
   for (unsigned i = 0; i < length; ++i) chars[i] = from[i];
   chars[length] = 0;
   return static_cast<uint8_t>(length);
+}
+
+uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line) {
+  return keepMenuChars(chars, capacity, line.c_str(), line.length());
 }
 
 Text menuCharsText(const char* chars, unsigned length) {
@@ -58,6 +57,9 @@ void loadMenuFile(Program& p) {
     menu.count = 0;
     rt.closeFile(kMenuChannel);
     rt.openForReading(kMenuFileName, kMenuChannel);
+    // The entry the next line goes to and its line there, counted rather than divided out.
+    int16_t entries = 0;
+    uint8_t part = 0;
     int16_t lines = 0;
     Text line;
     while (!rt.atEndOfFile(kMenuChannel)) {
@@ -67,10 +69,15 @@ void loadMenuFile(Program& p) {
       }
       ++lines;
       rt.readLine(kMenuChannel, line);
-      keepLine(menu, lines, line);
+      // Line 100 starts a 34th entry that can never be complete, so it is not kept.
+      if (entries < kMenuEntryCapacity) keepLine(menu.entries[entries], part, line);
+      if (++part == kLinesPerEntry) {
+        part = 0;
+        ++entries;
+      }
     }
     rt.closeFile(kMenuChannel);
-    if (lines % kLinesPerEntry != 0) p.menuFileError = true;
-    menu.count = static_cast<int16_t>(lines / kLinesPerEntry);
+    if (part != 0) p.menuFileError = true;
+    menu.count = entries;
   });
 }

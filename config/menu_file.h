@@ -10,8 +10,10 @@ constexpr int kMenuLineCapacity = 100;  // lines the loader keeps
 constexpr int kMenuEntryCapacity = kMenuLineCapacity / 3;
 constexpr const char* kMenuFileName = "SYSSWAP.CFG";
 
-// The copying behind every MenuField, whatever its capacity: what fits of `line` kept in
-// `chars`, 00h-ended, and its length; a Text of `length` kept characters.
+// The copying behind every MenuField, whatever its capacity: what fits of the `length`
+// characters at `from` kept in `chars`, 00h-ended, and its length; a Text of `length` kept
+// characters.
+uint8_t keepMenuChars(char* chars, unsigned capacity, const char* from, unsigned length);
 uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line);
 Text menuCharsText(const char* chars, unsigned length);
 
@@ -34,6 +36,11 @@ class MenuField {
  public:
   MenuField& operator=(const Text& line) {
     length_ = keepMenuChars(chars_, Capacity, line);
+    return *this;
+  }
+  // Straight from another kept line, without a Text in between.
+  MenuField& operator=(const MenuText& line) {
+    length_ = keepMenuChars(chars_, Capacity, line.c_str(), line.length());
     return *this;
   }
   MenuText read() const { return MenuText(&length_); }

@@ -44,7 +44,6 @@ bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory) {
 }
 
 const char* restartTypeFor(const Text& firstCharacter) {
-  if (firstCharacter == "W") return kWarmBoot;
-  if (firstCharacter == "C") return kColdBoot;
-  return nullptr;
+  const char letter = firstCharacter.length() == 1 ? firstCharacter[0] : 0;
+  return letter == 'W' ? kWarmBoot : letter == 'C' ? kColdBoot : nullptr;
 }

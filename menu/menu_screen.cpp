@@ -15,25 +15,27 @@ constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
 constexpr int kLastLegendColumn = 79;
 
-// A box line: `left`, 47 times `fill`, `right`.
-Text boxLine(char left, char fill, char right) { return frame::line(left, fill, kBoxInnerWidth, right); }
+// The box's rows: left edge, filling, right edge.
+constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
+constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
+constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
 
 Text blanks(unsigned count) { return fitted("", count); }
 
-int digitCount(int16_t n) {
-  int digits = 1;
-  while (n >= 10) n = static_cast<int16_t>(n / 10), ++digits;
-  return digits;
-}
+// An entry number has one digit or two: the list holds fewer than 100 entries.
+static_assert(kMenuEntryCapacity < 100, "entry numbers have at most two digits");
+int digitCount(int16_t entry) { return entry < 10 ? 1 : 2; }
 
 // The restart type slot: the stored text at the first drawing; later drawings show the option in
 // force, so that a legend drawn again after the setup editor says what will happen. A stored
 // text is cut short of column 80: past it the row would wrap and scroll the screen.
 Text bootTypeSlot(const Program& p) {
-  if (p.menuDrawn) return bootTypeLegend(p.bootTypeFlag);
-  Text slot(" ");
-  slot.append(p.settings.restartType);
-  slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
+  // One Text returned on every path: it is built where the caller wants it, not copied there.
+  Text slot(p.menuDrawn ? bootTypeLegend(p.bootTypeFlag) : " ");
+  if (!p.menuDrawn) {
+    slot.append(p.settings.restartType);
+    slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
+  }
   return slot;
 }
 
@@ -41,10 +43,9 @@ Text bootTypeSlot(const Program& p) {
 // columns right, black.
 void drawBox(Runtime& rt) {
   for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
-    const bool top = row < kListTopRow, bottom = row == kListTopRow + kListRows;
-    const char left = top ? frame::kTopLeft : bottom ? frame::kBottomLeft : frame::kVertical;
-    const char right = top ? frame::kTopRight : bottom ? frame::kBottomRight : frame::kVertical;
-    writeAt(rt, row, kBoxColumn, 0, 3, boxLine(left, top || bottom ? frame::kHorizontal : ' ', right));
+    const bool top = row < kListTopRow;
+    const char* edge = top ? kTopEdge : row == kListTopRow + kListRows ? kBottomEdge : kSideEdge;
+    writeAt(rt, row, kBoxColumn, 0, 3, frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
     if (!top) writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
   }
   writeAt(rt, kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0, blanks(kBoxInnerWidth + 2));
@@ -73,6 +74,15 @@ constexpr Label kLabels[] = {
     {kLegendRow, 61, 0, 7, "[F3]"},
     {kLegendRow, 66, 1, 7, "Change Setup"},
 };
+// Drawn only when they apply.
+constexpr Label kWaitLabel = {5, 28, 7, 1, "    One moment please...    "};
+constexpr Label kMenuFileErrorLabel = {
+    4, 2, 4, 7, "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
+constexpr Label kNoteLabel = {kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:"};
+
+void writeLabel(Runtime& rt, const Label& label) {
+  writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
+}
 }  // namespace
 
 void writeNumberField(Program& p, int row, int16_t entry) {
@@ -83,22 +93,22 @@ void writeNumberField(Program& p, int row, int16_t entry) {
   rt.writeText(". ", false);
 }
 
-Text listTitle(const Program& p, int16_t entry) {
+Text listTitle(const Program& p, int16_t entry, bool padded) {
   const MenuText title = p.menu.entry(entry).title;
   Text out;
   out.append(title.c_str(), title.length() < kTitleWidth ? title.length() : kTitleWidth);
+  while (padded && out.length() < kTitleWidth) out.append(' ');
   return out;
 }
 
 void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
   writeNumberField(p, row, entry);
-  const Text title = listTitle(p, entry);
-  p.rt.writeText(padTitle ? fitted(title, kTitleWidth) : title, false);
+  p.rt.writeText(listTitle(p, entry, padTitle), false);
 }
 
 void writeNote(Program& p, int16_t entry, bool cut) {
   Runtime& rt = p.rt;
-  writeAt(rt, kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:");
+  writeLabel(rt, kNoteLabel);
   const MenuText note = p.menu.entry(entry).note;
   if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
   writeAt(rt, kNoteRow, 1, 1, 7, fitted(note.text(), kNoteWidth));
@@ -110,20 +120,17 @@ void drawMenuScreen(Program& p) {
   rt.setTextMode();
   rt.setColours(7, 1);
   rt.clearScreen();
-  if (p.settings.stackerInstalled == "Y") writeAt(rt, 5, 28, 7, 1, "    One moment please...    ");
+  if (p.settings.stackerInstalled == "Y") writeLabel(rt, kWaitLabel);
   drawBox(rt);
   drawLegendSlots(p);
-  for (const Label& label : kLabels)
-    writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
+  for (const Label& label : kLabels) writeLabel(rt, label);
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
     writeListRow(p, kListTopRow - 1 + n, n, false);
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
-  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1));
+  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1, false));
   // A note too long for its row is shown cut here; a move onto it fails.
   writeNote(p, 1, true);
-  if (p.menuFileError)
-    writeAt(rt, 4, 2, 4, 7,
-            "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns.");
+  if (p.menuFileError) writeLabel(rt, kMenuFileErrorLabel);
   p.currentEntry = 1;
   p.menuDrawn = true;
 }

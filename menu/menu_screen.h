@@ -19,8 +19,9 @@ void drawMenuScreen(Program& program);
 
 // The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
 void writeNumberField(Program& program, int row, int16_t entry);
-// The title of `entry` as the list shows it: cut to 32 columns.
-Text listTitle(const Program& program, int16_t entry);
+// The title of `entry` as the list shows it: cut to 32 columns and, when `padded`, filled up to
+// them with blanks.
+Text listTitle(const Program& program, int16_t entry, bool padded);
 // The list row of `entry` in 1 on 3; the title cut to 32 columns and, when `padTitle`, filled up
 // to 32 so that it covers whatever stood there.
 void writeListRow(Program& program, int row, int16_t entry, bool padTitle);

@@ -25,7 +25,7 @@ void moveSelection(Program& p, ErrorTrap trap, int step) {
 
   const int row = kListTopRow + (current - first);
   writeNumberField(p, row, p.currentEntry);
-  writeAt(rt, row, kTitleColumn, 14, 1, fitted(listTitle(p, p.currentEntry), kTitleWidth));
+  writeAt(rt, row, kTitleColumn, 14, 1, listTitle(p, p.currentEntry, true));
   writeNote(p, p.currentEntry, false);
 }
 }  // namespace

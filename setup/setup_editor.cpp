@@ -108,22 +108,20 @@ void askStackerDir(Program& p, int row) {
 }
 
 // The stacked-drive question at `row`: a Y goes on to the Stacker directory below it. Option 4
-// keeps any answer here; option 5 keeps only Y or N.
-void askBootDriveStacked(Program& p, int row, bool anyAnswer) {
+// keeps any answer here; option 5 keeps only Y or N. `answer` is room for the answer.
+void askBootDriveStacked(Program& p, int row, bool anyAnswer, Text& answer) {
   Settings& s = p.settings;
-  Text answer;
   askAt(p.rt, row, kAskBootDriveStacked, answer);
   if (anyAnswer || answer == kYes || answer == kNo) s.bootDriveStacked = answer;
   if (answer == kYes) askStackerDir(p, row + 1);
 }
 
-void changeStackerInstalled(Program& p) {
+void changeStackerInstalled(Program& p, Text& answer) {
   Settings& s = p.settings;
-  Text answer;
   askAt(p.rt, kInstructionRow, kAskStackerInstalled, answer);
   if (answer != kYes && answer != kNo) return;  // any other answer changes nothing
   s.stackerInstalled = answer;
-  if (answer == kYes) return askBootDriveStacked(p, kNoticeRow, true);
+  if (answer == kYes) return askBootDriveStacked(p, kNoticeRow, true, answer);
   s.bootDriveStacked = answer;
   s.stackerDir.assign(kStackerNotPresent);
 }
@@ -136,7 +134,7 @@ void changeOption(Program& p, char option) {
     notice(rt, "Change Option 4 first!");
     return;
   }
-  Text answer;
+  Text answer;  // one room for whichever question the option asks
   switch (option) {
     case '1': askAt(rt, kInstructionRow, kAskBootDrive, s.bootDrive); break;
     case '2':
@@ -148,8 +146,8 @@ void changeOption(Program& p, char option) {
       askAt(rt, kInstructionRow, kAskRestartType, answer);
       if (const char* restartType = restartTypeFor(answer)) s.restartType.assign(restartType);
       break;
-    case '4': changeStackerInstalled(p); break;
-    case '5': askBootDriveStacked(p, kInstructionRow, false); break;
+    case '4': changeStackerInstalled(p, answer); break;
+    case '5': askBootDriveStacked(p, kInstructionRow, false, answer); break;
     default: askStackerDir(p, kInstructionRow); break;
   }
 }
