@@ -14,7 +14,9 @@ extern "C" __attribute__((regparm(0))) void installBreakHandlers();
 
 namespace {
 void printLine(const char* line) {
-  writeToHandle(kStandardOutput, line, Text(line).length());
+  unsigned length = 0;
+  while (line[length]) ++length;
+  writeToHandle(kStandardOutput, line, length);
   writeToHandle(kStandardOutput, "\r\n", 2);
 }
 
