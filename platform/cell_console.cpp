@@ -37,15 +37,18 @@ void CellConsole::newLine() {
 }
 
 void CellConsole::writeText(const char* text, unsigned length, bool lineEnd) {
-  for (unsigned i = 0; i < length; ++i) {
-    if (wrapPending_) newLine();
+  // One place starts a new line: before a character when the last one filled its row, and after
+  // the text when it ends the line.
+  for (unsigned i = 0;; ++i) {
+    const bool atEnd = i == length;
+    if (atEnd ? lineEnd : wrapPending_) newLine();
+    if (atEnd) break;
     putCell(row_, column_, static_cast<uint8_t>(text[i]), attribute_);
     if (column_ == kColumns)
       wrapPending_ = true;
     else
       ++column_;
   }
-  if (lineEnd) newLine();
   cursorMoved(row_, column_);
 }
 

@@ -34,9 +34,10 @@ bool namesDevice(const Text& fileBase) {
   for (unsigned i = 0; i < fileBase.length(); ++i)
     if (fileBase[i] == '\\' || fileBase[i] == '/' || fileBase[i] == ':') start = i + 1;
   Text name;
-  for (unsigned i = start; i < fileBase.length() && fileBase[i] != '.'; ++i)
-    name.append(fileBase[i]);
-  name = name.upper();
+  for (unsigned i = start; i < fileBase.length() && fileBase[i] != '.'; ++i) {
+    const char c = fileBase[i];
+    name.append(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+  }
   for (const char* device : kDeviceNames)
     if (name == device) return true;
   return false;

@@ -24,7 +24,7 @@ void DosConsole::setTextMode() {
   const bool is80x25Colour = (mode.ax & 0x7F) == kColourText80 && (mode.ax >> 8) == kColumns &&
                              (rowsLessOne == 0 || rowsLessOne == kRows - 1);
   if (!is80x25Colour) {
-    callInterrupt<0x10>(kColourText80);  // clears the screen and homes the cursor
+    issueInterrupt<0x10>(kColourText80);  // clears the screen and homes the cursor
     resyncCursor(1, 1);
   }
   CpuRegisters blink;
@@ -60,7 +60,7 @@ void DosConsole::takeCursorFromBios() {
 }
 
 void DosConsole::beep() {
-  callInterrupt<0x10>(0x0E07);  // the bell through the BIOS teletype: no cell changes
+  issueInterrupt<0x10>(0x0E07);  // the bell through the BIOS teletype: no cell changes
 }
 
 bool DosConsole::readRawKey(RawKey& key) {
@@ -79,7 +79,7 @@ uint32_t DosConsole::clockMs() {
 }
 
 bool DosConsole::idle(Wait) {
-  callInterrupt<0x2F>(0x1680);  // give the time slice back to a multitasker, if one runs
+  issueInterrupt<0x2F>(0x1680);  // give the time slice back to a multitasker, if one runs
   // Nothing typed: halt until the next interrupt (a key, the mouse, the timer within 55 ms), so
   // that the processor, or the host of an emulator, rests instead of polling.
   if (callInterrupt<0x16>(0x1100).zero) asm volatile("sti\n\thlt" : : : "memory");

@@ -130,10 +130,13 @@ Status DosFiles::checkWritable(const Text& path) {
   // Opening writes nothing to the disk; a file DOS makes with a name of its own (AH=5Ah) in the
   // same directory does, so a write-protected or full disk fails here, before any COPY.
   char scratch[kTextCapacity + 14];
+  // The whole path is copied, then cut after its directory.
+  const char* from = path.c_str();
   unsigned keep = 0;
-  for (unsigned i = 0; i < path.length(); ++i)
-    if (path[i] == '\\' || path[i] == ':') keep = i + 1;
-  for (unsigned i = 0; i < keep; ++i) scratch[i] = path[i];
+  for (unsigned i = 0; i < path.length(); ++i) {
+    scratch[i] = from[i];
+    if (from[i] == '\\' || from[i] == ':') keep = i + 1;
+  }
   scratch[keep] = 0;
   const Status made = dosCall(0x5A00, 0, 0, scratch, ax);
   if (made.failed()) return made;

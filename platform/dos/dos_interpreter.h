@@ -8,7 +8,9 @@
 
 class DosInterpreter final : public CommandInterpreter {
  public:
-  DosInterpreter(DosMachine& machine, DosConsole& console) : machine_(machine), console_(console) {}
+  // constexpr: built at link time, with no guard and no start-up code of its own.
+  constexpr DosInterpreter(DosMachine& machine, DosConsole& console)
+      : machine_(machine), console_(console) {}
   Status runCommand(const Text& line) override;
 
  private:

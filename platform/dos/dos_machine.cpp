@@ -62,7 +62,7 @@ void DosMachine::holdStops(bool held) {
     releaseBreakKeys();
 }
 
-void DosMachine::diskReset() { callInterrupt<0x21>(0x0D00); }
+void DosMachine::diskReset() { issueInterrupt<0x21>(0x0D00); }
 
 void DosMachine::clearKeyboardFlags() {
   far_memory::writeByte(0x0000, bios::kKeyboardFlagsOffset, 0x00);

@@ -17,7 +17,7 @@ bool DosMouse::mouseDriverPresent() {
 
 uint16_t DosMouse::mouseReset() { return callInterrupt<0x33>(0x0000).ax; }
 
-void DosMouse::mouseHidePointer() { callInterrupt<0x33>(0x0002); }
+void DosMouse::mouseHidePointer() { issueInterrupt<0x33>(0x0002); }
 
 uint16_t DosMouse::mouseButtons() { return callInterrupt<0x33>(0x0003).bx; }
 

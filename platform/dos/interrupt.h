@@ -51,6 +51,11 @@ __attribute__((noinline)) inline CpuRegisters callInterruptVector(uint8_t vector
   return r;
 }
 
+// Only AX given, nothing wanted back: the callers keep no register record of their own.
+__attribute__((noinline)) inline void issueInterruptVector(uint8_t vector, uint16_t ax) {
+  callInterruptVector(vector, ax);
+}
+
 template <uint8_t Vector>
 __attribute__((always_inline)) inline void callInterrupt(CpuRegisters& r) {
   static_assert(isCalledVector(Vector), "callInterruptVector has no instruction for this vector");
@@ -62,4 +67,11 @@ template <uint8_t Vector>
 __attribute__((always_inline)) inline CpuRegisters callInterrupt(uint16_t ax) {
   static_assert(isCalledVector(Vector), "callInterruptVector has no instruction for this vector");
   return callInterruptVector(Vector, ax);
+}
+
+// Only AX given, the result not wanted.
+template <uint8_t Vector>
+__attribute__((always_inline)) inline void issueInterrupt(uint16_t ax) {
+  static_assert(isCalledVector(Vector), "callInterruptVector has no instruction for this vector");
+  issueInterruptVector(Vector, ax);
 }

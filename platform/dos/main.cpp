@@ -14,7 +14,9 @@ extern "C" __attribute__((regparm(0))) void installBreakHandlers();
 
 namespace {
 void printLine(const char* line) {
-  writeToHandle(kStandardOutput, line, Text(line).length());
+  unsigned length = 0;
+  while (line[length]) ++length;
+  writeToHandle(kStandardOutput, line, length);
   writeToHandle(kStandardOutput, "\r\n", 2);
 }
 
@@ -49,7 +51,8 @@ int main() {
   static DosInterpreter interpreter(machine, console);
   static DosMouse mouse;
   static DosFiles files;
-  static Program program(Platform{console, interpreter, mouse, machine, files});
+  static const Platform platform{console, interpreter, mouse, machine, files};
+  static Program program(platform);
   program.countdown.seconds = timeoutSeconds;
   // An ending with a message has shown it on the screen already. A restart never comes back
   // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has
