@@ -110,10 +110,7 @@ _start:
         call    text
         popw    %ax
         call    hex
-        movb    $'\r', %dl
-        call    char
-        movb    $'\n', %dl
-        call    char
+        call    lineEnd
         movw    $0x4C00, %ax
         int     $0x21
 

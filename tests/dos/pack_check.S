@@ -64,10 +64,7 @@ start:
         call    field
         movw    %dx, %ax
         call    hex
-        movb    $'\r', %dl
-        call    char
-        movb    $'\n', %dl
-        call    char
+        call    lineEnd
         movw    $0x4C00, %ax
         int     $0x21
 
