@@ -38,11 +38,6 @@ class MenuField {
     length_ = keepMenuChars(chars_, Capacity, line);
     return *this;
   }
-  // Straight from another kept line, without a Text in between.
-  MenuField& operator=(const MenuText& line) {
-    length_ = keepMenuChars(chars_, Capacity, line.c_str(), line.length());
-    return *this;
-  }
   MenuText read() const { return MenuText(&length_); }
 
  private:

@@ -149,20 +149,3 @@ TEST(MenuFile, AFileBaseAsLongAsItsCopyLineHoldsIsSwitchedWhole) {
   EXPECT_NE(std::find(commands.begin(), commands.end(), line), commands.end());
   EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem long batch\r\n");
 }
-
-// A field filled from another kept line holds what it would hold from the same line as a Text:
-// all of it when it fits, cut at its own capacity when not.
-TEST(MenuFile, AFieldTakenFromAKeptLineKeepsTheSameCutAsFromItsText) {
-  for (unsigned length : {0u, 1u, kMenuTitleCapacity - 1, kMenuTitleCapacity, kMenuNoteCapacity}) {
-    Text line;
-    for (unsigned i = 0; i < length; ++i) line.append(static_cast<char>('A' + i % 26));
-    MenuField<kMenuNoteCapacity> source;
-    source = line;
-    MenuField<kMenuTitleCapacity> fromKept, fromText;
-    fromKept = Text("stale text that must go");
-    fromKept = source.read();
-    fromText = line;
-    EXPECT_EQ(fromKept.read().length(), std::min(length, kMenuTitleCapacity)) << length;
-    EXPECT_STREQ(fromKept.read().c_str(), fromText.read().c_str()) << length;
-  }
-}
