@@ -101,6 +101,9 @@ void changeToHomeDirectory(Program& p, HomeOrigin origin) {
 
 void startUp(Program& p) {
   Runtime& rt = p.rt;
+  // Nothing is in the menu's table before the menu is read: the commands that find the home
+  // directory may have its memory.
+  keepOnlyTheList(p);
   detectMouse(p);
   p.menuFileError = false;
   p.bootTypeFlag = 1;

@@ -45,12 +45,55 @@ Text menuCharsText(const char* chars, unsigned length) {
 MenuEntry MenuList::entry(int n) const {
   static constexpr uint8_t kEmpty[] = {0, 0};  // no characters, then the 00h after them
   if (n < 1 || n > count) return {MenuText(kEmpty), false, false, MenuText(kEmpty), MenuText(kEmpty)};
-  const KeptMenuEntry& e = entries[n - 1];
+  if (listOnly) {
+    // Two records an entry, the title's and the note's: skipped up to entry n.
+    const uint8_t* record = reinterpret_cast<const uint8_t*>(&table);
+    for (int i = 0; i < 2 * (n - 1); ++i) record += record[0] + 2;
+    return {MenuText(kEmpty), false, false, MenuText(record), MenuText(record + record[0] + 2)};
+  }
+  const KeptMenuEntry& e = table.entries[n - 1];
   return {e.fileBase.read(), e.fileBaseUnsafe, e.fileBaseNamesDevice, e.title.read(), e.note.read()};
+}
+
+namespace {
+// Writes `text`, cut to `columns`, as a record at `out`: its length, its characters and 00h.
+uint8_t* packRecord(uint8_t* out, const MenuText& text, unsigned columns) {
+  const unsigned length = text.length() < columns ? text.length() : columns;
+  const char* from = text.c_str();
+  *out++ = static_cast<uint8_t>(length);
+  for (unsigned i = 0; i < length; ++i) *out++ = static_cast<uint8_t>(from[i]);
+  *out++ = 0;
+  return out;
+}
+// An entry's two records are no longer than the entry: entry n's records then start at or below
+// entry n, and every character is copied down, never over one still to be read.
+static_assert(kMenuListTitleColumns + kMenuNoteCapacity + 4 <= sizeof(KeptMenuEntry),
+              "the list's records of an entry fit in the entry they are packed from");
+}  // namespace
+
+void keepOnlyTheList(Program& p) {
+  MenuList& menu = p.menu;
+  if (menu.listOnly) return;  // lent already
+  uint8_t* const start = reinterpret_cast<uint8_t*>(&menu.table);
+  uint8_t* out = start;
+  for (int i = 0; i < menu.count; ++i) {
+    const KeptMenuEntry& e = menu.table.entries[i];
+    out = packRecord(out, e.title.read(), kMenuListTitleColumns);
+    out = packRecord(out, e.note.read(), kMenuNoteCapacity);
+  }
+  menu.listOnly = true;
+  p.rt.lendMemory(out, static_cast<unsigned>(sizeof(MenuTable) - (out - start)));
 }
 
 void loadMenuFile(Program& p) {
   Runtime& rt = p.rt;
+  if (p.menu.listOnly) {
+    // A move served while the memory comes back finds nothing to show: a child may have
+    // written anywhere past the list's records.
+    p.menu.count = 0;
+    rt.reclaimMemory();
+    p.menu.listOnly = false;
+  }
   rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&] {
     MenuList& menu = p.menu;
     // No entries while the lines come in: a move served meanwhile finds nothing to show.
@@ -70,7 +113,7 @@ void loadMenuFile(Program& p) {
       ++lines;
       rt.readLine(kMenuChannel, line);
       // Line 100 starts a 34th entry that can never be complete, so it is not kept.
-      if (entries < kMenuEntryCapacity) keepLine(menu.entries[entries], part, line);
+      if (entries < kMenuEntryCapacity) keepLine(menu.table.entries[entries], part, line);
       if (++part == kLinesPerEntry) {
         part = 0;
         ++entries;

@@ -78,13 +78,33 @@ struct MenuEntry {
   MenuText note;
 };
 
-struct MenuList {
+// The kept entries. Where the program can lend memory to the children it runs, this table lies
+// last in its memory, so that all of it but what the list window needs can go while a switch runs.
+struct MenuTable {
   KeptMenuEntry entries[kMenuEntryCapacity];  // entry n is entries[n - 1]
+};
+
+// The list's title column: all a title can show while only the list is kept.
+constexpr unsigned kMenuListTitleColumns = 32;
+
+struct MenuList {
+  explicit MenuList(MenuTable& kept) : table(kept) {}
+
+  MenuTable& table;
   int16_t count = 0;
+  // Only what the list window and the note row show is kept, packed at the start of `table`: each
+  // entry's title to its column width and its note, as MenuText records one after the other. The
+  // file bases and the rest of the titles are gone, and so is the memory past the records.
+  bool listOnly = false;
   // Entry n (1-based); an empty entry for numbers outside the list, made up on the spot rather
-  // than kept as a whole spare entry.
+  // than kept as a whole spare entry. While only the list is kept, its file base is empty.
   MenuEntry entry(int n) const;
 };
 
-// Reads SYSSWAP.CFG from the current directory into the menu list.
+// From the first COPY of a switch on, the entries need no more than the list window and the note
+// row show (Up and Down still move the highlight): the rest of the table is lent to the children
+// the program runs. The next loadMenuFile takes it back first.
+void keepOnlyTheList(Program& program);
+// Reads SYSSWAP.CFG from the current directory into the menu list, with the table taken back
+// first if it was lent.
 void loadMenuFile(Program& program);

@@ -8,7 +8,7 @@
 #include "runtime/runtime.h"
 
 struct Program {
-  explicit Program(const Platform& platform) : rt(platform, *this) {}
+  Program(const Platform& platform, MenuTable& menuTable) : rt(platform, *this), menu(menuTable) {}
 
   Runtime rt;
   Settings settings;

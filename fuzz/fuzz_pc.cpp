@@ -10,7 +10,8 @@ Status CommandLog::runCommand(const Text& line) {
 }
 
 FuzzPc::FuzzPc()
-    : program(std::make_unique<Program>(Platform{console, commands, mouse, machine, files})) {}
+    : program(std::make_unique<Program>(Platform{console, commands, mouse, machine, files},
+                                        menuTable)) {}
 
 std::string bytesOf(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);

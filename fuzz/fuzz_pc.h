@@ -32,6 +32,7 @@ class FuzzPc {
   VirtualMachine machine;
   MemoryFiles files;
   CommandLog commands;
+  MenuTable menuTable;
   std::unique_ptr<Program> program;
 };
 

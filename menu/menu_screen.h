@@ -1,6 +1,7 @@
 // The menu screen: its full drawing, and the pieces of it that the moves repaint.
 #pragma once
 
+#include "config/menu_file.h"
 #include "platform/text.h"
 
 struct Program;
@@ -10,7 +11,7 @@ class Runtime;
 constexpr int kListTopRow = 8;
 constexpr int kListRows = 8;
 constexpr int kTitleColumn = 25;
-constexpr unsigned kTitleWidth = 32;
+constexpr unsigned kTitleWidth = kMenuListTitleColumns;
 constexpr int kLegendRow = 24;
 constexpr unsigned kNoteWidth = 80;
 

@@ -67,3 +67,18 @@ void Runtime::holdStops(bool held) {
   stopsHeld_ = held;
   platform_.machine.holdStops(held);
 }
+
+void Runtime::lendMemory(void* from, unsigned bytes) {
+  step();
+  platform_.machine.lendMemory(from, bytes);
+}
+
+void Runtime::reclaimMemory() {
+  step();
+  const Status taken = platform_.machine.reclaimMemory();
+  if (taken.ok()) return;
+  failure_.error = taken.error();
+  failure_.step = FailedStep::Other;
+  failure_.subject.clear();
+  endWithFailure(": the memory lent to DOS for the switch is held by another program now.");
+}

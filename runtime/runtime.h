@@ -148,6 +148,11 @@ class Runtime {
   [[noreturn]] void restartMachine(RestartKind kind);
   // Held from the start of a switch to its end: a re-entry of the menu releases them too.
   void holdStops(bool held);
+  // The last `bytes` of the program's memory, from `from`, go to the children it runs: what
+  // they held is lost until reclaimMemory().
+  void lendMemory(void* from, unsigned bytes);
+  // Ends the run when the memory cannot be had back: a trap's handler may need it.
+  void reclaimMemory();
   // What the run has done to the start-up files (kept in the outcome).
   void noteFiles(Outcome::Files files) { outcome_.files = files; }
 

@@ -171,6 +171,9 @@ void switchStartupFiles(Program& p) {
     return refuse(p, refusal);
   }
 
+  // The entry's file base is in the plan: from here on the menu needs no more than its list
+  // window and note row, and the rest of its memory goes to the COPY commands.
+  keepOnlyTheList(p);
   showProgress(p);
   // Setup opened now would re-enter the menu with only some of the files copied: F3 waits.
   rt.holdTrap(TrapKey::F3);

@@ -14,7 +14,8 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       faultyFiles(files, faults),
       faultyCopyFiles(drives),
       faultyInterpreter(comspec, faults, faultyCopyFiles),
-      recording(faultyInterpreter, &transcript),
+      children(faultyInterpreter, machine),
+      recording(children, &transcript),
       transcript_(transcript),
       player_(console, mouse, machine, config.script, &transcript),
       scripted_(recording, player_),
@@ -27,7 +28,9 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
 
 Outcome HeadlessSession::run() {
   const Platform platform{console, scripted_, mouse, machine, faultyFiles};
-  auto program = std::make_unique<Program>(platform);  // too large for the stack
+  // Both too large for the stack.
+  const auto menuTable = std::make_unique<MenuTable>();
+  auto program = std::make_unique<Program>(platform, *menuTable);
   program->countdown.seconds = timeoutSeconds_;
   const Outcome outcome = runSysSwap(*program);
   console.printScreen(transcript_);

@@ -44,6 +44,8 @@ class HeadlessSession {
   FaultyTextFile faultyFiles;
   HostFiles faultyCopyFiles;  // what a COPY gone wrong writes with
   FaultyInterpreter faultyInterpreter;
+  // Each command line's child writes over lent memory, whether or not it starts.
+  ChildMemoryUse children;
   RecordingInterpreter recording;
 
  private:

@@ -1,7 +1,8 @@
 /* Memory layout of the DOS programs: code in the PSP's segment from offset 100h, as DOS loads a
    .COM file, and data, .bss and stack in a segment of their own right after the code, so each
    part may use up to 64 KB. The file holds the code and the initialised data, one after the
-   other. Relies on start.S for _start, the segment set-up and __stack_size from the link. */
+   other. Relies on start.S for _start, the segment set-up and __stack_size from the link; the
+   section .lendable holds what the program may lend to the children it runs. */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
@@ -26,10 +27,14 @@ SECTIONS
   .bss (NOLOAD) : { __bss_start = .; *(.bss .bss.*) *(COMMON) __bss_end = .; }
   .stack (NOLOAD) : { . = ALIGN(16); . += __stack_size; }
   __stack_top = .;
+  /* What the program can lend to its children (the menu table) comes last: a smaller block
+     leaves it out. */
+  .lendable (NOLOAD) : { *(.lendable) }
+  __program_end = .;
   /* The memory block the program keeps, in paragraphs from the PSP. */
-  __program_paragraphs = __data_paragraph + (__stack_top + 15) / 16;
+  __program_paragraphs = __data_paragraph + (__program_end + 15) / 16;
   /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) }
 }
 
 ASSERT(__code_end <= 0xFFF0, "the code does not fit in one 64 KB segment")
-ASSERT(__stack_top <= 0xFFF0, "data, .bss and stack do not fit in one 64 KB segment")
+ASSERT(__program_end <= 0xFFF0, "data, .bss, stack and what is lent do not fit in one 64 KB segment")

@@ -1,18 +1,42 @@
 // MachineControl for DOS: looks variables up in the environment block named by PSP:2Ch, flushes
-// the disk buffers, clears the keyboard flags, restarts through the BIOS reset entry, and holds
-// the break keys from child programs while a switch runs.
-// Relies on far_memory.h, interrupt.h, platform/bios.h and break_handlers.S.
+// the disk buffers, clears the keyboard flags, restarts through the BIOS reset entry, holds the
+// break keys from child programs while a switch runs, and shrinks the program's memory block for
+// them and grows it back.
+// Relies on far_memory.h, interrupt.h, platform/bios.h, break_handlers.S and dos.ld's bounds.
 #include "platform/dos/dos_machine.h"
 
 #include "platform/bios.h"
 #include "platform/dos/far_memory.h"
 #include "platform/dos/interrupt.h"
 
+extern "C" char __program_end[], __data_paragraph[], __program_paragraphs[];
+
 namespace {
 constexpr uint16_t kPspEnvironment = 0x002C;
 constexpr uint16_t kEnvironmentLimit = 0x8000;  // DOS keeps an environment below 32 KB
 constexpr uint16_t kPspTailLength = 0x0080;
 constexpr uint8_t kTailLimit = 127;
+constexpr uint16_t kNotEnoughMemory = 8;
+
+// INT 21h AH=4Ah on the program's own block, which starts at the PSP; 0 or the DOS error code.
+uint16_t resizeBlock(uint16_t paragraphs) {
+  uint16_t ax = 0x4A00;
+  bool carry;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %w[psp], %%es\n\t"
+      "int $0x21\n\t"
+      "popw %%es"
+      : "+a"(ax), "+b"(paragraphs), "=@ccc"(carry)
+      : [psp] "r"(far_memory::pspSegment())
+      : "memory");
+  return carry ? ax : 0;
+}
+
+// A linker symbol that stands for a number, not an address.
+uint16_t linkedNumber(const char* symbol) {
+  return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(symbol));
+}
 }  // namespace
 
 void DosMachine::commandTail(Text& tail) const {
@@ -60,6 +84,25 @@ void DosMachine::holdStops(bool held) {
     holdBreakKeys();
   else
     releaseBreakKeys();
+}
+
+
+void DosMachine::lendMemory(void* from, unsigned bytes) {
+  const uintptr_t start = reinterpret_cast<uintptr_t>(from);
+  // Only the end of the block can go: anything else stays the program's.
+  if (start + bytes != reinterpret_cast<uintptr_t>(__program_end)) return;
+  const uint16_t kept = static_cast<uint16_t>(linkedNumber(__data_paragraph) + (start + 15) / 16);
+  if (resizeBlock(kept) == 0) lent_ = true;
+}
+
+Status DosMachine::reclaimMemory() {
+  if (!lent_) return Status();
+  // A refusal leaves the block as it was: it is still lent, and nothing past it may be touched.
+  const uint16_t error = resizeBlock(linkedNumber(__program_paragraphs));
+  if (error == kNotEnoughMemory) return Status::failure(dos_error::kOutOfMemory);
+  if (error) return Status::failure(dos_error::kIllegalFunctionCall);
+  lent_ = false;
+  return Status();
 }
 
 void DosMachine::diskReset() { issueInterrupt<0x21>(0x0D00); }

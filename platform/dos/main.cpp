@@ -52,7 +52,9 @@ int main() {
   static DosMouse mouse;
   static DosFiles files;
   static const Platform platform{console, interpreter, mouse, machine, files};
-  static Program program(platform);
+  // Last in the program's memory (dos.ld): all of it but the list can be lent to the COPYs.
+  static MenuTable menuTable __attribute__((section(".lendable")));
+  static Program program(platform, menuTable);
   program.countdown.seconds = timeoutSeconds;
   // An ending with a message has shown it on the screen already. A restart never comes back
   // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has

@@ -22,9 +22,10 @@ _start:                                 # DOS enters at PSP:0100h with CS=DS=ES=
         sti
         movw    %ax, %ds
         movw    %ax, %es
-        # DOS does not clear the memory it loads a program into.
+        # DOS does not clear the memory it loads a program into. The stack is cleared with the
+        # rest (nothing is on it yet) up to the end of what the program may lend.
         movw    $__bss_start, %di
-        movw    $__bss_end, %cx
+        movw    $__program_end, %cx
         subw    %di, %cx
         xorb    %al, %al
         rep stosb

@@ -155,8 +155,9 @@ int main(int argc, char** argv) {
   HostInterpreter interpreter(drives, console);
   TerminalMouse mouseDriver(input, mouse);
   TerminalMachine machine(device);
-  const auto program =
-      std::make_unique<Program>(Platform{console, interpreter, mouseDriver, machine, files});
+  const auto menuTable = std::make_unique<MenuTable>();
+  const auto program = std::make_unique<Program>(
+      Platform{console, interpreter, mouseDriver, machine, files}, *menuTable);
   program->countdown.seconds = options.timeoutSeconds;
   const Outcome outcome = runSysSwap(*program);
   // The last screen (the exit path's cleared one) stays where there is no alternate screen.

@@ -85,6 +85,9 @@ class TerminalMachine final : public MachineControl {
   void restartMachine(RestartKind) override {}
   // The device holds hang-up, terminate and quit until the release, and ignores Ctrl+C.
   void holdStops(bool held) override;
+  // A host process has its memory to itself: nothing is lent.
+  void lendMemory(void*, unsigned) override {}
+  Status reclaimMemory() override { return Status(); }
 
  private:
   TerminalDevice& device_;

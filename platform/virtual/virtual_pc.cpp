@@ -3,6 +3,7 @@
 #include "platform/virtual/virtual_pc.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/bios.h"
 #include "platform/host/cp437.h"
@@ -110,6 +111,22 @@ void VirtualMachine::restartMachine(RestartKind kind) {
 void VirtualMachine::holdStops(bool held) {
   stopsHeld_ = held;
   stopsWereHeld_ = stopsWereHeld_ || held;
+}
+
+void VirtualMachine::lendMemory(void* from, unsigned bytes) {
+  lent_ = static_cast<uint8_t*>(from);
+  lentBytes_ = bytes;
+}
+
+Status VirtualMachine::reclaimMemory() {
+  if (lentMemoryTaken_ && lentBytes_) return Status::failure(dos_error::kOutOfMemory);
+  lent_ = nullptr;
+  lentBytes_ = 0;
+  return Status();
+}
+
+void VirtualMachine::childRuns() {
+  if (lent_) std::memset(lent_, kChildBytes, lentBytes_);
 }
 
 ScriptPlayer::ScriptPlayer(VirtualConsole& console, VirtualMouse& mouse, VirtualMachine& machine,

@@ -1,5 +1,6 @@
 // Implements: the virtual PC, an in-memory machine for tests and the headless runner: screen
-// cells, scripted keyboard and mouse, a virtual clock, machine memory writes and an environment.
+// cells, scripted keyboard and mouse, a virtual clock, machine memory writes, an environment and
+// the memory lent to child programs.
 // Relies on the shared cell console, the host files and interpreter, and the script events.
 #pragma once
 
@@ -80,6 +81,17 @@ class VirtualMachine final : public MachineControl {
   void clearKeyboardFlags() override;
   void restartMachine(RestartKind kind) override;
   void holdStops(bool held) override;
+  // Lent memory is written over by every child program run from then on (childRuns), as
+  // COMMAND.COM and COPY use the memory DOS gives them.
+  void lendMemory(void* from, unsigned bytes) override;
+  Status reclaimMemory() override;
+
+  // A child program runs now: it fills all of the memory lent to it with kChildBytes.
+  void childRuns();
+  static constexpr uint8_t kChildBytes = 0xA5;
+  // A child left a resident program in the lent memory: it cannot be taken back from then on.
+  void keepLentMemoryTaken() { lentMemoryTaken_ = true; }
+  unsigned bytesLent() const { return lentBytes_; }
 
   void setTranscript(TranscriptSink sink) { transcript_ = sink; }
   void setEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
@@ -102,6 +114,9 @@ class VirtualMachine final : public MachineControl {
   int diskResets_ = 0;
   bool stopsHeld_ = false;
   bool stopsWereHeld_ = false;
+  uint8_t* lent_ = nullptr;
+  unsigned lentBytes_ = 0;
+  bool lentMemoryTaken_ = false;
 };
 
 // Feeds a script to the virtual PC: at each wait of the program the events up to and including
@@ -128,6 +143,21 @@ class ScriptPlayer {
   size_t next_ = 0;
   int commands_ = 0;
   TranscriptSink transcript_;
+};
+
+// The child program of every command line, in the memory the program lent (VirtualMachine).
+class ChildMemoryUse final : public CommandInterpreter {
+ public:
+  ChildMemoryUse(CommandInterpreter& inner, VirtualMachine& machine)
+      : inner_(inner), machine_(machine) {}
+  Status runCommand(const Text& line) override {
+    machine_.childRuns();
+    return inner_.runCommand(line);
+  }
+
+ private:
+  CommandInterpreter& inner_;
+  VirtualMachine& machine_;
 };
 
 // Tells the script player of every command line before another interpreter runs it.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/core_fixture.h"
 #include "support/virtual_run.h"
@@ -108,6 +109,75 @@ TEST(MenuFile, NumbersOutsideTheListReadAsAnEmptyEntry) {
     EXPECT_FALSE(e.fileBaseUnsafe || e.fileBaseNamesDevice) << n;
   }
   EXPECT_STREQ(menu.entry(1).title.c_str(), "First");
+}
+
+// While the switch runs only the list is kept, packed into the table's start, and the rest is
+// lent to the COPY commands, which write over it: titles and notes still read as the list window
+// and the note row show them, for menus up to the fullest one with the longest lines.
+TEST(MenuFile, OnlyTheListIsKeptWhileTheRestIsLentAndWrittenOver) {
+  struct Case {
+    const char* name;
+    int entries;
+    size_t titleLength, noteLength;  // of entry n: the length less n % 3, to vary them
+  };
+  const Case cases[] = {
+      {"no entries", 0, 0, 0},
+      {"a typical menu", 2, 20, 40},
+      {"empty titles and notes", 3, 0, 0},
+      {"the fullest menu, every line at its longest", kMenuEntryCapacity, 255, 255},
+  };
+  for (const Case& c : cases) {
+    CoreFixture f;
+    std::vector<std::string> lines;
+    for (int n = 1; n <= c.entries; ++n) {
+      const auto text = [&](size_t length, char first) {
+        std::string t(length > size_t(n % 3) ? length - n % 3 : 0, static_cast<char>('a' + n % 26));
+        if (!t.empty()) t[0] = first;
+        return t;
+      };
+      lines.push_back("BASE" + std::to_string(n));
+      lines.push_back(text(c.titleLength, 'T'));
+      lines.push_back(text(c.noteLength, 'N'));
+    }
+    ASSERT_EQ(load(f, dosLines(lines)).count, c.entries) << c.name;
+    MenuList& menu = f.program().menu;
+    std::vector<std::string> titles, notes;
+    for (int n = 1; n <= c.entries; ++n) {
+      const MenuEntry e = menu.entry(n);
+      titles.push_back(std::string(e.title.c_str(), e.title.length()).substr(0, kMenuListTitleColumns));
+      notes.emplace_back(e.note.c_str(), e.note.length());
+    }
+    f.run([](Program& p) { keepOnlyTheList(p); });
+    f.machine.childRuns();
+    size_t packed = 0;
+    for (int n = 1; n <= c.entries; ++n) {
+      const MenuEntry e = menu.entry(n);
+      EXPECT_EQ(std::string(e.title.c_str(), e.title.length()), titles[n - 1]) << c.name << n;
+      EXPECT_EQ(std::string(e.note.c_str(), e.note.length()), notes[n - 1]) << c.name << n;
+      EXPECT_EQ(e.fileBase.length(), 0u) << c.name << n;
+      packed += titles[n - 1].size() + notes[n - 1].size() + 4;
+    }
+    EXPECT_EQ(f.machine.bytesLent(), sizeof(MenuTable) - packed) << c.name;
+    // Read again, the menu has its whole table back.
+    ASSERT_EQ(load(f, dosLines(lines)).count, c.entries) << c.name;
+    EXPECT_EQ(f.machine.bytesLent(), 0u) << c.name;
+    if (c.entries) EXPECT_EQ(menu.entry(c.entries).fileBase.text(), ("BASE" + std::to_string(c.entries)).c_str());
+  }
+}
+
+// A child that left a resident program in the lent memory keeps it: the run ends there, before
+// anything could read what that program now holds.
+TEST(MenuFile, LentMemoryThatCannotBeHadBackEndsTheRunBeforeTheMenuIsRead) {
+  CoreFixture f;
+  load(f, dosLines({"BASE1", "Title 1", "Note 1"}));
+  f.run([](Program& p) { keepOnlyTheList(p); });
+  f.machine.keepLentMemoryTaken();
+  const Outcome outcome = f.run(loadMenuFile);
+  EXPECT_STREQ(outcome.message.c_str(),
+               "SysSWAP! ended: Out of memory: the memory lent to DOS for the switch is held by "
+               "another program now.");
+  EXPECT_EQ(f.program().menu.count, 0);
+  EXPECT_GT(f.machine.bytesLent(), 0u);
 }
 
 TEST(MenuFile, AMenuFileStillMissingAfterTheDialogEndsTheRunWithWhatToCheck) {

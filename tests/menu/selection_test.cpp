@@ -138,7 +138,7 @@ TEST(Selection, AtTheBoundsAMoveStillArmsItsTrapClearsTheMotionAndRepaints) {
   for (const Case& c : cases) {
     CoreFixture f;
     Program& p = f.program();
-    for (int i = 0; i < c.count; ++i) p.menu.entries[i].note = "note";
+    for (int i = 0; i < c.count; ++i) p.menu.table.entries[i].note = "note";
     p.menu.count = c.count;
     p.currentEntry = c.current;
     p.mouseMotion = 15;

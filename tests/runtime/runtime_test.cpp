@@ -401,7 +401,8 @@ TEST(RuntimePaths, APathOrCommandLineWithA00hByteIsRefusedBeforeThePlatformSeesI
   FilesNamedAsDosDoes files;
   NoInterpreter interpreter;
   files.files.put("C:\\AUTOEXEC.BAT", "rem mine\r\n");
-  Program program(Platform{console, interpreter, mouse, machine, files});
+  MenuTable menuTable;
+  Program program(Platform{console, interpreter, mouse, machine, files}, menuTable);
   static std::string results;
   results.clear();
   program.rt.run([](Program& p) {

@@ -13,7 +13,9 @@ CoreFixture::CoreFixture() {
   drives_ = std::make_unique<HostDrives>(HostDrives::DriveMap{{'C', root_}});
   files_ = std::make_unique<HostFiles>(*drives_);
   interpreter_ = std::make_unique<HostInterpreter>(*drives_, console);
-  program_ = std::make_unique<Program>(Platform{console, *interpreter_, mouse, machine, *files_});
+  children_ = std::make_unique<ChildMemoryUse>(*interpreter_, machine);
+  program_ = std::make_unique<Program>(Platform{console, *children_, mouse, machine, *files_},
+                                       menuTable_);
 }
 
 CoreFixture::~CoreFixture() {

@@ -30,5 +30,7 @@ class CoreFixture {
   std::unique_ptr<HostDrives> drives_;
   std::unique_ptr<HostFiles> files_;
   std::unique_ptr<HostInterpreter> interpreter_;
+  std::unique_ptr<ChildMemoryUse> children_;
+  MenuTable menuTable_;
   std::unique_ptr<Program> program_;
 };

@@ -438,6 +438,41 @@ TEST(FileSwitch, AKeyPressedDuringTheSwitchDoesNotDismissTheReport) {
   EXPECT_EQ(shots[1].text(2, 33, 14), "SysSWAP! V.2.1");
 }
 
+// From the first COPY on, the menu keeps only its list and lends the rest of its memory to the
+// COPY commands, which write over it (the virtual PC's children do). A move pressed meanwhile
+// still draws the list whole over the progress screen, and after a failed switch the menu is read
+// again: its entries switch as before.
+TEST(FileSwitch, TheListDuringTheCopiesAndTheMenuAfterAFailedSwitchAreWhole) {
+  {
+    VirtualRun run;
+    install(run);
+    // Commands 5 and 6 are the backups: the move comes after two children ran in lent memory.
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nduring-command 7 key DOWN\nscreen\n"));
+    ASSERT_GE(shots.size(), 1u);
+    EXPECT_EQ(shots[0].text(8, 25, 10), "Office    ");
+    EXPECT_EQ(shots[0].text(9, 25, 10), "Games     ");
+    EXPECT_EQ(shots[0].text(20, 1, 6), "Sound ");
+    EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem WORK batch\r\n");
+    EXPECT_GT(run.machine().bytesLent(), sizeof(MenuTable) / 2);
+  }
+  VirtualRun run;
+  install(run);
+  FaultPlan plan;
+  plan.operation = operationOf("key ENTER\n", "command COPY C:\\BOOT\\WORK.BAT");
+  ASSERT_NE(plan.operation, 0u);
+  plan.kind = FaultKind::CopyCut;
+  run.setFault(plan);
+  const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\nscreen\nkey ENTER\n"));
+  ASSERT_GE(shots.size(), 2u);
+  EXPECT_EQ(shots[0].text(8, 5, 45), "SysSWAP! could not switch the start-up files:");
+  EXPECT_EQ(shots[1].text(8, 25, 10), "Office    ");
+  EXPECT_EQ(shots[1].text(9, 25, 10), "Games     ");
+  EXPECT_EQ(shots[1].text(20, 1, 8), "Network ");
+  EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem WORK batch\r\n");
+  EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem WORK config\r\n");
+  EXPECT_EQ(run.machine().bytesLent(), sizeof(MenuTable) - (6 + 7 + 5 + 5 + 8));
+}
+
 // Presses F3 (and Escape for the setup editor it opens) while the first COPY runs.
 class PressingInterpreter final : public CommandInterpreter {
  public:
@@ -477,7 +512,9 @@ TEST(FileSwitch, F3PressedDuringTheCopiesWaitsUntilTheyAreAllDone) {
   RawKey enter;
   rawKeyForName("ENTER", 0, enter);
   console.press(enter);
-  auto program = std::make_unique<Program>(Platform{console, interpreter, mouse, machine, hostFiles});
+  const auto menuTable = std::make_unique<MenuTable>();
+  auto program = std::make_unique<Program>(
+      Platform{console, interpreter, mouse, machine, hostFiles}, *menuTable);
   // Without a script every wait for input ends the run: here, back in the menu after setup.
   const Outcome outcome = runSysSwap(*program);
   EXPECT_EQ(outcome.kind, Outcome::Kind::InputEnded);
