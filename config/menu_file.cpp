@@ -56,14 +56,11 @@ MenuEntry MenuList::entry(int n) const {
 }
 
 namespace {
-// Writes `text`, cut to `columns`, as a record at `out`: its length, its characters and 00h.
+// Writes `text`, cut to `columns`, as a record at `out` (its length, its characters and 00h);
+// returns the end of the record.
 uint8_t* packRecord(uint8_t* out, const MenuText& text, unsigned columns) {
-  const unsigned length = text.length() < columns ? text.length() : columns;
-  const char* from = text.c_str();
-  *out++ = static_cast<uint8_t>(length);
-  for (unsigned i = 0; i < length; ++i) *out++ = static_cast<uint8_t>(from[i]);
-  *out++ = 0;
-  return out;
+  *out = keepMenuChars(reinterpret_cast<char*>(out + 1), columns, text.c_str(), text.length());
+  return out + *out + 2;
 }
 // An entry's two records are no longer than the entry: entry n's records then start at or below
 // entry n, and every character is copied down, never over one still to be read.

@@ -24,7 +24,22 @@ data_start=$(symbol __data_start)
 bss_end=$(symbol __bss_end)
 stack_top=$(symbol __stack_top)
 paragraphs=$(symbol __program_paragraphs)
+data_paragraph=$(symbol __data_paragraph)
+lendable=$(symbol __lendable_start)
 stack=$((stack_top - bss_end))
+# kept_while_lent LIST_BYTES: the block from the PSP to the end of the menu's list records.
+kept_while_lent() {
+  echo $(((data_paragraph + (lendable + $1 + 15) / 16) * 16))
+}
+# list_bytes SYSSWAP.CFG: the records the menu keeps of that file while a switch copies, each
+# entry's title cut to 32 characters and its note to 81, each with a length byte and a 00h.
+list_bytes() {
+  tr -d '\r' < "$1" | awk '{ n = length($0) }
+    NR % 3 == 2 { total += (n < 32 ? n : 32) + 2 }
+    NR % 3 == 0 { total += (n < 81 ? n : 81) + 2 }
+    END { print total + 0 }'
+}
+bench_menu=$root/tests/freedos/fixtures/bench/A/BOOT/SYSSWAP.CFG
 
 echo "SYSSWAP.COM file:           $(wc -c < "$dos/SYSSWAP.COM") bytes, packed (stub $(wc -c < \
   "$dos/pack_stub.bin") bytes)"
@@ -34,6 +49,10 @@ echo "  data, .bss (own segment): $((bss_end - data_start)) bytes"
 echo "  stack reserved:           $stack bytes"
 echo "Memory kept while a child runs (block from the PSP, after the INT 21h AH=4Ah shrink):"
 echo "                            $paragraphs paragraphs = $((paragraphs * 16)) bytes"
+echo "  while the switch's COPYs run (the menu keeps its list records, the rest of it is lent):"
+echo "    the FreeDOS bench's menu: $(kept_while_lent "$(list_bytes "$bench_menu")") bytes (2 entries)"
+echo "    the fullest menu:         $(kept_while_lent 3861) bytes (33 entries, titles of 32 and"
+echo "                              notes of 81 characters: 3,861 bytes of records)"
 echo "STACKER.COM file:           $(wc -c < "$dos/STACKER.COM") bytes"
 python3 "$root/tests/freedos/bench.py" --sysswap-com "$dos/SYSSWAP.COM" \
   --probe-com "$build/tests/dos/MEMFREE.COM" \

@@ -29,7 +29,7 @@ SECTIONS
   __stack_top = .;
   /* What the program can lend to its children (the menu table) comes last: a smaller block
      leaves it out. */
-  .lendable (NOLOAD) : { *(.lendable) }
+  .lendable (NOLOAD) : { __lendable_start = .; *(.lendable) }
   __program_end = .;
   /* The memory block the program keeps, in paragraphs from the PSP. */
   __program_paragraphs = __data_paragraph + (__program_end + 15) / 16;
