@@ -370,6 +370,16 @@ unsigned operationOf(const std::string& script, const std::string& prefix) {
   return 0;
 }
 
+// The first operation of a plain Enter that starts with `struck`, a COPY, writes only part of its
+// source and says nothing.
+void cutCopy(VirtualRun& run, const std::string& struck) {
+  FaultPlan plan;
+  plan.operation = operationOf("key ENTER\n", struck);
+  ASSERT_NE(plan.operation, 0u) << struck;
+  plan.kind = FaultKind::CopyCut;
+  run.setFault(plan);
+}
+
 // A copy onto the boot drive that comes out wrong: the files in force go back, a screen of its
 // own says so, and a key returns to the menu. When even putting back fails, the screen says
 // where each file's previous contents are. Stop requests were held only meanwhile.
@@ -425,11 +435,7 @@ TEST(FileSwitch, AFailedCopyOntoTheBootDriveIsPutBackAndReported) {
 TEST(FileSwitch, AKeyPressedDuringTheSwitchDoesNotDismissTheReport) {
   VirtualRun run;
   install(run);
-  FaultPlan plan;
-  plan.operation = operationOf("key ENTER\n", "command COPY C:\\BOOT\\WORK.SYS");
-  ASSERT_NE(plan.operation, 0u);
-  plan.kind = FaultKind::CopyCut;
-  run.setFault(plan);
+  cutCopy(run, "command COPY C:\\BOOT\\WORK.SYS");
   // Command 6 is the second backup, before the copy that goes wrong.
   const auto shots =
       VirtualRun::screens(run.run("key ENTER\nduring-command 6 key X\nscreen\nkey ESC\nscreen\n"));
@@ -457,11 +463,7 @@ TEST(FileSwitch, TheListDuringTheCopiesAndTheMenuAfterAFailedSwitchAreWhole) {
   }
   VirtualRun run;
   install(run);
-  FaultPlan plan;
-  plan.operation = operationOf("key ENTER\n", "command COPY C:\\BOOT\\WORK.BAT");
-  ASSERT_NE(plan.operation, 0u);
-  plan.kind = FaultKind::CopyCut;
-  run.setFault(plan);
+  cutCopy(run, "command COPY C:\\BOOT\\WORK.BAT");
   const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\nscreen\nkey ENTER\n"));
   ASSERT_GE(shots.size(), 2u);
   EXPECT_EQ(shots[0].text(8, 5, 45), "SysSWAP! could not switch the start-up files:");
