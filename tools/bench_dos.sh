@@ -146,3 +146,25 @@ done
 
 echo "Host CPU of DOSBox idling, in % of one core: in the menu $(idle_cpu menu 'set SYSSWAP=C:\B' \
   SYSSWAP.COM)%, at DOSBox's own prompt $(idle_cpu prompt)%"
+
+# SysSWAP's switch in DOSBox with MEMFREE.COM named by COMSPEC and standing in for the Stacker
+# utility (Stacker installed, the boot drive not stacked): what the probe sees at the prompt and
+# in the interpreter's place while the Stacker report and the COPYs run (tests/dos/memfree_log.py).
+d=$work/copy-memory
+c=$d/c
+mkdir -p "$c/B" "$c/STACKER"
+cp "$dos/SYSSWAP.COM" "$build/tests/dos/FEEDKEYS.COM" "$c/"
+cp "$build/tests/dos/MEMFREE.COM" "$c/STACKER/STACKER.COM"
+printf '%s\r\n' ONE "First configuration" "Its note" > "$c/B/SYSSWAP.CFG"
+printf '%s\r\n' C 'C:\B\' "Cold Boot" Y N 'C:\STACKER\' > "$c/B/SYSSWAP.DAT"
+for file in B/ONE.BAT B/ONE.SYS AUTOEXEC.BAT CONFIG.SYS; do printf 'REM %s\r\n' "$file" > "$c/$file"; done
+printf '%s\n' 'set SYSSWAP=C:\B' 'set MEMFREE_LOG=C:\MEMFREE.TXT' 'set MEMFREE_SHELL=Z:\COMMAND.COM' \
+  'set COMSPEC=C:\STACKER\STACKER.COM' 'C:\STACKER\STACKER.COM > NUL' "C:\\FEEDKEYS.COM $enter" \
+  'C:\SYSSWAP.COM' > "$d/autoexec"
+echo "In DOSBox (a switch, MEMFREE.COM named by COMSPEC):"
+if sh "$root/tests/dos/dosbox_run.sh" "$d" "$c" "$d/autoexec" 60 &&
+  grep -q "Reboot requested" "$d/dosbox.log"; then
+  python3 "$root/tests/dos/memfree_log.py" "$c/MEMFREE.TXT" || true
+else
+  echo "  not measured (the switch did not end in a restart)"
+fi

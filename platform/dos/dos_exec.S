@@ -5,7 +5,8 @@
         .code16
         .section .text.dosExec, "ax"
         .globl  dosExec
-# uint16_t dosExec(const char* program, const void* parameters), called as 32-bit cdecl:
+# uint16_t dosExec(const char* program, const ExecParameters* parameters) (dos_exec.h), called
+# as 32-bit cdecl:
 # returns 0 when the child ran, else the DOS error code.
 dosExec:
         pushl   %ebp

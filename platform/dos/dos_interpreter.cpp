@@ -6,18 +6,12 @@
 // program's memory block, so that the child finds memory.
 #include "platform/dos/dos_interpreter.h"
 
+#include "platform/dos/dos_exec.h"
 #include "platform/dos/far_memory.h"
 
 namespace {
 constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kNotEnoughMemory = 8;
 constexpr uint16_t kPspFcb1 = 0x005C, kPspFcb2 = 0x006C;
-
-struct ExecParameters {
-  uint16_t environment;
-  uint16_t tailOffset, tailSegment;
-  uint16_t fcb1Offset, fcb1Segment;
-  uint16_t fcb2Offset, fcb2Segment;
-} __attribute__((packed));
 
 // Length byte, text, CR: what DOS copies to the child's PSP at 80h.
 struct CommandTail {
@@ -25,9 +19,6 @@ struct CommandTail {
   char text[127 + 1];
 } __attribute__((packed));
 }  // namespace
-
-// INT 21h AX=4B00h; 0 when the child ran, else the DOS error code.
-extern "C" __attribute__((regparm(0))) uint16_t dosExec(const char* program, const void* parameters);
 
 Status DosInterpreter::runCommand(const Text& line) {
   if (line.length() > kCommandLineLimit) return Status::failure(dos_error::kIllegalFunctionCall);

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Figures of SYSSWAP.COM measured on FreeDOS in QEMU, for tools/bench_dos.sh (figures only,
-no pass or fail): its size on the disk, the largest free block a program sees at the prompt,
-under a second COMMAND.COM and under the COMMAND.COM that SysSWAP runs its COPYs in (the probe
-MEMFREE.COM standing in for the Stacker utility), the time from the Enter key to the
-restart, and how deep the stack of a whole switch went (SWPROBE.COM, back to DOS with F2).
+no pass or fail): its size on the disk; the largest free block a program sees at the prompt,
+under a second COMMAND.COM, and in the place of the COMMAND.COM that SysSWAP starts while the
+Stacker report, the first COPY of the switch (a backup) and the last (the install) run, with
+what SysSWAP keeps meanwhile (the probe MEMFREE.COM stands in for the Stacker utility and, named
+by COMSPEC, for the interpreter); the time from the Enter key to the restart; and how deep the
+stack of a whole switch went (SWPROBE.COM, back to DOS with F2).
 Without the FreeDOS image or QEMU it says so and measures nothing."""
 import argparse
 import os
@@ -12,7 +14,9 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "dos"))
 
+import memfree_log  # noqa: E402
 from freedos_harness import options, runner  # noqa: E402
 from run_scenarios import image_path, missing_needs  # noqa: E402
 from scenario_harness import scenario  # noqa: E402
@@ -35,23 +39,26 @@ def main():
     stack_tools = runner.Tools(image, os.path.abspath(args.stack_probe_com), None, headless=None)
     with tempfile.TemporaryDirectory(prefix="sysswap-freedos-bench-") as work:
         outcome, drive = run(tools, "figures.ini", work)
-        free = [int(line.split()[3]) for line in read_lines(os.path.join(drive, "MEMFREE.TXT"))]
+        runs = memfree_log.read_runs(os.path.join(drive, "MEMFREE.TXT"))
         size = os.path.getsize(os.path.join(drive, "SYSSWAP.COM"))
         stack_outcome, drive = run(stack_tools, "switch_stack.ini", work)
         depth = read_lines(os.path.join(drive, "BOOT", "STACKUSE.TXT"))
-    if outcome.failures or len(free) != 3:
-        print("FreeDOS figures: the run went wrong:\n  " + "\n  ".join(outcome.failures))
+    # The probe's own runs: at the prompt, under COMMAND /C, as the Stacker utility.
+    programs = [i for i, (_, line) in enumerate(runs) if line is None]
+    under = memfree_log.under_sysswap(runs)
+    if outcome.failures or programs[:2] != [0, 1] or len(programs) != 3 or under is None:
+        print("FreeDOS figures: the run went wrong:\n  "
+              + "\n  ".join(outcome.failures or ["the probe's log: %r" % (runs,)]))
         return 1
-    prompt, second, under_sysswap = free
+    prompt, second = runs[0][0], runs[1][0]
     print("On FreeDOS (QEMU, %s):" % os.path.basename(image))
     print("  SYSSWAP.COM on the disk:            %d bytes" % size)
     print("  largest free block for a program")
     print("    started at the prompt:            %d bytes" % prompt)
     print("    started by COMMAND /C:            %d bytes" % second)
-    print("    started by SysSWAP's COMMAND.COM: %d bytes (where its COPYs run)" % under_sysswap)
-    print("  kept by SysSWAP meanwhile:          %d bytes" % (second - under_sysswap))
-    print("  Enter to the restart:               %.1f s (the 3-second wait included)"
-          % outcome.enter_to_restart)
+    memfree_log.print_figures(prompt, under)
+    print("  Enter to the restart:               %.1f s (the 3-second wait and the probe before "
+          "each COPY included)" % outcome.enter_to_restart)
     if stack_outcome.failures or len(depth) != 1:
         print("  stack depth of a whole switch:      not measured, the run went wrong:\n    "
               + "\n    ".join(stack_outcome.failures))

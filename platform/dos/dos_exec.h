@@ -1,0 +1,18 @@
+// EXEC for the DOS programs: the parameter block of INT 21h AX=4B00h and the call itself.
+// Relies on dos_exec.S, which keeps the caller's stack across the call.
+#pragma once
+
+#include <stdint.h>
+
+// What DOS gives the child: its environment (0: a copy of the caller's), its command tail
+// (length byte, text, CR) and the two FCBs it copies to the child's PSP.
+struct ExecParameters {
+  uint16_t environment;
+  uint16_t tailOffset, tailSegment;
+  uint16_t fcb1Offset, fcb1Segment;
+  uint16_t fcb2Offset, fcb2Segment;
+} __attribute__((packed));
+
+// INT 21h AX=4B00h: 0 when the child ran, else the DOS error code.
+extern "C" __attribute__((regparm(0))) uint16_t dosExec(const char* program,
+                                                        const ExecParameters* parameters);
