@@ -2,8 +2,10 @@
 # How deep the stack of SYSSWAP.COM goes on the deepest paths found, one case of the table below
 # each: SWPROBE.COM (the program measuring its own stack depth) runs it in a headless DOSBox,
 # with TYPEKEYS.COM typing each key when the run gets to it. Every case ends with a move onto
-# an entry whose note is too long for its row, a failing step whose handler ends the program
-# (TRAP01), and with the start-up files as they were. As a test each case must end so, and
+# an entry whose note is too long for its row: a move is served at any step, a switch's too
+# (where F3 waits), it takes more stack than F1 or F2, and its failing step's handler ends the
+# program on a screen of its own (TRAP01).
+# The start-up files must then be as they were. As a test each case must end so, and
 # fails when its depth passes the limit, half the reserve, so that a deeper stack is noticed
 # while the margin still holds. With --figures it prints the depth of each case instead and
 # fails nothing (tools/bench_dos.sh).
