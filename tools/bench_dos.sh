@@ -3,8 +3,9 @@
 # and of the image it unpacks, the time the unpacking takes in DOSBox at a fixed speed, the
 # memory block it keeps while a child program runs, the same measured on FreeDOS in QEMU with the
 # time from Enter to the restart (tests/freedos/bench.py; needs the FreeDOS image, qemu and
-# mtools) with the stack depth of a whole switch there, and how deep its stack went in two runs
-# in a headless DOSBox (SWPROBE.COM, the same program measuring its stack; needs dosbox).
+# mtools) with the stack depths of three runs there, and how deep its stack went on the deepest
+# paths found, in a headless DOSBox (SWPROBE.COM, the same program measuring its stack, runs the
+# cases of tests/dos/stack_depth.sh; needs dosbox).
 # usage: tools/bench_dos.sh [BUILD_DIR]     (default: build-dos beside this script's folder)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,8 +13,8 @@ build=${1:-$root/build-dos}
 dos=$build/platform/dos
 
 cmake -S "$root" -B "$build" > /dev/null
-cmake --build "$build" --target sysswap_com sysswap_stack_probe_com stacker_com feedkeys_com \
-  memfree_com launch_com > /dev/null
+cmake --build "$build" --target sysswap_com sysswap_stack_probe_com stacker_com typekeys_com \
+  scrtext_com memfree_com launch_com > /dev/null
 
 # symbol NAME: a value from the map file of SYSSWAP.COM, in decimal.
 symbol() {
@@ -65,33 +66,9 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# probe NAME SETTINGS KEYS: one DOSBox run of SWPROBE.COM with C:\B as home directory and a menu
-# entry whose files are missing (Enter is refused). SETTINGS holds the six lines of SYSSWAP.DAT
-# separated by "|"; empty, there is no settings file (a first run).
-probe() {
-  name=$1 settings=$2 keys=$3
-  c=$work/$name/c
-  mkdir -p "$c/B" "$c/STACKER"
-  cp "$dos/SWPROBE.COM" "$c/"
-  cp "$dos/STACKER.COM" "$c/STACKER/"
-  cp "$build/tests/dos/FEEDKEYS.COM" "$c/"
-  printf '%s\r\n' MISSING "Configuration without files" "Its note" > "$c/B/SYSSWAP.CFG"
-  if [ -n "$settings" ]; then
-    (IFS='|' && set -f && printf '%s\r\n' $settings) > "$c/B/SYSSWAP.DAT"
-  fi
-  printf '%s\n' 'set SYSSWAP=C:\B' "C:\\FEEDKEYS.COM $keys" 'C:\SWPROBE.COM' > "$work/$name/autoexec"
-  if sh "$root/tests/dos/dosbox_run.sh" "$work/$name" "$c" "$work/$name/autoexec" 60 &&
-    [ -f "$c/B/STACKUSE.TXT" ]; then
-    echo "Stack depth, $name: $(tr -d '\r\n' < "$c/B/STACKUSE.TXT") bytes of $stack"
-  else
-    echo "Stack depth, $name: not measured (the run did not end)"
-  fi
-}
-enter=1C0D escape=011B
-probe "first run, refused switch, exit" "" \
-  "2E63 $enter 2E63 273A 2B5C 3062 $enter 1177 $enter 316E $enter 1579 $enter $enter $escape"
-probe "Stacker detection, refused switch, exit" 'C|C:\B\|Cold Boot|Y|Y|C:\STACKER\' \
-  "$enter $escape"
+echo "Stack depth in DOSBox, of the $stack bytes reserved:"
+sh "$root/tests/dos/stack_depth.sh" --figures "$work/stack" "$dos/SWPROBE.COM" "$dos/STACKER.COM" \
+  "$build/tests/dos/TYPEKEYS.COM" "$build/tests/dos/SCRTEXT.COM"
 
 # idle_cpu NAME AUTOEXEC_LINE...: the share of one host core DOSBox (cycles=max) uses over five
 # seconds, three seconds after it started the lines and was left alone (no exit: it stays).

@@ -1,9 +1,12 @@
 // Benchmark build only (SWPROBE.COM): how deep the stack of a run went. The stack is filled with
 // a pattern before main runs; afterwards the lowest byte that changed marks the deepest point,
-// and the figure goes into STACKUSE.TXT in the current directory.
-// Relies on ld --wrap=main (start.S then calls __wrap_main) and on the symbols of dos.ld.
+// and the figure goes into the file that the environment variable STACKUSE names, else into
+// STACKUSE.TXT in the current directory (a run whose home directory cannot be written names one).
+// Relies on ld --wrap=main (start.S then calls __wrap_main), on the symbols of dos.ld and on
+// DosMachine for the environment.
 #include <stdint.h>
 
+#include "platform/dos/dos_machine.h"
 #include "platform/dos/dos_output.h"
 #include "platform/dos/interrupt.h"
 
@@ -14,7 +17,8 @@ namespace {
 constexpr uint8_t kPattern = 0x5A;
 constexpr uint16_t kProbeFrame = 64;  // the bytes in use below this function's own frame
 
-void writeStackUse(unsigned bytes) {
+// Kept out of __wrap_main, whose own frame then adds only a few bytes to the figure.
+__attribute__((noinline)) void writeStackUse(unsigned bytes) {
   char text[16];
   int n = sizeof text;
   text[--n] = '\n';
@@ -23,9 +27,12 @@ void writeStackUse(unsigned bytes) {
     text[--n] = static_cast<char>('0' + bytes % 10);
     bytes /= 10;
   } while (bytes);
+  Text path;
+  DosMachine().environmentValue("STACKUSE", path);
+  if (path.empty()) path.assign("STACKUSE.TXT");
   CpuRegisters r;
   r.ax = 0x3C00;
-  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>("STACKUSE.TXT"));
+  r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path.c_str()));
   callInterrupt<0x21>(r);
   if (r.carry) return;
   const uint16_t handle = r.ax;

@@ -1,26 +1,143 @@
 #!/bin/sh
-# The stack of SYSSWAP.COM stays within its limit: SWPROBE.COM (the program measuring its own
-# stack depth) runs the deepest path the benchmark knows, a first run with the setup questions
-# answered and a refused switch, in a headless DOSBox. Fails when the depth passes the limit,
-# half the reserve, so that a deeper stack is noticed while the margin still holds.
-# usage: stack_depth.sh WORK_DIR SWPROBE.COM STACKER.COM FEEDKEYS.COM LIMIT_BYTES
+# How deep the stack of SYSSWAP.COM goes on the deepest paths found, one case of the table below
+# each: SWPROBE.COM (the program measuring its own stack depth) runs it in a headless DOSBox,
+# with TYPEKEYS.COM typing each key when the run gets to it. Every case ends with a move onto
+# an entry whose note is too long for its row: a move is served at any step, a switch's too
+# (where F3 waits), it takes more stack than F1 or F2, and its failing step's handler ends the
+# program on a screen of its own (TRAP01).
+# The start-up files must then be as they were. As a test each case must end so, and
+# fails when its depth passes the limit, half the reserve, so that a deeper stack is noticed
+# while the margin still holds. With --figures it prints the depth of each case instead and
+# fails nothing (tools/bench_dos.sh).
+# usage: stack_depth.sh WORK_DIR SWPROBE.COM STACKER.COM TYPEKEYS.COM SCRTEXT.COM LIMIT_BYTES
+#        stack_depth.sh --figures WORK_DIR SWPROBE.COM STACKER.COM TYPEKEYS.COM SCRTEXT.COM
 set -eu
-work=$1 probe=$2 stacker=$3 feedkeys=$4 limit=$5
+figures=false
+if [ "$1" = --figures ]; then
+  figures=true
+  shift
+fi
+work=$1 probe=$2 stacker=$3 typekeys=$4 scrtext=$5
+$figures || limit=$6
 here=$(cd "$(dirname "$0")" && pwd)
 command -v dosbox > /dev/null || { echo "dosbox is not installed: skipped"; exit 77; }
 
+# Keys as INT 16h AH=10h returns them; @4B waits for the next child program (a COPY), @3F for
+# the next read from a file: the key after it is pressed just then.
+enter=1C0D escape=011B f3=3D00 down=5000 four=0534
+a=1E61 b=3062 c=2E63 n=316E w=1177 y=1579 colon=273A backslash=2B5C quote=2822 comma=332C
+copy=@4B read=@3F
+# The first-run questions: boot drive C, home directory C:\B, warm restart, no Stacker; confirmed.
+answers="$c $enter $c $colon $backslash $b $enter $w $enter $n $enter $y $enter"
+# Option 4 of the setup editor: Stacker installed, the boot drive stacked.
+stacked="$four $y $enter $y $enter"
+# "a,b", whose comma the settings file cannot hold.
+unholdable="$quote $a $comma $b $quote"
+# The four backups, the COPY that comes out cut, the COPY that puts the file back.
+copies="$copy $copy $copy $copy $copy $copy"
+dat='C|C:\B\|Cold Boot|N|N|Stacker Not Present Or Not Found'
+stacker_dat='C|D:\B\|Cold Boot|Y|Y|C:\STACKER\'
+
+# One case a line: its name; the fault (none; cut copies: the host takes no more than 8 KB of a
+# file, so the COPY of ONE.BAT, 16 KB, writes part of it and says nothing; read-only home: the
+# home directory on a drive DOSBox mounts as a CD-ROM); the six lines of SYSSWAP.DAT with "|"
+# between them, none for a first run; the keys.
+cases() {
+  cat << EOF
+first run, a move;none;;$answers $down
+setup editor, a move while a question is asked again;none;$dat;$f3 $stacked $unholdable $down $enter
+Stacker not found, the setup editor asks;read-only home;$stacker_dat;$four $n $enter $escape $down
+failed switch, a move at its report;cut copies;$dat;$enter $down
+failed switch, a move while the file put back is compared;cut copies;$dat;$enter $copies $read $down
+EOF
+}
+
+# dos_file FILE LINE...: a DOS text file with CR LF line ends.
+dos_file() {
+  file=$1
+  shift
+  printf '%s\r\n' "$@" > "$file"
+}
+
+# run_case NAME FAULT SETTINGS KEYS: the case in $work/N (N its number); sets $depth (empty
+# when the run wrote none) and $wrong (what went otherwise than the case says, or empty).
+run_case() {
+  name=$1 fault=$2 settings=$3 keys=$4
+  d=$work/$number
+  c=$d/c
+  home=$c/B
+  drive=C
+  [ "$fault" = "read-only home" ] && home=$d/cdrom/B drive=D
+  mkdir -p "$c/STACKER" "$home"
+  cp "$probe" "$c/SWPROBE.COM"
+  cp "$typekeys" "$c/TYPEKEYS.COM"
+  cp "$scrtext" "$c/SCRTEXT.COM"
+  cp "$stacker" "$c/STACKER/STACKER.COM"
+  long_note=$(printf 'This note runs on past the 80 columns that its row can show. %.0s' 1 2)
+  dos_file "$home/SYSSWAP.CFG" "$drive:\\B\\ONE" "First configuration" "Its note" \
+    "$drive:\\B\\TWO" "Second configuration" "$long_note"
+  i=0
+  while [ $i -lt 300 ]; do
+    i=$((i + 1))
+    echo "REM line $i of the AUTOEXEC.BAT of configuration one"
+  done | sed 's/$/\r/' > "$home/ONE.BAT"
+  dos_file "$home/ONE.SYS" "FILES=30"
+  dos_file "$c/AUTOEXEC.BAT" "REM the AUTOEXEC.BAT in force"
+  dos_file "$c/CONFIG.SYS" "FILES=20"
+  cp "$c/AUTOEXEC.BAT" "$d/autoexec.before"
+  cp "$c/CONFIG.SYS" "$d/config.before"
+  if [ -n "$settings" ]; then
+    (IFS='|' && set -f && dos_file "$home/SYSSWAP.DAT" $settings)
+  fi
+  {
+    [ "$drive" = D ] && echo "mount d \"$d/cdrom\" -t cdrom"
+    echo "set SYSSWAP=$drive:\\B"
+    echo 'set STACKUSE=C:\STACKUSE.TXT'
+    echo "C:\\TYPEKEYS.COM $keys"
+    echo 'C:\SWPROBE.COM'
+    echo 'C:\SCRTEXT.COM > C:\SCREEN.TXT'
+  } > "$d/autoexec"
+  wrong=
+  if [ "$fault" = "cut copies" ]; then
+    # A limit the host sets on the size of each file DOSBox writes, in 512-byte blocks; a
+    # write past it fails instead of ending DOSBox.
+    (trap '' XFSZ && ulimit -f 16 && sh "$here/dosbox_run.sh" "$d" "$c" "$d/autoexec" 30) \
+      < /dev/null || wrong="DOSBox failed"
+  else
+    sh "$here/dosbox_run.sh" "$d" "$c" "$d/autoexec" 30 < /dev/null || wrong="DOSBox failed"
+  fi
+  depth=
+  [ -f "$c/STACKUSE.TXT" ] && depth=$(tr -d '\r\n' < "$c/STACKUSE.TXT")
+  if [ -z "$wrong" ]; then
+    if ! grep -q "ENDING PROGRAM AT TRAP01" "$c/SCREEN.TXT"; then
+      wrong="the run did not end at TRAP01"
+    elif ! cmp -s "$c/AUTOEXEC.BAT" "$d/autoexec.before" ||
+      ! cmp -s "$c/CONFIG.SYS" "$d/config.before"; then
+      wrong="the start-up files are not as they were"
+    elif [ -z "$depth" ]; then
+      wrong="the run wrote no depth"
+    fi
+  fi
+}
+
 rm -rf "$work"
-c=$work/c
-mkdir -p "$c/B" "$c/STACKER"
-cp "$probe" "$c/SWPROBE.COM"
-cp "$stacker" "$c/STACKER/STACKER.COM"
-cp "$feedkeys" "$c/FEEDKEYS.COM"
-printf '%s\r\n' MISSING "Configuration without files" "Its note" > "$c/B/SYSSWAP.CFG"
-enter=1C0D escape=011B
-keys="2E63 $enter 2E63 273A 2B5C 3062 $enter 1177 $enter 316E $enter 1579 $enter $enter $escape"
-printf '%s\n' 'set SYSSWAP=C:\B' "C:\\FEEDKEYS.COM $keys" 'C:\SWPROBE.COM' > "$work/autoexec"
-sh "$here/dosbox_run.sh" "$work" "$c" "$work/autoexec" 60
-[ -f "$c/B/STACKUSE.TXT" ] || { echo "FAIL: the run did not write STACKUSE.TXT" >&2; exit 1; }
-depth=$(tr -d '\r\n' < "$c/B/STACKUSE.TXT")
-echo "stack depth: $depth bytes (limit $limit)"
-[ "$depth" -le "$limit" ] || { echo "FAIL: the stack went deeper than $limit bytes" >&2; exit 1; }
+mkdir -p "$work"
+failed=0 number=0
+cases > "$work/cases"
+while IFS=';' read -r name fault settings keys; do
+  number=$((number + 1))
+  run_case "$name" "$fault" "$settings" "$keys"
+  if $figures; then
+    echo "  $name: ${depth:-not measured} bytes${wrong:+ ($wrong)}"
+  elif [ -n "$wrong" ]; then
+    echo "FAIL ($name): $wrong" >&2
+    failed=1
+  else
+    echo "stack depth, $name: $depth bytes (limit $limit)"
+    if [ "$depth" -gt "$limit" ]; then
+      echo "FAIL ($name): the stack went deeper than $limit bytes" >&2
+      failed=1
+    fi
+  fi
+done < "$work/cases"
+exit $failed

@@ -32,6 +32,7 @@ Steps, one per line (# starts a comment line):
     expect prompt TEXT             wait until the cursor, shown, follows TEXT at the start
                                    of its row and nothing else is on that row
     keep S                         the screen must stay as it is for S seconds
+    floppy out, floppy in          the boot floppy is taken out of drive A:, or put back
 """
 import re
 from dataclasses import dataclass, field
@@ -44,7 +45,8 @@ DRIVES = ("A", "C")  # the boot floppy, the hard disk
 
 @dataclass(frozen=True)
 class Step:
-    kind: str      # key, line, flags, sendkey, wait, expect text|screen|row|prompt, keep
+    kind: str      # key, line, flags, sendkey, wait, expect text|screen|row|prompt, keep,
+                   # floppy out|in
     value: object  # what the kind needs: a name, a text, a number, (row, attribute, pattern)
     text: str      # the line as written
 
@@ -82,6 +84,8 @@ def parse_steps(text):
             steps.append(Step("flags", _number(rest, line, lambda t: int(t, 16)), line))
         elif word == "sendkey" and rest and " " not in rest:
             steps.append(Step("sendkey", rest, line))
+        elif word == "floppy" and rest in ("out", "in"):
+            steps.append(Step("floppy " + rest, None, line))
         elif word in ("wait", "keep") and rest:
             steps.append(Step(word, _number(rest, line), line))
         elif word == "expect" and what in ("text", "prompt") and argument:

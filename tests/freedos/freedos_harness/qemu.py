@@ -49,6 +49,8 @@ def _drive_option(options, path):
 
 class FreeDosPc:
     def __init__(self, workdir, floppy, hard_disk=None, readonly=False):
+        self.floppy = floppy
+        self.readonly = readonly
         # a unix socket path must stay short, so it does not go into the run directory
         self.socket_dir = tempfile.mkdtemp(prefix="sysswap-qmp-")
         path = os.path.join(self.socket_dir, "qmp")
@@ -148,9 +150,19 @@ class FreeDosPc:
 
     def key(self, name):
         """Presses and releases one key: a QEMU key name such as a, shift-a, kp_8, ctrl-c."""
-        answer = self.monitor("sendkey %s %d" % (name, KEY_HOLD_MS))
+        self._monitor_quietly("sendkey %s %d" % (name, KEY_HOLD_MS))
+
+    def take_out_floppy(self):
+        self._monitor_quietly("eject -f floppy0")
+
+    def put_back_floppy(self):
+        self._monitor_quietly("change floppy0 %s raw %s"
+                              % (self.floppy, "read-only" if self.readonly else "read-write"))
+
+    def _monitor_quietly(self, line):
+        answer = self.monitor(line)
         if answer.strip():
-            raise QemuError("sendkey %s: %s" % (name, answer.strip()))
+            raise QemuError("%s: %s" % (line, answer.strip()))
 
     def status(self):
         return self.command("query-status")["status"]

@@ -205,6 +205,10 @@ class FreeDosRun:
             pc.key(value)
         elif kind == "wait":
             time.sleep(value)
+        elif kind == "floppy out":
+            pc.take_out_floppy()
+        elif kind == "floppy in":
+            pc.put_back_floppy()
         # a `screen` of the script was compared at the start of its group
 
     def _type_line(self, text):

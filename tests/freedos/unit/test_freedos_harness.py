@@ -53,19 +53,21 @@ class StepsTest(unittest.TestCase):
         steps = options.parse_steps(
             "# comment\n  key ENTER\nline dir /b c:\\boot\nflags 20\nsendkey ctrl-pause\n"
             "wait 0.3\nkeep 2\nexpect text CONFIG.SYS of GAMES\nexpect screen 1\n"
-            "expect prompt A:\\BOOT>\nexpect row 21 74 A:\\\\\\S+: Disk write protected\n")
-        self.assertEqual([(s.kind, s.value) for s in steps[:9]], [
+            "expect prompt A:\\BOOT>\nexpect row 21 74 A:\\\\\\S+: Disk write protected\n"
+            "floppy out\nfloppy in\n")
+        self.assertEqual([(s.kind, s.value) for s in steps[:9] + steps[10:]], [
             ("key", "ENTER"), ("line", "dir /b c:\\boot"), ("flags", 0x20),
             ("sendkey", "ctrl-pause"), ("wait", 0.3), ("keep", 2.0),
             ("expect text", "CONFIG.SYS of GAMES"), ("expect screen", 1),
-            ("expect prompt", "A:\\BOOT>")])
+            ("expect prompt", "A:\\BOOT>"), ("floppy out", None), ("floppy in", None)])
         row, attribute, pattern = steps[9].value
         self.assertEqual((row, attribute), (21, 0x74))
         self.assertTrue(pattern.fullmatch("A:\\BOOT\\AUTOEXEC.SWX: Disk write protected"))
 
     def test_steps_the_harness_cannot_do_are_refused(self):
         for line in ("key NOSUCH", "flags zz", "wait", "expect", "expect screen one",
-                     "expect row 21 xx .*", "expect row 21 74 (", "sendkey ctrl c", "press F1"):
+                     "expect row 21 xx .*", "expect row 21 74 (", "sendkey ctrl c", "press F1",
+                     "floppy", "floppy away"):
             with self.subTest(line), self.assertRaises(scenario.ScenarioError):
                 options.parse_steps(line)
 
