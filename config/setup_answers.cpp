@@ -11,6 +11,18 @@ enum class Shape : uint8_t { FirstCharacter, Directory };
 // The normalised answer in its shape. It is asked again, as the line input does for its own bad
 // answers, until the settings file can hold it: a quoted comma would shift every later value.
 // False when Escape ended the input (only when `escapable`).
+// `answer` in the shape the value takes, into `value`; false when the settings file could not
+// hold it. A function of its own, so that the texts it shapes with are not on the stack while
+// the question waits for its answer (and serves trap keys meanwhile).
+__attribute__((noinline)) bool takeShaped(const Text& answer, Shape shape, Text& value) {
+  Text shaped = answer.upper().trimmed();
+  if (shape == Shape::FirstCharacter) shaped.truncate(1);
+  if (shape == Shape::Directory && shaped.last() != '\\') shaped.append('\\');
+  if (!settingsFileHolds(shaped)) return false;
+  value = shaped;
+  return true;
+}
+
 bool askNormalised(Runtime& rt, const char* prompt, Shape shape, bool escapable, Text& value) {
   for (;;) {
     Text answer;
@@ -19,13 +31,7 @@ bool askNormalised(Runtime& rt, const char* prompt, Shape shape, bool escapable,
     } else {
       rt.askLine(prompt, answer);
     }
-    Text shaped = answer.upper().trimmed();
-    if (shape == Shape::FirstCharacter) shaped.truncate(1);
-    if (shape == Shape::Directory && shaped.last() != '\\') shaped.append('\\');
-    if (settingsFileHolds(shaped)) {
-      value = shaped;
-      return true;
-    }
+    if (takeShaped(answer, shape, value)) return true;
     rt.writeText(kRedoFromStart, true);
   }
 }

@@ -111,7 +111,7 @@ void writeNote(Program& p, int16_t entry, bool cut) {
   writeLabel(rt, kNoteLabel);
   const MenuText note = p.menu.entry(entry).note;
   if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
-  writeAt(rt, kNoteRow, 1, 1, 7, fitted(note.text(), kNoteWidth));
+  writeAt(rt, kNoteRow, 1, 1, 7, fitted(note.c_str(), note.length(), kNoteWidth));
 }
 
 void drawMenuScreen(Program& p) {

@@ -9,8 +9,11 @@ void writeAt(Runtime& rt, int row, int column, int foreground, int background, c
   rt.writeText(text, false);
 }
 
-Text fitted(const Text& text, unsigned width) {
-  Text out = text.slice(0, width);
+Text fitted(const char* chars, unsigned length, unsigned width) {
+  Text out;
+  out.append(chars, length < width ? length : width);
   while (out.length() < width) out.append(' ');
   return out;
 }
+
+Text fitted(const Text& text, unsigned width) { return fitted(text.c_str(), text.length(), width); }

@@ -9,3 +9,4 @@ class Runtime;
 void writeAt(Runtime& rt, int row, int column, int foreground, int background, const Text& text);
 // `text` cut to `width` characters and filled up with blanks to `width`.
 Text fitted(const Text& text, unsigned width);
+Text fitted(const char* chars, unsigned length, unsigned width);

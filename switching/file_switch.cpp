@@ -54,6 +54,16 @@ void showProgress(Program& p) {
     progressLine(rt, kProgress[i].row, kProgress[i].text);
 }
 
+// The trap keys whose actions wait while the files are copied and checked, and while a failed
+// switch is put back (the menu coming back releases them): setup would re-enter the menu with
+// only some of the files copied, and a move onto a note too long for its row fails into a trap
+// that ends the run, between two COPYs.
+void holdUntilCopied(Runtime& rt, bool held) {
+  static constexpr TrapKey kKeys[] = {TrapKey::F3, TrapKey::KeypadUp, TrapKey::KeypadDown,
+                                      TrapKey::CursorUp, TrapKey::CursorDown};
+  for (TrapKey key : kKeys) held ? rt.holdTrap(key) : rt.releaseTrap(key);
+}
+
 // What went wrong with `subject`, in `what`.
 Text& told(const Text& subject, const char* says, Text& what) {
   what = subject;
@@ -108,9 +118,10 @@ bool backUp(Program& p, const SwitchPlan& plan, Text& what) {
 }
 
 // Target `i` as it was before the switch, checked; false when that cannot be shown.
-bool putBack(Program& p, const SwitchPlan& plan, int i) {
+// `target` and `backup` are the caller's, to be written: the put-back runs at the bottom of the
+// deepest stack of the switch, and the texts that installed are free by then.
+bool putBack(Program& p, const SwitchPlan& plan, int i, Text& target, Text& backup) {
   Runtime& rt = p.rt;
-  Text target, backup;
   targetFile(p, i, target);
   if (!plan.existed[i]) {
     const Status removed = rt.attempt([&] { rt.removeFile(target); });
@@ -127,12 +138,14 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
   return copyBytes(rt, backup, target).ok() && copyGood(rt, target, backup, scratch);
 }
 
-// Every target up to `last` put back; the report of `what` does not return.
-[[noreturn]] void putBackAndReport(Program& p, const SwitchPlan& plan, int last, const Text& what) {
+// Every target up to `last` put back, with `source` and `target` for the file names; the report
+// of `what` does not return.
+[[noreturn]] void putBackAndReport(Program& p, const SwitchPlan& plan, int last, const Text& what,
+                                   Text& source, Text& target) {
   bool unrestored[kMaxTargets] = {};
   bool allBack = true;
   for (int k = 0; k <= last; ++k) {
-    unrestored[k] = !putBack(p, plan, k);
+    unrestored[k] = !putBack(p, plan, k, target, source);
     allBack = allBack && !unrestored[k];
   }
   p.rt.noteFiles(allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain);
@@ -151,7 +164,7 @@ void install(Program& p, const SwitchPlan& plan, Text& what) {
     copyLine(sourceFile(plan, i, source), targetFile(p, i, target), what);
     if (!succeededOn(rt.attempt([&] { rt.runCommand(what); }), what) ||
         !copyGood(rt, target, source, what))
-      putBackAndReport(p, plan, i, what);
+      putBackAndReport(p, plan, i, what, source, target);
   }
 }
 }  // namespace
@@ -175,8 +188,7 @@ void switchStartupFiles(Program& p) {
   // window and note row, and the rest of its memory goes to the COPY commands.
   keepOnlyTheList(p);
   showProgress(p);
-  // Setup opened now would re-enter the menu with only some of the files copied: F3 waits.
-  rt.holdTrap(TrapKey::F3);
+  holdUntilCopied(rt, true);
   // Run again from here after the first-run dialog: the settings it set are checked afresh and
   // the command lines formed from them.
   bool again = false;
@@ -193,6 +205,6 @@ void switchStartupFiles(Program& p) {
   install(p, plan, refusal);
   rt.noteFiles(Outcome::Files::Switched);
   rt.holdStops(false);
-  rt.releaseTrap(TrapKey::F3);
+  holdUntilCopied(rt, false);
   finishSwitch(p);
 }

@@ -47,8 +47,8 @@ cases() {
 first run, a move;none;;$answers $down
 setup editor, a move while a question is asked again;none;$dat;$f3 $stacked $unholdable $down $enter
 Stacker not found, the setup editor asks;read-only home;$stacker_dat;$four $n $enter $escape $down
-failed switch, a move at its report;cut copies;$dat;$enter $down
-failed switch, a move while the file put back is compared;cut copies;$dat;$enter $copies $read $down
+failed switch, a move at its report, held, then a move in the menu;cut copies;$dat;$enter $down $escape $down
+failed switch, a move while the file put back is compared, held, then a move in the menu;cut copies;$dat;$enter $copies $read $down $escape $down
 EOF
 }
 

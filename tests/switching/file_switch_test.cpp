@@ -446,8 +446,8 @@ TEST(FileSwitch, AKeyPressedDuringTheSwitchDoesNotDismissTheReport) {
 
 // From the first COPY on, the menu keeps only its list and lends the rest of its memory to the
 // COPY commands, which write over it (the virtual PC's children do). A move pressed meanwhile
-// still draws the list whole over the progress screen, and after a failed switch the menu is read
-// again: its entries switch as before.
+// (served once the files are copied) still draws the list whole over the progress screen, and
+// after a failed switch the menu is read again: its entries switch as before.
 TEST(FileSwitch, TheListDuringTheCopiesAndTheMenuAfterAFailedSwitchAreWhole) {
   {
     VirtualRun run;
@@ -473,6 +473,23 @@ TEST(FileSwitch, TheListDuringTheCopiesAndTheMenuAfterAFailedSwitchAreWhole) {
   EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem WORK batch\r\n");
   EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem WORK config\r\n");
   EXPECT_EQ(run.machine().bytesLent(), sizeof(MenuTable) - (6 + 7 + 5 + 5 + 8));
+}
+
+// A move pressed while the pair is copied waits until both files are in place: onto a note too
+// long for its row it fails, and its trap ends the run, which must not leave half a pair.
+TEST(FileSwitch, AMoveThatFailsDuringTheCopiesWaitsUntilThePairIsWhole) {
+  for (int command : {5, 7, 8}) {  // a backup, the first and the second file of the pair
+    VirtualRun run;
+    install(run);
+    run.writeFile("C:\\BOOT\\SYSSWAP.CFG", dosLines({"C:\\BOOT\\WORK", "Office", "Network",
+                                                     "C:\\BOOT\\GAMES", "Games", std::string(81, 'n')}));
+    run.run("key ENTER\nduring-command " + std::to_string(command) + " key DOWN\n");
+    EXPECT_EQ(run.outcome().files, Outcome::Files::Switched) << command;
+    EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem WORK batch\r\n") << command;
+    EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem WORK config\r\n") << command;
+    EXPECT_EQ(copies(run), switchOnC("WORK")) << command;
+    EXPECT_NE(run.outcome().kind, Outcome::Kind::Restart) << command;  // the trap ended the run
+  }
 }
 
 // Presses F3 (and Escape for the setup editor it opens) while the first COPY runs.
