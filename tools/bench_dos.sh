@@ -136,7 +136,7 @@ printf '%s\r\n' ONE "First configuration" "Its note" > "$c/B/SYSSWAP.CFG"
 printf '%s\r\n' C 'C:\B\' "Cold Boot" Y N 'C:\STACKER\' > "$c/B/SYSSWAP.DAT"
 for file in B/ONE.BAT B/ONE.SYS AUTOEXEC.BAT CONFIG.SYS; do printf 'REM %s\r\n' "$file" > "$c/$file"; done
 printf '%s\n' 'set SYSSWAP=C:\B' 'set MEMFREE_LOG=C:\MEMFREE.TXT' 'set MEMFREE_SHELL=Z:\COMMAND.COM' \
-  'set COMSPEC=C:\STACKER\STACKER.COM' 'C:\STACKER\STACKER.COM > NUL' "C:\\FEEDKEYS.COM $enter" \
+  'set COMSPEC=C:\STACKER\STACKER.COM' 'C:\STACKER\STACKER.COM > NUL' "C:\\FEEDKEYS.COM 1C0D" \
   'C:\SYSSWAP.COM' > "$d/autoexec"
 echo "In DOSBox (a switch, MEMFREE.COM named by COMSPEC):"
 if sh "$root/tests/dos/dosbox_run.sh" "$d" "$c" "$d/autoexec" 60 &&
