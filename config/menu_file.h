@@ -102,8 +102,8 @@ struct MenuList {
 };
 
 // From the first COPY of a switch on, the entries need no more than the list window and the note
-// row show (Up and Down still move the highlight): the rest of the table is lent to the children
-// the program runs. The next loadMenuFile takes it back first.
+// row show (a move served once the files are copied still draws them): the rest of the table is
+// lent to the children the program runs. The next loadMenuFile takes it back first.
 void keepOnlyTheList(Program& program);
 // Reads SYSSWAP.CFG from the current directory into the menu list, with the table taken back
 // first if it was lent.
