@@ -126,6 +126,7 @@ Status VirtualMachine::reclaimMemory() {
 }
 
 void VirtualMachine::childRuns() {
+  constexpr uint8_t kChildBytes = 0xA5;  // as a length, longer than any menu field can be
   if (lent_) std::memset(lent_, kChildBytes, lentBytes_);
 }
 

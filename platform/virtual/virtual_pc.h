@@ -86,9 +86,8 @@ class VirtualMachine final : public MachineControl {
   void lendMemory(void* from, unsigned bytes) override;
   Status reclaimMemory() override;
 
-  // A child program runs now: it fills all of the memory lent to it with kChildBytes.
+  // A child program runs now: it fills all of the memory lent to it with bytes of its own.
   void childRuns();
-  static constexpr uint8_t kChildBytes = 0xA5;
   // A child left a resident program in the lent memory: it cannot be taken back from then on.
   void keepLentMemoryTaken() { lentMemoryTaken_ = true; }
   unsigned bytesLent() const { return lentBytes_; }
