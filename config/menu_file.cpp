@@ -7,34 +7,59 @@
 namespace {
 constexpr int kMenuChannel = 1;
 constexpr uint8_t kLinesPerEntry = 3;
+// The bits of an entry's first byte.
+constexpr uint8_t kBaseUnsafe = 1;        // cannot stand in a command line (safeInCommand)
+constexpr uint8_t kBaseNamesDevice = 2;  // DOS would open a device (namesDevice)
 
-// Keeps line `part` (0 to 2) of an entry in its field. Lines go straight into the fields of
-// their entry: a separate table of 100 lines would double the memory the menu takes.
-void keepLine(KeptMenuEntry& entry, uint8_t part, const Text& text) {
+// Writes what fits in `capacity` of the `length` characters at `from` as a record at `out` (its
+// length, its characters and 00h); returns the end of the record. The characters are copied
+// forward, so a record may be moved down over itself.
+uint8_t* putRecord(uint8_t* out, const char* from, unsigned length, unsigned capacity) {
+  if (length > capacity) length = capacity;
+  for (unsigned i = 0; i < length; ++i) out[1 + i] = from[i];
+  out[1 + length] = 0;
+  out[0] = static_cast<uint8_t>(length);
+  return out + length + 2;
+}
+
+uint8_t* putRecord(uint8_t* out, const Text& line, unsigned capacity) {
+  return putRecord(out, line.c_str(), line.length(), capacity);
+}
+
+const uint8_t* nextRecord(const uint8_t* record) { return record + record[0] + 2; }
+
+// Where entry n (1-based, at most one past the last) starts.
+const uint8_t* entryStart(const MenuTable& table, int n) {
+  const uint8_t* at = table.bytes;
+  for (int i = 1; i < n; ++i) at = nextRecord(nextRecord(nextRecord(at + 1)));
+  return at;
+}
+
+// Keeps line `part` (0 to 2) of an entry at `out`; returns where the entry goes on. Lines go
+// straight into the table: a separate table of 100 lines would double the memory the menu takes.
+uint8_t* keepLine(uint8_t* out, uint8_t part, const Text& text) {
   switch (part) {
     case 0: {
+      // What the whole base says, taken as it is read, since a base cut at its capacity may
+      // have lost what decides it (a blank anywhere, a device name after the last backslash).
       const Text base = text.trimmed();
-      entry.fileBase = base;
-      entry.fileBaseUnsafe = !safeInCommand(base);
-      entry.fileBaseNamesDevice = namesDevice(base);
-      break;
+      *out = static_cast<uint8_t>((safeInCommand(base) ? 0 : kBaseUnsafe) |
+                                  (namesDevice(base) ? kBaseNamesDevice : 0));
+      return putRecord(out + 1, base, kMenuFileBaseCapacity);
     }
-    case 1: entry.title = text; break;
-    default: entry.note = text; break;
+    case 1: return putRecord(out, text, kMenuTitleCapacity);
+    default: return putRecord(out, text, kMenuNoteCapacity);
   }
 }
+
+// Lends what lies past the entries to the children the program runs.
+void lendPastTheEntries(Program& p) {
+  MenuList& menu = p.menu;
+  const uint8_t* end = entryStart(menu.table, menu.count + 1);
+  p.rt.lendMemory(const_cast<uint8_t*>(end),
+                  static_cast<unsigned>(sizeof(MenuTable) - (end - menu.table.bytes)));
+}
 }  // namespace
-
-uint8_t keepMenuChars(char* chars, unsigned capacity, const char* from, unsigned length) {
-  if (length > capacity) length = capacity;
-  for (unsigned i = 0; i < length; ++i) chars[i] = from[i];
-  chars[length] = 0;
-  return static_cast<uint8_t>(length);
-}
-
-uint8_t keepMenuChars(char* chars, unsigned capacity, const Text& line) {
-  return keepMenuChars(chars, capacity, line.c_str(), line.length());
-}
 
 Text menuCharsText(const char* chars, unsigned length) {
   Text out;
@@ -45,55 +70,39 @@ Text menuCharsText(const char* chars, unsigned length) {
 MenuEntry MenuList::entry(int n) const {
   static constexpr uint8_t kEmpty[] = {0, 0};  // no characters, then the 00h after them
   if (n < 1 || n > count) return {MenuText(kEmpty), false, false, MenuText(kEmpty), MenuText(kEmpty)};
-  if (listOnly) {
-    // Two records an entry, the title's and the note's: skipped up to entry n.
-    const uint8_t* record = reinterpret_cast<const uint8_t*>(&table);
-    for (int i = 0; i < 2 * (n - 1); ++i) record += record[0] + 2;
-    return {MenuText(kEmpty), false, false, MenuText(record), MenuText(record + record[0] + 2)};
-  }
-  const KeptMenuEntry& e = table.entries[n - 1];
-  return {e.fileBase.read(), e.fileBaseUnsafe, e.fileBaseNamesDevice, e.title.read(), e.note.read()};
+  const uint8_t* const at = entryStart(table, n);
+  const uint8_t* const base = at + 1;
+  const uint8_t* const title = nextRecord(base);
+  return {MenuText(base), (*at & kBaseUnsafe) != 0, (*at & kBaseNamesDevice) != 0,
+          MenuText(title), MenuText(nextRecord(title))};
 }
-
-namespace {
-// Writes `text`, cut to `columns`, as a record at `out` (its length, its characters and 00h);
-// returns the end of the record.
-uint8_t* packRecord(uint8_t* out, const MenuText& text, unsigned columns) {
-  *out = keepMenuChars(reinterpret_cast<char*>(out + 1), columns, text.c_str(), text.length());
-  return out + *out + 2;
-}
-// An entry's two records are no longer than the entry: entry n's records then start at or below
-// entry n, and every character is copied down, never over one still to be read.
-static_assert(kMenuListTitleColumns + kMenuNoteCapacity + 4 <= sizeof(KeptMenuEntry),
-              "the list's records of an entry fit in the entry they are packed from");
-}  // namespace
 
 void keepOnlyTheList(Program& p) {
   MenuList& menu = p.menu;
-  if (menu.listOnly) return;  // lent already
-  uint8_t* const start = reinterpret_cast<uint8_t*>(&menu.table);
-  uint8_t* out = start;
+  // Entry by entry, each moved down over itself: no entry grows, so every byte is written at or
+  // below where it is read, and only once it has been read.
+  uint8_t* out = menu.table.bytes;
+  const uint8_t* in = menu.table.bytes;
   for (int i = 0; i < menu.count; ++i) {
-    const KeptMenuEntry& e = menu.table.entries[i];
-    out = packRecord(out, e.title.read(), kMenuListTitleColumns);
-    out = packRecord(out, e.note.read(), kMenuNoteCapacity);
+    const uint8_t* const title = nextRecord(in + 1);
+    const uint8_t* const note = nextRecord(title);
+    in = nextRecord(note);
+    *out = 0;
+    out = putRecord(out + 1, "", 0, 0);
+    out = putRecord(out, reinterpret_cast<const char*>(title + 1), title[0], kMenuListTitleColumns);
+    out = putRecord(out, reinterpret_cast<const char*>(note + 1), note[0], kMenuNoteCapacity);
   }
-  menu.listOnly = true;
-  p.rt.lendMemory(out, static_cast<unsigned>(sizeof(MenuTable) - (out - start)));
+  lendPastTheEntries(p);
 }
 
 void loadMenuFile(Program& p) {
   Runtime& rt = p.rt;
-  if (p.menu.listOnly) {
-    // A move served while the memory comes back finds nothing to show: a child may have
-    // written anywhere past the list's records.
-    p.menu.count = 0;
-    rt.reclaimMemory();
-    p.menu.listOnly = false;
-  }
+  MenuList& menu = p.menu;
+  // No entries while the table comes back and the lines come in: a move served meanwhile finds
+  // nothing to show, since a child may have written anywhere past the entries.
+  menu.count = 0;
+  rt.reclaimMemory();
   rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&] {
-    MenuList& menu = p.menu;
-    // No entries while the lines come in: a move served meanwhile finds nothing to show.
     menu.count = 0;
     rt.closeFile(kMenuChannel);
     rt.openForReading(kMenuFileName, kMenuChannel);
@@ -101,6 +110,7 @@ void loadMenuFile(Program& p) {
     int16_t entries = 0;
     uint8_t part = 0;
     int16_t lines = 0;
+    uint8_t* out = menu.table.bytes;
     Text line;
     while (!rt.atEndOfFile(kMenuChannel)) {
       if (lines == kMenuLineCapacity) {
@@ -110,7 +120,7 @@ void loadMenuFile(Program& p) {
       ++lines;
       rt.readLine(kMenuChannel, line);
       // Line 100 starts a 34th entry that can never be complete, so it is not kept.
-      if (entries < kMenuEntryCapacity) keepLine(menu.table.entries[entries], part, line);
+      if (entries < kMenuEntryCapacity) out = keepLine(out, part, line);
       if (++part == kLinesPerEntry) {
         part = 0;
         ++entries;
@@ -120,4 +130,5 @@ void loadMenuFile(Program& p) {
     if (part != 0) p.menuFileError = true;
     menu.count = entries;
   });
+  lendPastTheEntries(p);
 }

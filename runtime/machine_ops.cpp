@@ -80,5 +80,5 @@ void Runtime::reclaimMemory() {
   failure_.error = taken.error();
   failure_.step = FailedStep::Other;
   failure_.subject.clear();
-  endWithFailure(": the memory lent to DOS for the switch is held by another program now.");
+  endWithFailure(": the memory SysSWAP! lent to DOS is held by another program now.");
 }

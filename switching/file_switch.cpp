@@ -185,7 +185,7 @@ void switchStartupFiles(Program& p) {
   }
 
   // The entry's file base is in the plan: from here on the menu needs no more than its list
-  // window and note row, and the rest of its memory goes to the COPY commands.
+  // window and note row, and what the rest of its entries held goes to the COPY commands too.
   keepOnlyTheList(p);
   showProgress(p);
   holdUntilCopied(rt, true);

@@ -28,15 +28,19 @@ paragraphs=$(symbol __program_paragraphs)
 data_paragraph=$(symbol __data_paragraph)
 lendable=$(symbol __lendable_start)
 stack=$((stack_top - bss_end))
-# kept_while_lent LIST_BYTES: the block from the PSP to the end of the menu's list records.
+table=$(($(symbol __program_end) - lendable))
+# kept_while_lent ENTRY_BYTES: the block from the PSP to the end of the menu's entries.
 kept_while_lent() {
   echo $(((data_paragraph + (lendable + $1 + 15) / 16) * 16))
 }
-# list_bytes SYSSWAP.CFG: the records the menu keeps of that file while a switch copies, each
-# entry's title cut to 32 characters and its note to 81, each with a length byte and a 00h.
-list_bytes() {
-  tr -d '\r' < "$1" | awk '{ n = length($0) }
-    NR % 3 == 2 { total += (n < 32 ? n : 32) + 2 }
+# entry_bytes SYSSWAP.CFG [list]: what the menu keeps of that file's entries from its reading on,
+# or with "list" while a switch copies: a byte an entry and its file base, title and note, each
+# cut to its capacity (95, 48 and 81; with "list" none, 32 and 81) with a length byte and a 00h.
+entry_bytes() {
+  tr -d '\r' < "$1" | awk -v list="${2:-}" '{ n = length($0) }
+    NR % 3 == 1 { sub(/^ +/, ""); sub(/ +$/, ""); n = length($0)
+                  total += 3 + (list ? 0 : (n < 95 ? n : 95)) }
+    NR % 3 == 2 { total += (n < (list ? 32 : 48) ? n : (list ? 32 : 48)) + 2 }
     NR % 3 == 0 { total += (n < 81 ? n : 81) + 2 }
     END { print total + 0 }'
 }
@@ -47,14 +51,17 @@ echo "SYSSWAP.COM file:           $(wc -c < "$dos/SYSSWAP.COM") bytes, packed (s
 echo "  unpacked image:           $(wc -c < "$dos/SYSSWAP.IMG") bytes (SYSSWAP.IMG)"
 echo "  code (PSP segment):       $((code_end - 256)) bytes, from offset 100h"
 echo "  data, .bss (own segment): $((bss_end - data_start)) bytes, and after the stack the menu's"
-echo "                            table, $(($(symbol __program_end) - lendable)) bytes"
+echo "                            table, $table bytes"
 echo "  stack reserved:           $stack bytes"
 echo "Memory kept while a child runs (block from the PSP, after the INT 21h AH=4Ah shrink):"
-echo "                            $paragraphs paragraphs = $((paragraphs * 16)) bytes"
-echo "  while the switch's COPYs run (the menu keeps its list records, the rest of it is lent):"
-echo "    the FreeDOS bench's menu: $(kept_while_lent "$(list_bytes "$bench_menu")") bytes (2 entries)"
-echo "    the fullest menu:         $(kept_while_lent 3861) bytes (33 entries, titles of 32 and"
-echo "                              notes of 81 characters: 3,861 bytes of records)"
+echo "  the whole block:          $paragraphs paragraphs = $((paragraphs * 16)) bytes"
+echo "  with the menu read (what its entries leave of the table is lent), and while the switch's"
+echo "  COPYs run (the entries keep only what the list shows):"
+echo "    the FreeDOS bench's menu: $(kept_while_lent "$(entry_bytes "$bench_menu")") and \
+$(kept_while_lent "$(entry_bytes "$bench_menu" list)") bytes (2 entries)"
+echo "    the fullest menu:         $(kept_while_lent "$table") and $(kept_while_lent 3960) bytes (33 \
+entries, every line"
+echo "                              at its longest: $table and 3,960 bytes of entries)"
 echo "STACKER.COM file:           $(wc -c < "$dos/STACKER.COM") bytes"
 python3 "$root/tests/freedos/bench.py" --sysswap-com "$dos/SYSSWAP.COM" \
   --probe-com "$build/tests/dos/MEMFREE.COM" \

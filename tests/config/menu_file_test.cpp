@@ -111,57 +111,75 @@ TEST(MenuFile, NumbersOutsideTheListReadAsAnEmptyEntry) {
   EXPECT_STREQ(menu.entry(1).title.c_str(), "First");
 }
 
-// While the switch runs only the list is kept, packed into the table's start, and the rest is
-// lent to the COPY commands, which write over it: titles and notes still read as the list window
-// and the note row show them, for menus up to the fullest one with the longest lines.
-TEST(MenuFile, OnlyTheListIsKeptWhileTheRestIsLentAndWrittenOver) {
+// Past its entries, the table is lent to the children the program runs, which write over it (the
+// virtual PC's children do): every field still reads as its line cut to its capacity, for menus up
+// to the fullest one with the longest lines. From the first COPY of a switch only the list is
+// kept, and what that frees is lent too.
+TEST(MenuFile, EntriesStayWholeWhileWhatTheyLeaveIsLentAndWrittenOver) {
   struct Case {
     const char* name;
     int entries;
-    size_t titleLength, noteLength;  // of entry n: the length less n % 3, to vary them
+    size_t lineLength;  // of entry n's lines: the length less n % 3, to vary them
   };
   const Case cases[] = {
-      {"no entries", 0, 0, 0},
-      {"a typical menu", 2, 20, 40},
-      {"empty titles and notes", 3, 0, 0},
-      {"the fullest menu, every line at its longest", kMenuEntryCapacity, 255, 255},
+      {"no entries", 0, 0},
+      {"a typical menu", 2, 30},
+      {"empty lines", 3, 0},
+      {"the fullest menu, every line at its longest", kMenuEntryCapacity, 255},
   };
   for (const Case& c : cases) {
     CoreFixture f;
     std::vector<std::string> lines;
     for (int n = 1; n <= c.entries; ++n) {
-      const auto text = [&](size_t length, char first) {
-        std::string t(length > size_t(n % 3) ? length - n % 3 : 0, static_cast<char>('a' + n % 26));
+      const auto text = [&](char first) {
+        const size_t length = c.lineLength > size_t(n % 3) ? c.lineLength - n % 3 : 0;
+        std::string t(length, static_cast<char>('a' + n % 26));
         if (!t.empty()) t[0] = first;
         return t;
       };
-      lines.push_back("BASE" + std::to_string(n));
-      lines.push_back(text(c.titleLength, 'T'));
-      lines.push_back(text(c.noteLength, 'N'));
+      // Every fourth base has a blank in it, and the one after it names a device.
+      const std::string base = n % 4 == 3 ? "A B" : n % 4 == 0 ? "C:\\BOOT\\CON" : text('B');
+      for (const std::string& line : {base, text('T'), text('N')}) lines.push_back(line);
     }
+    const auto field = [&](int n, int line, size_t capacity) {
+      return lines[3 * (n - 1) + line].substr(0, capacity);
+    };
+    const auto lentAfter = [&](size_t entryBytes) { return sizeof(MenuTable) - entryBytes; };
+    const MenuList& menu = f.program().menu;
+    const auto expectWhole = [&](const char* when) {
+      size_t kept = 0;
+      for (int n = 1; n <= c.entries; ++n) {
+        const MenuEntry e = menu.entry(n);
+        const std::string base = field(n, 0, kMenuFileBaseCapacity);
+        EXPECT_EQ(e.fileBase.text(), base.c_str()) << c.name << when << n;
+        EXPECT_EQ(e.fileBaseUnsafe, n % 4 == 3) << c.name << when << n;
+        EXPECT_EQ(e.fileBaseNamesDevice, n % 4 == 0 && n > 0) << c.name << when << n;
+        EXPECT_EQ(e.title.text(), field(n, 1, kMenuTitleCapacity).c_str()) << c.name << when << n;
+        EXPECT_EQ(e.note.text(), field(n, 2, kMenuNoteCapacity).c_str()) << c.name << when << n;
+        kept += 1 + e.fileBase.length() + e.title.length() + e.note.length() + 6;
+      }
+      EXPECT_EQ(f.machine.bytesLent(), lentAfter(kept)) << c.name << when;
+    };
     ASSERT_EQ(load(f, dosLines(lines)).count, c.entries) << c.name;
-    MenuList& menu = f.program().menu;
-    std::vector<std::string> titles, notes;
-    for (int n = 1; n <= c.entries; ++n) {
-      const MenuEntry e = menu.entry(n);
-      titles.push_back(std::string(e.title.c_str(), e.title.length()).substr(0, kMenuListTitleColumns));
-      notes.emplace_back(e.note.c_str(), e.note.length());
-    }
+    f.machine.childRuns();
+    expectWhole(" read");
+
     f.run([](Program& p) { keepOnlyTheList(p); });
     f.machine.childRuns();
-    size_t packed = 0;
+    size_t kept = 0;
     for (int n = 1; n <= c.entries; ++n) {
       const MenuEntry e = menu.entry(n);
-      EXPECT_EQ(std::string(e.title.c_str(), e.title.length()), titles[n - 1]) << c.name << n;
-      EXPECT_EQ(std::string(e.note.c_str(), e.note.length()), notes[n - 1]) << c.name << n;
+      EXPECT_EQ(e.title.text(), field(n, 1, kMenuListTitleColumns).c_str()) << c.name << n;
+      EXPECT_EQ(e.note.text(), field(n, 2, kMenuNoteCapacity).c_str()) << c.name << n;
       EXPECT_EQ(e.fileBase.length(), 0u) << c.name << n;
-      packed += titles[n - 1].size() + notes[n - 1].size() + 4;
+      kept += e.title.length() + e.note.length() + 7;
     }
-    EXPECT_EQ(f.machine.bytesLent(), sizeof(MenuTable) - packed) << c.name;
-    // Read again, the menu has its whole table back.
+    EXPECT_EQ(f.machine.bytesLent(), lentAfter(kept)) << c.name;
+
+    // Read again, the entries are whole once more.
     ASSERT_EQ(load(f, dosLines(lines)).count, c.entries) << c.name;
-    EXPECT_EQ(f.machine.bytesLent(), 0u) << c.name;
-    if (c.entries) EXPECT_EQ(menu.entry(c.entries).fileBase.text(), ("BASE" + std::to_string(c.entries)).c_str());
+    f.machine.childRuns();
+    expectWhole(" read again");
   }
 }
 
@@ -174,8 +192,8 @@ TEST(MenuFile, LentMemoryThatCannotBeHadBackEndsTheRunBeforeTheMenuIsRead) {
   f.machine.keepLentMemoryTaken();
   const Outcome outcome = f.run(loadMenuFile);
   EXPECT_STREQ(outcome.message.c_str(),
-               "SysSWAP! ended: Out of memory: the memory lent to DOS for the switch is held by "
-               "another program now.");
+               "SysSWAP! ended: Out of memory: the memory SysSWAP! lent to DOS is held by another "
+               "program now.");
   EXPECT_EQ(f.program().menu.count, 0);
   EXPECT_GT(f.machine.bytesLent(), 0u);
 }

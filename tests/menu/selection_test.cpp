@@ -138,8 +138,12 @@ TEST(Selection, AtTheBoundsAMoveStillArmsItsTrapClearsTheMotionAndRepaints) {
   for (const Case& c : cases) {
     CoreFixture f;
     Program& p = f.program();
-    for (int i = 0; i < c.count; ++i) p.menu.table.entries[i].note = "note";
-    p.menu.count = c.count;
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.count; ++i)
+      for (const char* line : {"BASE", "Title", "note"}) lines.push_back(line);
+    f.writeFile("SYSSWAP.CFG", dosLines(lines));
+    f.run(loadMenuFile);
+    ASSERT_EQ(p.menu.count, c.count);
     p.currentEntry = c.current;
     p.mouseMotion = 15;
     f.run(c.move);

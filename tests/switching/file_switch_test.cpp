@@ -472,7 +472,8 @@ TEST(FileSwitch, TheListDuringTheCopiesAndTheMenuAfterAFailedSwitchAreWhole) {
   EXPECT_EQ(shots[1].text(20, 1, 8), "Network ");
   EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem WORK batch\r\n");
   EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem WORK config\r\n");
-  EXPECT_EQ(run.machine().bytesLent(), sizeof(MenuTable) - (6 + 7 + 5 + 5 + 8));
+  // Each entry keeps a byte, an empty file base and its title and note: 7 bytes and the characters.
+  EXPECT_EQ(run.machine().bytesLent(), sizeof(MenuTable) - (6 + 7 + 5 + 5 + 2 * 7));
 }
 
 // A move pressed while the pair is copied waits until both files are in place: onto a note too
