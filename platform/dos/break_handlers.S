@@ -1,7 +1,7 @@
 # DOS citizenship of the program: Ctrl+Break and Ctrl+C are ignored, and a critical disk error
 # (no disk, write-protected disk) fails the DOS call instead of asking "Abort, Retry, Fail?".
 # Relies on DOS 3.1 or later for the Fail answer; DOS puts both vectors back from the PSP when
-# the program ends, so they are not restored here. The keyboard filter of a switch (INT 09h) is
+# the program ends, so they are not restored here. The keyboard intercept of a switch (INT 15h) is
 # not in the PSP: the program releases it before it ends.
 
         .code16
@@ -31,71 +31,76 @@ failCriticalError:
         iret
 
 # While a switch runs, Ctrl+C and Ctrl+Break must not reach the child COMMAND.COM: it would stop the
-# COPY of that moment. The keys are taken off the keyboard before the BIOS sees them, so neither a
-# 03h in the key buffer nor a BIOS break (INT 1Bh) ever happens. Every other key goes on to the
-# previous INT 09h handler.
+# COPY of that moment. The BIOS hands each scan code it reads from the keyboard to INT 15h AH=4Fh
+# (the keyboard intercept) before it acts on it, and the hook takes both keys there, so neither a
+# 03h in the key buffer nor a BIOS break (INT 1Bh) ever happens. The hook judges the very byte the
+# BIOS read: in QEMU a second read of port 60h already gives the next byte of a key that sends
+# several (Ctrl+Pause: E0 46 E0 C6), so an INT 09h handler that reads it first may see another
+# byte than the BIOS does.
 # void holdBreakKeys(), void releaseBreakKeys(), called as 32-bit cdecl; holding twice, or
 # releasing what is not held, does nothing.
         .globl  holdBreakKeys
 holdBreakKeys:
-        cmpw    $0, %cs:previousKeyboard+2  # a vector's segment is never 0: 0 means not held
+        cmpw    $0, %cs:previousIntercept+2 # a vector's segment is never 0: 0 means not held
         jne     1f
         pushw   %es
         pushl   %ebx
-        movw    $0x3509, %ax            # ES:BX = INT 09h as it is
+        movw    $0x3515, %ax            # ES:BX = INT 15h as it is
         int     $0x21
-        movw    %bx, %cs:previousKeyboard
-        movw    %es, %cs:previousKeyboard+2
+        movw    %bx, %cs:previousIntercept
+        movw    %es, %cs:previousIntercept+2
         popl    %ebx
         popw    %es
         pushw   %ds
         pushw   %cs
         popw    %ds
-        movw    $filterBreakKeys, %dx
-        movw    $0x2509, %ax
+        movw    $interceptBreakKeys, %dx
+        movw    $0x2515, %ax
         int     $0x21
         popw    %ds
 1:      retl
 
         .globl  releaseBreakKeys
 releaseBreakKeys:
-        cmpw    $0, %cs:previousKeyboard+2
+        cmpw    $0, %cs:previousIntercept+2
         je      1f
         pushw   %ds
-        ldsw    %cs:previousKeyboard, %dx
-        movw    $0x2509, %ax
+        ldsw    %cs:previousIntercept, %dx
+        movw    $0x2515, %ax
         int     $0x21
         popw    %ds
-        movw    $0, %cs:previousKeyboard+2
+        movw    $0, %cs:previousIntercept+2
 1:      retl
 
-# IRQ 1. The scan code read here stays in the controller for the BIOS when the key goes on.
-filterBreakKeys:
-        pushw   %ax
-        inb     $0x60, %al
-        cmpb    $0x2E, %al              # C pressed
-        je      1f
-        cmpb    $0x46, %al              # Break (Ctrl+Pause sends E0 46) or Scroll Lock pressed
+# INT 15h. AH=4Fh, CF set: AL is the scan code the BIOS read; a clear CF on return takes the key.
+# Both the press and the release are taken: a BIOS may act on either (SeaBIOS breaks on the
+# release of Ctrl+Break). Every other call, and every other key, goes on as it came.
+interceptBreakKeys:
+        cmpb    $0x4F, %ah
         jne     2f
-1:      pushw   %ds
-        xorw    %ax, %ax
+        pushw   %ds
+        pushw   %ax
+        andb    $0x7F, %al              # pressed or released
+        cmpb    $0x2E, %al              # C
+        je      1f
+        cmpb    $0x46, %al              # Break (Ctrl+Pause sends E0 46) or Scroll Lock
+        jne     3f
+1:      xorw    %ax, %ax
         movw    %ax, %ds
         testb   $0x04, 0x417            # BIOS shift flags: Ctrl held
-        popw    %ds
-        jz      2f
-        inb     $0x61, %al              # the key is taken: acknowledge it to the keyboard (an XT
-        orb     $0x80, %al              # waits for this pulse) and end the interrupt
-        outb    %al, $0x61
-        andb    $0x7F, %al
-        outb    %al, $0x61
-        movb    $0x20, %al
-        outb    %al, $0x20
+        jz      3f
         popw    %ax
+        popw    %ds
+        pushw   %bp                     # taken: CF cleared in the flags IRET gives back
+        movw    %sp, %bp
+        andb    $0xFE, 6(%bp)
+        popw    %bp
         iret
-2:      popw    %ax
-        ljmpw   *%cs:previousKeyboard
+3:      popw    %ax
+        popw    %ds
+2:      ljmpw   *%cs:previousIntercept
 
-previousKeyboard:
+previousIntercept:
         .word   0, 0
 
         .section .note.GNU-stack, "", @progbits

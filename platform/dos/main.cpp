@@ -60,6 +60,6 @@ int main() {
   // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has
   // status 0.
   runSysSwap(program);
-  machine.holdStops(false);  // an ending during a switch leaves its keyboard filter in place
+  machine.holdStops(false);  // an ending during a switch leaves its keyboard hook in place
   return 0;
 }
