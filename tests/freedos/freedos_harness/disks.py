@@ -3,7 +3,9 @@ with a scenario's files on it, and a hard disk as C: (a FAT disk without a parti
 import os
 import shutil
 import subprocess
+import tempfile
 
+FILLER_NAME = "FILLER.BIN"  # the file leave_free writes at the root
 HARD_DISK_SECTORS = 20480  # 10 MB: 20480 sectors of 512 bytes on 320 tracks of 2 heads
 
 
@@ -47,6 +49,33 @@ def put_file(image, source, dos_path):
         if not _mtools("mdir", "-i", image, "::" + folder, check=False):
             _mtools("mmd", "-i", image, "::" + folder)
     _mtools("mcopy", "-i", image, "-o", source, "::%s/%s" % (folder, parts[-1]))
+
+
+def free_bytes(image):
+    """What mdir says is free on the disk."""
+    env = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
+    listing = subprocess.run(["mdir", "-i", image, "::"], env=env, capture_output=True, text=True)
+    for line in reversed(listing.stdout.splitlines()):
+        if line.rstrip().endswith("bytes free"):
+            return int("".join(c for c in line if c.isdigit()))
+    raise DiskError("mdir did not say what is free on %s" % image)
+
+
+def leave_free(image, free):
+    """Fills the disk with FILLER_NAME at its root until exactly `free` bytes are left; `free`
+    is a whole number of clusters."""
+    filler = free_bytes(image) - free
+    if filler < 0:
+        raise DiskError("%s has fewer than %d bytes free" % (image, free))
+    with tempfile.NamedTemporaryFile(delete=False) as f:
+        f.truncate(filler)
+    try:
+        _mtools("mcopy", "-i", image, f.name, "::/" + FILLER_NAME)
+    finally:
+        os.unlink(f.name)
+    if free_bytes(image) != free:
+        raise DiskError("%s keeps %d bytes free, not %d: give whole clusters"
+                        % (image, free_bytes(image), free))
 
 
 def get_tree(image, directory):

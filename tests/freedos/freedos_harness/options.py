@@ -3,6 +3,8 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     [freedos]
     # the boot floppy is write-protected (QEMU's readonly=on)
     readonly = yes
+    # the boot floppy keeps only this many bytes free: A:\FILLER.BIN takes the rest
+    free = 4096
     # texts that must never show on the screen, looked for at every reading of it
     never = (A)bort | ^C
     # after an exit: the DOS prompt that must follow, the cursor shown after it
@@ -54,6 +56,7 @@ class Step:
 @dataclass
 class FreeDosOptions:
     readonly: bool = False
+    free: object = None  # bytes left free on the boot floppy; None: as the files leave it
     never: list = field(default_factory=list)
     prompt: object = None
     before: list = field(default_factory=list)
@@ -114,6 +117,11 @@ def load(scenario):
     if readonly not in ("yes", "no"):
         raise ScenarioError("%s: readonly must be yes or no" % where)
     options.readonly = readonly == "yes"
+    if "free" in section:
+        free = section.pop("free")
+        if not free.isdigit():
+            raise ScenarioError("%s: free must be a number of bytes" % where)
+        options.free = int(free)
     options.never = [t.strip() for t in section.pop("never", "").split("|") if t.strip()]
     options.prompt = section.pop("prompt", None)
     options.before = parse_steps(section.pop("before", ""))

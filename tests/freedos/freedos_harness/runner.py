@@ -14,6 +14,7 @@ from .qemu import FreeDosPc, QemuError
 
 BOOT_PROMPT = "A:\\>"       # FreeCOM's prompt on the boot drive, as the fixtures leave it
 SYSSWAP_PATH = "A:\\SYSSWAP.COM"
+FILLER_PATH = "A:\\" + disks.FILLER_NAME
 SCREEN_TIMEOUT = 20         # seconds for the PC to show a screen
 BOOT_TIMEOUT = 40           # seconds for the BIOS and DOS to reach the prompt
 RESTART_TIMEOUT = 60        # seconds from the last input to the restart
@@ -55,6 +56,9 @@ def run_scenario(scenario, options, tools, workdir):
         stacker = scenario.stacker.rstrip("\\") + "\\STACKER.COM"
         disks.put_file(images[stacker[0].upper()], tools.stacker_com, stacker)
         stand_ins.add(stacker.upper())
+    if options.free is not None:
+        disks.leave_free(images["A"], options.free)
+        stand_ins.add(FILLER_PATH)
 
     record = None
     headless_root = os.path.join(workdir, "headless-drives")

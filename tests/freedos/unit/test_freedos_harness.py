@@ -107,6 +107,8 @@ class OptionsTest(unittest.TestCase):
             "readonly neither yes nor no": "end = restart cold\nscript =\n key ESC\n"
                                            "[freedos]\nreadonly = on\n",
             "an unknown key": "end = restart cold\nscript =\n key ESC\n[freedos]\nslow = yes\n",
+            "free space not a number": "end = restart cold\nscript =\n key ESC\n"
+                                       "[freedos]\nfree = little\n",
         }
         for name, text in cases.items():
             with self.subTest(name), self.assertRaises(scenario.ScenarioError):
@@ -114,9 +116,9 @@ class OptionsTest(unittest.TestCase):
 
     def test_a_write_protected_scenario_with_steps_is_read(self):
         loaded = self.load("end = exit 0\n[freedos]\nreadonly = yes\nnever = (A)bort | ^C\n"
-                           "prompt = A:\\BOOT>\nsteps =\n key ESC\n")
-        self.assertEqual((loaded.readonly, loaded.never, loaded.prompt, len(loaded.steps)),
-                         (True, ["(A)bort", "^C"], "A:\\BOOT>", 1))
+                           "prompt = A:\\BOOT>\nfree = 4096\nsteps =\n key ESC\n")
+        self.assertEqual((loaded.readonly, loaded.never, loaded.prompt, loaded.free,
+                          len(loaded.steps)), (True, ["(A)bort", "^C"], "A:\\BOOT>", 4096, 1))
 
 
 class ScenarioFilesTest(unittest.TestCase):
