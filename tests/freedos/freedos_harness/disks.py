@@ -13,9 +13,13 @@ class DiskError(Exception):
     pass
 
 
-def _mtools(*args, check=True):
+def _run_mtools(args):
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
-    result = subprocess.run(list(args), env=env, capture_output=True, text=True)
+    return subprocess.run(list(args), env=env, capture_output=True, text=True)
+
+
+def _mtools(*args, check=True):
+    result = _run_mtools(args)
     if check and result.returncode != 0:
         raise DiskError("%s failed: %s" % (" ".join(args), (result.stderr or result.stdout).strip()))
     return result.returncode == 0
@@ -53,9 +57,7 @@ def put_file(image, source, dos_path):
 
 def free_bytes(image):
     """What mdir says is free on the disk."""
-    env = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
-    listing = subprocess.run(["mdir", "-i", image, "::"], env=env, capture_output=True, text=True)
-    for line in reversed(listing.stdout.splitlines()):
+    for line in reversed(_run_mtools(["mdir", "-i", image, "::"]).stdout.splitlines()):
         if line.rstrip().endswith("bytes free"):
             return int("".join(c for c in line if c.isdigit()))
     raise DiskError("mdir did not say what is free on %s" % image)
@@ -73,9 +75,9 @@ def leave_free(image, free):
         _mtools("mcopy", "-i", image, f.name, "::/" + FILLER_NAME)
     finally:
         os.unlink(f.name)
-    if free_bytes(image) != free:
-        raise DiskError("%s keeps %d bytes free, not %d: give whole clusters"
-                        % (image, free_bytes(image), free))
+    left = free_bytes(image)
+    if left != free:
+        raise DiskError("%s keeps %d bytes free, not %d: give whole clusters" % (image, left, free))
 
 
 def get_tree(image, directory):
