@@ -140,6 +140,7 @@ struct DosPc {
     while ((readPort(bios::kControllerStatusPort) & bios::kControllerInputFull) && --reads) {
     }
     writePort(bios::kControllerStatusPort, bios::kControllerPulseReset);
+    reads = 0;
     do readPort(bios::kControllerStatusPort);
     while (--reads);
     return false;

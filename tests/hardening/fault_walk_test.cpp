@@ -268,6 +268,7 @@ TEST(FaultWalk, EveryCopyGoneWrongWithoutAWordIsCaught) {
     }
   }
 }
+
 // A keyboard controller that takes the reset command and goes on (a PC without one, a manager
 // that ignores it): the jump to the BIOS reset entry restarts the PC instead, after the same
 // reset flag word, with the files switched.

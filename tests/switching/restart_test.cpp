@@ -75,7 +75,8 @@ TEST(Restart, TheFlagsInForceAtTheEndChooseWarmColdOrDos) {
 // The transcript's lines from the first write of the reset flag word on, screens left out.
 std::vector<std::string> restartLines(const std::string& transcript) {
   std::vector<std::string> lines;
-  std::istringstream in(transcript.substr(std::min(transcript.find("poke 0000:0472"), transcript.size())));
+  const size_t first = std::min(transcript.find("poke 0000:0472"), transcript.size());
+  std::istringstream in(transcript.substr(first));
   for (std::string line; std::getline(in, line);)
     if (line != "screen" && line[0] != '|') lines.push_back(line);
   return lines;

@@ -8,9 +8,8 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     # files from the folder of the FreeDOS image put at the floppy's root (they are not the
     # project's); the scenario is skipped without them
     shared = JEMM386.EXE
-    # QEMU's gdb stub watches the BIOS's reset entry: the first time the processor gets there
-    # after SYSSWAP starts must be a reset, not a jump in virtual-8086 mode, with the scenario's
-    # reset flag word at 0000:0472
+    # at the restart gdb reads the reset flag word at 0000:0472 through QEMU's gdb stub, with
+    # the processor held at its reset: it must be the scenario's (the scenario ends in one)
     gdb = yes
     # texts that must never show on the screen, looked for at every reading of it
     never = (A)bort | ^C

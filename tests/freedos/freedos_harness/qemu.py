@@ -212,9 +212,9 @@ class FreeDosPc:
     def boot_again(self):
         """Lets the paused PC go on with its restart: the BIOS and DOS start again. With gdb,
         returns the word at 0000:0472 as gdb reads it with the processor held at its reset.
-        After a reset through the keyboard controller the BIOS (SeaBIOS) finds its start-up
-        code in RAM, puts the ROM's back and resets once more by itself: only from its boot
-        message on does a reset count as the PC's next restart."""
+        After a reset through the keyboard controller SeaBIOS resets the PC once more by
+        itself, before it shows anything: only from its boot message on does a reset count as
+        the PC's next restart."""
         self.command("set-action", reboot="reset")
         self.command("system_reset")
         deadline = time.monotonic() + MONITOR_TIMEOUT
