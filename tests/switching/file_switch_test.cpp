@@ -77,7 +77,8 @@ TEST(FileSwitch, TheHeadlessRunnerSwitchesTheFilesOfTheTypicalRun) {
                     "poke 0000:0417 00"};
   for (const std::string& c : switchOnC("GAMES")) expected.push_back("command " + c);
   expected.insert(expected.end(),
-                  {"diskreset", "poke 0000:0472 34", "poke 0000:0473 13", "screen", "restart cold"});
+                  {"diskreset", "poke 0000:0472 34", "poke 0000:0473 13", "cmos 0F 00",
+                   "reset controller", "screen", "restart cold"});
   EXPECT_EQ(transcript, expected);
   EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem GAMES batch\r\n");
   EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem GAMES config\r\n");
