@@ -21,7 +21,7 @@ function(add_dos16_objects target objects_var)
     get_filename_component(obj_dir ${obj} DIRECTORY)
     add_custom_command(OUTPUT ${obj}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${obj_dir}
-      COMMAND ${CMAKE_CXX_COMPILER} ${SYSSWAP_DOS16_FLAGS} -I${CMAKE_SOURCE_DIR} -MD -MF ${obj}.d
+      COMMAND ${CMAKE_CXX_COMPILER} ${SYSSWAP_DOS16_FLAGS} -I${CMAKE_SOURCE_DIR} -I${SYSSWAP_GENERATED_DIR} -MD -MF ${obj}.d
               -c ${src} -o ${obj}
       DEPENDS ${src}
       DEPFILE ${obj}.d
