@@ -167,10 +167,9 @@ def case_deb(args):
         expect(done.returncode == 0 and done.stdout.startswith("sysswap %s " % args.version),
                "the package's sysswap --version: status %d, %r"
                % (done.returncode, done.stdout + done.stderr))
-    lint = subprocess.run(["lintian", "--fail-on", "error", package], capture_output=True,
+    lint = subprocess.run(["lintian", "--fail-on", "error,warning", package], capture_output=True,
                           text=True)
-    print(lint.stdout, end="")
-    expect(lint.returncode == 0, "lintian reports errors:\n%s%s" % (lint.stdout, lint.stderr))
+    expect(lint.returncode == 0, "lintian reports errors or warnings:\n%s%s" % (lint.stdout, lint.stderr))
 
 
 def roff_text(source):

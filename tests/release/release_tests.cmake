@@ -25,3 +25,12 @@ add_test(NAME release.man
 set_tests_properties(release.zip release.deb release.man PROPERTIES
   LABELS release SKIP_RETURN_CODE 77 TIMEOUT 120)
 set_tests_properties(release.zip release.deb PROPERTIES FIXTURES_REQUIRED sysswap_release)
+
+if(TARGET sysswap-headless)
+  add_test(NAME freedos.release_package
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/freedos_package.py
+      --zip ${_release_dir}/SYSSWAP.ZIP --headless $<TARGET_FILE:sysswap-headless>
+      --version ${PROJECT_VERSION} --work ${CMAKE_BINARY_DIR}/tests/freedos-runs)
+  set_tests_properties(freedos.release_package PROPERTIES
+    LABELS "freedos;release" FIXTURES_REQUIRED sysswap_release SKIP_RETURN_CODE 77 TIMEOUT 300)
+endif()
