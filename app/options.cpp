@@ -36,7 +36,7 @@ Text nextWord(const Text& line, unsigned& at) {
 }  // namespace
 
 const char* const kUsageLines[] = {
-    "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of its start-up files.",
+    "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of start-up files.",
     "",
     "SYSSWAP [/T:n] [/?]",
     "",
