@@ -25,10 +25,12 @@ cmake --build "$build" --target sysswap sysswap_com -j"$(nproc)" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# dos_text SOURCE TARGET: the text as DOS reads it, CP437 with CR LF line ends.
+# dos_text SOURCE TARGET: the text as DOS reads it, CP437 with CR LF line ends. In steps, so
+# that a character CP437 lacks stops the release (iconv fails) instead of cutting the text.
 dos_text() {
-  sed "s/@PROJECT_VERSION@/$version/g; s/\r*\$//" "$1" | iconv -f UTF-8 -t CP437 |
-    sed 's/$/\r/' > "$2"
+  sed "s/@PROJECT_VERSION@/$version/g; s/\r*\$//" "$1" > "$work/text"
+  iconv -f UTF-8 -t CP437 "$work/text" > "$work/text.437"
+  sed 's/$/\r/' "$work/text.437" > "$2"
 }
 
 # The FreeDOS package, laid out as its package manager installs it below %DOSDIR%.
