@@ -5,7 +5,8 @@
 #                             menu); every text CP437 with CR LF lines
 #   sysswap_VERSION_ARCH.deb  the terminal program as a Debian package: what `cmake --install`
 #                             puts in place, under /usr
-# Needs python3, iconv, gzip and Debian's dpkg-dev (tools/setup.sh --test installs them).
+# Needs python3, iconv, gzip and Debian's dpkg-dev (tools/setup.sh --test installs them). The
+# Debian package's maintainer address is $SYSSWAP_MAINTAINER_EMAIL, else sysswap@example.org.
 # usage: tools/release.sh DIR
 set -eu
 [ $# -eq 1 ] || { echo "usage: tools/release.sh DIR" >&2; exit 2; }
@@ -21,6 +22,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target sysswap sysswap_com -j"$(nproc)" >/dev/null
 . "$build/release.env"  # version, date
+maintainer="the SysSWAP authors <${SYSSWAP_MAINTAINER_EMAIL:-sysswap@example.org}>"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -82,8 +84,7 @@ gzip -9n "$deb/usr/share/man/man1/sysswap.1"
 {
   printf 'sysswap (%s) unstable; urgency=medium\n\n' "$version"
   printf '  * Release %s.\n\n' "$version"
-  printf ' -- the SysSWAP authors <%s>  %s\n' "${SYSSWAP_MAINTAINER_EMAIL:-sysswap@example.org}" \
-    "$(date -u -R -d "$date")"
+  printf ' -- %s  %s\n' "$maintainer" "$(date -u -R -d "$date")"
 } | gzip -9n > "$doc/changelog.gz"
 {
   printf 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n'
@@ -100,7 +101,7 @@ cat > "$deb/DEBIAN/control" <<CONTROL
 Package: sysswap
 Version: $version
 Architecture: $arch
-Maintainer: the SysSWAP authors <${SYSSWAP_MAINTAINER_EMAIL:-sysswap@example.org}>
+Maintainer: $maintainer
 Installed-Size: $(du -sk "$deb/usr" | cut -f1)
 Depends: $depends
 Section: utils
