@@ -1,6 +1,8 @@
 // The command-line parser and the usage text.
 #include "app/options.h"
 
+#include "app/version.h"
+
 namespace {
 constexpr const char* kHint = " (SYSSWAP /? shows how to use it)";
 
@@ -34,7 +36,7 @@ Text nextWord(const Text& line, unsigned& at) {
 }  // namespace
 
 const char* const kUsageLines[] = {
-    "SysSWAP! switches the PC between configurations of its start-up files.",
+    "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of start-up files.",
     "",
     "SYSSWAP [/T:n] [/?]",
     "",

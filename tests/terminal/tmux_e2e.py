@@ -678,7 +678,8 @@ def case_help(args):
                  "Ctrl+C", "SYSSWAP.CFG", "SYSSWAP.DAT", "AUTOEXEC.SWX"):
         expect(part in done.stdout, "--help does not tell %s:\n%s" % (part, done.stdout))
     done = run_plain(args, ["--version"])
-    expect(done.returncode == 0 and "V.2.1" in done.stdout, "--version: %r" % done.stdout)
+    expect(done.returncode == 0 and re.fullmatch(r"sysswap \d+\.\d+\.\d+ \(.*\)\n", done.stdout),
+           "--version: %r" % done.stdout)
     for wrong in (["-x"], ["--help", "more"], ["C:\\BOOT"]):
         done = run_plain(args, wrong)
         expect(done.returncode == 2, "%s: exit status %d" % (wrong, done.returncode))
