@@ -2,8 +2,6 @@
 #include "app/options.h"
 
 namespace {
-constexpr const char* kHint = " (SYSSWAP /? shows how to use it)";
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // 1 to 99 as one or two digits; 0 for anything else.
@@ -21,7 +19,7 @@ void refuse(Options& o, const char* what, const Text& option) {
   o.action = Options::Action::Refuse;
   o.refusal.assign(what);
   o.refusal.append(option);
-  o.refusal.append(kHint);
+  o.refusal.append(kRefusalHint);
 }
 
 // Takes the next blank-separated word from `at` on.
@@ -32,6 +30,8 @@ Text nextWord(const Text& line, unsigned& at) {
   return word;
 }
 }  // namespace
+
+const char kRefusalHint[] = " (SYSSWAP /? shows how to use it)";
 
 const char* const kUsageLines[] = {
     "SysSWAP! switches the PC between configurations of its start-up files.",

@@ -16,5 +16,8 @@ struct Options {
 // Options are separated by blanks; letters in them may be of either case.
 Options parseOptions(const Text& commandLine);
 
+// What ends every refusal: how to see the usage.
+extern const char kRefusalHint[];
+
 // The usage, one line each, ended by a null.
 extern const char* const kUsageLines[];

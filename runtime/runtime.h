@@ -155,6 +155,7 @@ class Runtime {
   void reclaimMemory();
   // What the run has done to the start-up files (kept in the outcome).
   void noteFiles(Outcome::Files files) { outcome_.files = files; }
+  const Outcome& outcome() const { return outcome_; }
 
   // ---- Text files ----
   void openForReading(const Text& path, int channel);

@@ -184,6 +184,85 @@ TEST_F(TerminalDeviceTest, StopsWaitWhileHeldAndAreHonouredAtTheRelease) {
   }
 }
 
+// A signal held during a switch says, at the release, what the switch verified since the hold;
+// where it verified nothing, that the files cannot be told.
+TEST_F(TerminalDeviceTest, AHeldSignalSaysWhatTheSwitchVerified) {
+  const struct {
+    Outcome::Files before, after;
+    const char* note;
+  } cases[] = {
+      {Outcome::Files::Untouched, Outcome::Files::Switched,
+       "the new start-up files are in place; the restart was not done."},
+      {Outcome::Files::Untouched, Outcome::Files::PutBack,
+       "a switch failed and the previous start-up files were put back."},
+      {Outcome::Files::Untouched, Outcome::Files::Untouched, kSignalNoteAfterSwitch},
+      {Outcome::Files::PutBack, Outcome::Files::PutBack, kSignalNoteAfterSwitch},  // an old state
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TerminalDevice device(slave, slave, profile);
+      device.setSignalNote(kSignalNoteBeforeSwitch);
+      TerminalMachine machine(device);
+      Outcome outcome;
+      outcome.files = c.before;
+      machine.follow(outcome);
+      std::string error;
+      if (!device.takeOver(false, error)) _exit(100);
+      machine.holdStops(true);
+      raise(SIGTERM);  // waits for the release
+      outcome.files = c.after;
+      machine.holdStops(false);
+      _exit(101);  // not reached
+    }
+    const int status = statusOf(child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const std::string output = sent();
+    EXPECT_TRUE(has(output, std::string("sysswap: ended by SIGTERM; ") + c.note + "\r\n")) << output;
+  }
+}
+
+// A terminal that takes nothing (a stalled link, a blocking descriptor): the end by a signal
+// still comes at once, with the terminal settings given back.
+TEST_F(TerminalDeviceTest, ASignalEndsTheProgramAlsoWhenTheTerminalTakesNothing) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      TerminalDevice device(slave, slave, profile);
+      std::string error;
+      if (!device.takeOver(true, error)) _exit(100);
+      device.write(std::string(1 << 20, 'x'));  // blocks: nobody reads
+      _exit(101);
+    }
+    usleep(300 * 1000);
+    kill(child, sig);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && ended == 0; ++i) {  // 5 s: long past the end's one second
+      usleep(50 * 1000);
+      ended = waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "still running 5 s after the signal";
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(termiosAsAtStart());
+    EXPECT_EQ(fcntl(slave, F_GETFL) & O_NONBLOCK, 0);  // left blocking, as the shell had it
+    tcflush(slave, TCOFLUSH);
+  }
+}
+
 // A COPY that meets the file size limit (ulimit -f) during the switch: the write fails and the
 // program goes on to put the files back; the signal ends it only at the release.
 TEST_F(TerminalDeviceTest, AWriteBeyondTheSizeLimitFailsWhileHeldAndEndsTheProgramAtTheRelease) {
