@@ -31,8 +31,6 @@ Text nextWord(const Text& line, unsigned& at) {
 }
 }  // namespace
 
-const char kRefusalHint[] = " (SYSSWAP /? shows how to use it)";
-
 const char* const kUsageLines[] = {
     "SysSWAP! switches the PC between configurations of its start-up files.",
     "",
@@ -60,22 +58,15 @@ Options parseOptions(const Text& line) {
   unsigned at = 0;
   for (Text word = nextWord(line, at); !word.empty(); word = nextWord(line, at)) {
     const Text upper = word.upper();
-    if (upper == "/?" || upper == "--HELP") {
+    if (upper == "/?") {
       usage = true;
       continue;
     }
-    Text value;
-    if (upper.slice(0, 3) == "/T:") {
-      value = word.slice(3, kTextCapacity);
-    } else if (upper == "--TIMEOUT") {
-      value = nextWord(line, at);
-      word.append(' ');
-      word.append(value);
-    } else {
+    if (upper.slice(0, 3) != "/T:") {
       refuse(o, "Invalid switch - ", word);
       return o;
     }
-    o.timeoutSeconds = seconds(value);
+    o.timeoutSeconds = seconds(word.slice(3, kTextCapacity));
     if (o.timeoutSeconds == 0) {
       refuse(o, "Invalid number of seconds (1 to 99) - ", word);
       return o;

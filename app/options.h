@@ -17,7 +17,7 @@ struct Options {
 Options parseOptions(const Text& commandLine);
 
 // What ends every refusal: how to see the usage.
-extern const char kRefusalHint[];
+constexpr const char* kRefusalHint = " (SYSSWAP /? shows how to use it)";
 
 // The usage, one line each, ended by a null.
 extern const char* const kUsageLines[];

@@ -140,6 +140,7 @@ class Runtime {
   void mouseHidePointer();
   uint16_t mouseButtons();
   int16_t mouseMotionY();
+  int16_t mousePointerRow();
 
   // ---- Machine control ----
   void environmentValue(const char* name, Text& value);

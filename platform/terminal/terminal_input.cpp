@@ -118,6 +118,10 @@ int16_t TerminalInput::takeMotion() {
   return blocked_ ? 0 : static_cast<int16_t>(m);
 }
 
+int16_t TerminalInput::pointerRow() const {
+  return blocked_ ? 0 : static_cast<int16_t>(lastRow_);
+}
+
 void TerminalInput::blockMouse(bool blocked) {
   if (blocked == blocked_) return;
   blocked_ = blocked;

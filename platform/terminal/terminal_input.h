@@ -44,6 +44,8 @@ class TerminalInput {
   uint16_t buttons();
   // Vertical mickeys since the last call, positive downwards.
   int16_t takeMotion();
+  // The row of the last mouse report; 0 before the first one and while blocked.
+  int16_t pointerRow() const;
   // A driver reset: the motion counted so far is dropped.
   void resetMotion() { motion_ = 0; }
   // While blocked the program sees no button and no motion (the reports still keep the state

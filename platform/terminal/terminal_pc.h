@@ -70,6 +70,8 @@ class TerminalMouse final : public MouseDriver {
   void mouseHidePointer() override {}  // the terminal draws its own pointer
   uint16_t mouseButtons() override { return reporting_ ? input_.buttons() : 0; }
   int16_t mouseMotionY() override { return reporting_ ? input_.takeMotion() : 0; }
+  // The terminal's pointer is visible and reported where it is.
+  int16_t mousePointerRow() override { return reporting_ ? input_.pointerRow() : 0; }
 
  private:
   TerminalInput& input_;
