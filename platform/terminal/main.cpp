@@ -1,6 +1,6 @@
-// Implements: `sysswap`, the program in a Linux terminal: its arguments, the checks made before
-// the screen is taken, the platform over the terminal and the mapped DOS drives, the run, and
-// what follows it (the ending line, the restart hand-over).
+// Implements: `sysswap`, the program in a Linux terminal: its usage and version, the checks made
+// before the screen is taken, the platform over the terminal and the mapped DOS drives, the run,
+// and what follows it (the ending line, the restart hand-over).
 // Relies on the terminal platform, the host files and command interpreter, and runSysSwap.
 #include <errno.h>
 #include <locale.h>
@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "app/start_up.h"
 #include "config/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
+#include "platform/terminal/arguments.h"
 #include "platform/terminal/command_words.h"
 #include "platform/terminal/endings.h"
 #include "platform/terminal/terminal_pc.h"
@@ -66,36 +66,12 @@ constexpr const char kUsage[] =
     "\n"
     "More in docs/terminal.md.\n";
 
-constexpr const char kLinuxHint[] = " (sysswap --help shows how to use it)";
-
 constexpr const char kNoDrive[] =
     "sysswap: no DOS drive is mapped.\n"
     "Map a host directory as a drive with SYSSWAP_DRIVE_<letter> and name the home directory\n"
     "with SYSSWAP, for example:\n"
     "  SYSSWAP_DRIVE_C=$HOME/dos SYSSWAP='C:\\BOOT' sysswap\n"
     "or start the demo PC: tools/demo.sh\n";
-
-// The arguments as the DOS program's command tail, with the Linux forms turned into the DOS
-// parser's words (-h is --help, --timeout=N is --timeout N). False for a lone -V or --version.
-bool optionTail(int argc, char** argv, std::string& tail) {
-  if (argc == 2 && (strcmp(argv[1], "--version") == 0 || strcmp(argv[1], "-V") == 0)) return false;
-  for (int i = 1; i < argc; ++i) {
-    std::string word = argv[i];
-    if (word == "-h") word = "--help";
-    if (word.compare(0, 10, "--timeout=") == 0) word[9] = ' ';
-    tail += (i > 1 ? " " : "") + word;
-  }
-  return true;
-}
-
-// A refusal of the DOS parser, with the hint a Linux user follows instead of the DOS one.
-std::string linuxRefusal(const char* refusal) {
-  std::string line = refusal;
-  const size_t dosHint = strlen(kRefusalHint);
-  if (line.size() >= dosHint && line.compare(line.size() - dosHint, dosHint, kRefusalHint) == 0)
-    line.resize(line.size() - dosHint);
-  return line + kLinuxHint;
-}
 
 // Prints `text` on standard output: status 0, or 1 with a message when it could not be written.
 int printOrFail(const char* text, const char* what) {
@@ -141,14 +117,13 @@ int handOverRestart(RestartKind kind, std::vector<std::string>& words) {
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "");
-  std::string tail;
-  if (!optionTail(argc, argv, tail)) return printOrFail(kVersion, "version");
-  const Options options = parseOptions(Text(tail.c_str()));
-  switch (options.action) {
-    case Options::Action::Run: break;
-    case Options::Action::Usage: return printOrFail(kUsage, "usage");
-    case Options::Action::Refuse:
-      fprintf(stderr, "sysswap: %s\n", linuxRefusal(options.refusal.c_str()).c_str());
+  const Arguments arguments = parseArguments(argc, argv);
+  switch (arguments.action) {
+    case Arguments::Action::Run: break;
+    case Arguments::Action::Usage: return printOrFail(kUsage, "usage");
+    case Arguments::Action::Version: return printOrFail(kVersion, "version");
+    case Arguments::Action::Refuse:
+      fprintf(stderr, "sysswap: %s\n", arguments.refusal.c_str());
       return 2;
   }
 
@@ -194,7 +169,7 @@ int main(int argc, char** argv) {
   const auto menuTable = std::make_unique<MenuTable>();
   const auto program = std::make_unique<Program>(
       Platform{console, interpreter, mouseDriver, machine, files}, *menuTable);
-  program->countdown.seconds = options.timeoutSeconds;
+  program->countdown.seconds = arguments.timeoutSeconds;
   machine.follow(program->rt.outcome());
   const Outcome outcome = runSysSwap(*program);
   // The last screen (the exit path's cleared one) stays where there is no alternate screen.
