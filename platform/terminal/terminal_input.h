@@ -42,7 +42,7 @@ class TerminalInput {
 
   // The button word of interrupt 33h function 3: left 1, right 2, middle 4.
   uint16_t buttons();
-  // Vertical mickeys since the last call, positive downwards.
+  // Vertical mickeys since the last call, positive downwards; the first report comes from row 0.
   int16_t takeMotion();
   // The row of the last mouse report; 0 before the first one and while blocked.
   int16_t pointerRow() const;
