@@ -319,7 +319,10 @@ bool TerminalDevice::windowSize(int& columns, int& rows) {
   rows = size.ws_row;
   if (rows == bottomRow_) return true;
   bottomRow_ = rows;
-  const std::string bottomLeft = profile_.cursorTo(rows, 1) + profile_.clearToLineEnd;
+  // The whole screen scrolls again (a frame cut short may have left a scroll region), then the
+  // cursor goes to the bottom-left.
+  const std::string bottomLeft = profile_.scrollRegionOf(1, rows) + profile_.cursorTo(rows, 1) +
+                                 profile_.clearToLineEnd;
   if (bottomLeft.size() <= sizeof bottomLeft_) {
     // The handlers read it: none of them runs while it changes.
     sigset_t all, before;

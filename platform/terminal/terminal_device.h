@@ -79,7 +79,8 @@ class TerminalDevice {
   termios saved_{}, raw_{};
   std::string enter_, leave_;
   bool mouse_ = false;
-  // The cursor to the bottom-left and a blank line there: set in the program, read by handlers.
+  // The whole screen as the scroll region, the cursor to the bottom-left and a blank line there:
+  // set in the program, read by handlers.
   char bottomLeft_[64] = {};
   size_t bottomLeftLength_ = 0;
   int bottomRow_ = 0;  // the row it was made for

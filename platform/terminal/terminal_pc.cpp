@@ -67,6 +67,7 @@ void TerminalConsole::present() {
     if (!noticeShown_) painter_.paintTooSmall(columns_, rows_, output_);
     noticeShown_ = true;
   } else {
+    painter_.setTerminalRows(rows_);
     painter_.paint(*this, cursorRow(), cursorColumn(), output_);
   }
   if (output_.empty()) return;

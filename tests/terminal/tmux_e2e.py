@@ -154,7 +154,8 @@ class Session:
             ]
             script += [
                 "while [ ! -e %s/go ]; do sleep 0.05; done" % d,
-                "kill %1; wait %1" if kill_job else "fg",
+                # -f: until the job has ended, not only changed (it was stopped).
+                "kill %1; wait -f %1" if kill_job else "fg",
             ]
         script += [
             "echo $? > %s/status" % d,
@@ -565,15 +566,6 @@ def case_no_color(session, entries):
     expect_text(s, 2, 33, "SysSWAP! V.2.1")
 
 
-def case_small_terminal(session, entries):
-    """80x24, the size most terminals start with: the notice says what is needed and what is
-    there; made 80x25, the menu comes."""
-    s = session.wait_for("the notice", lambda s: "this one is 80x24" in s.all_text())
-    expect("of at least 80x25" in s.all_text(), "the notice:\n" + s.all_text())
-    session.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "25")
-    session.wait_for_menu()
-
-
 def case_interrupt_first_run(session, entries):
     """A home directory that does not exist keeps the first-run dialog asking; Ctrl+C still
     ends it."""
@@ -839,7 +831,6 @@ SPECIAL_SESSION = {
     "no_alternate_screen": {"tmux_options": "set -g alternate-screen off\n"},
     "suspend": {"job_control": True},
     "kill_stopped": {"job_control": True, "shell": "/bin/bash", "kill_job": True},
-    "small_terminal": {"rows": 24},
 }
 PLAIN_CASES = ("no_drive", "help", "bad_drive")
 

@@ -84,7 +84,7 @@ TEST_F(TerminalConsoleTest, DrawsWhenPresentedAndSendsNothingWhileNothingChanges
   console().writeText("SysSWAP!", 8, false);
   EXPECT_EQ(sent(10), "");  // nothing before the frame
   console().present();
-  EXPECT_TRUE(has(sent(), "\x1b[93m\x1b[44mSysSWAP!"));
+  EXPECT_TRUE(has(sent(), "\x1b[93;44mSysSWAP!"));
   console().present();
   EXPECT_EQ(sent(10), "");
 
@@ -95,7 +95,7 @@ TEST_F(TerminalConsoleTest, DrawsWhenPresentedAndSendsNothingWhileNothingChanges
   ASSERT_TRUE(console().idle(Wait::Poll));  // a wait draws first
   const std::string change = sent();
   EXPECT_TRUE(has(change, "\a"));
-  EXPECT_TRUE(has(change, "\x1b[2;33H\x1b[93m\x1b[44mX")) << change;
+  EXPECT_TRUE(has(change, "\x1b[2;33H\x1b[93;44mX")) << change;
   EXPECT_FALSE(has(change, "ysSWAP")) << change;
 }
 
