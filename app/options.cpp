@@ -1,6 +1,8 @@
 // The command-line parser and the usage text.
 #include "app/options.h"
 
+#include "app/version.h"
+
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -21,7 +23,7 @@ Text nextWord(const Text& line, unsigned& at) {
 }  // namespace
 
 const char* const kUsageLines[] = {
-    "SysSWAP! switches the PC between configurations of its start-up files.",
+    "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of start-up files.",
     "",
     "SYSSWAP [/T:n] [/?]",
     "",

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "app/version.h"
 #include "config/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
@@ -26,7 +27,7 @@
 #include "platform/terminal/terminal_profile.h"
 
 namespace {
-constexpr const char kVersion[] = "sysswap (SysSWAP! V.2.1 in a Linux terminal)\n";
+constexpr const char kVersion[] = "sysswap " SYSSWAP_VERSION " (SysSWAP! in a Linux terminal)\n";
 
 constexpr const char kUsage[] =
     "Usage: sysswap [--timeout N | --timeout=N | /T:N] [-h | --help | /?] [-V | --version]\n"

@@ -768,7 +768,7 @@ def case_help(args):
             expect(part in done.stdout, "%s does not tell %s:\n%s" % (flag, part, done.stdout))
     for flag in ("--version", "-V"):
         done = run_plain(args, [flag])
-        expect(done.returncode == 0 and done.stdout == "sysswap (SysSWAP! V.2.1 in a Linux terminal)\n",
+        expect(done.returncode == 0 and re.fullmatch(r"sysswap \d+\.\d+\.\d+ \(.*\)\n", done.stdout),
                "%s: %r" % (flag, done.stdout))
     for wrong, line in ((["-x"], "Invalid switch - -x"), (["--help", "more"], "Invalid switch - more"),
                         (["C:\\BOOT"], "Invalid switch - C:\\BOOT"),

@@ -13,6 +13,8 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     before =
         line A:\STACKER\STACKER
         expect prompt A:\>
+    # the command line that starts SysSWAP (default A:\SYSSWAP)
+    start = SYSSWAP
     # the PC's input for a scenario without a script, one that the headless runner does
     # not run; instead of the screens of the headless run, the steps say what to wait for
     steps =
@@ -59,6 +61,7 @@ class FreeDosOptions:
     free: object = None  # bytes left free on the boot floppy; None: as the files leave it
     never: list = field(default_factory=list)
     prompt: object = None
+    start: str = "A:\\SYSSWAP"
     before: list = field(default_factory=list)
     steps: object = None  # None: the scenario's script is the input
     after: list = field(default_factory=list)
@@ -124,6 +127,7 @@ def load(scenario):
         options.free = int(free)
     options.never = [t.strip() for t in section.pop("never", "").split("|") if t.strip()]
     options.prompt = section.pop("prompt", None)
+    options.start = section.pop("start", options.start)
     options.before = parse_steps(section.pop("before", ""))
     if "steps" in section:
         options.steps = parse_steps(section.pop("steps"))

@@ -25,7 +25,7 @@ WARM, COLD = 0x1234, 0x1334
 @dataclass
 class Tools:
     image: str          # the FreeDOS boot floppy
-    sysswap_com: str
+    sysswap_com: object  # None: the scenario's fixture holds SYSSWAP.COM
     stacker_com: str
     headless: str
 
@@ -50,8 +50,10 @@ def run_scenario(scenario, options, tools, workdir):
         disks.make_hard_disk(images["C"])
     for letter, image in images.items():
         disks.put_tree(image, os.path.join(scenario.fixture, letter))
-    disks.put_file(images["A"], tools.sysswap_com, SYSSWAP_PATH)
-    stand_ins = {SYSSWAP_PATH}
+    stand_ins = set()
+    if tools.sysswap_com:  # else the fixture holds it, where the scenario starts it
+        disks.put_file(images["A"], tools.sysswap_com, SYSSWAP_PATH)
+        stand_ins.add(SYSSWAP_PATH)
     if scenario.stacker:
         stacker = scenario.stacker.rstrip("\\") + "\\STACKER.COM"
         disks.put_file(images[stacker[0].upper()], tools.stacker_com, stacker)
@@ -238,7 +240,7 @@ class FreeDosRun:
         for name, value in settings:
             self._type_command("SET %s=%s" % (name, value))
         self._steps(self.options.before)
-        self._type_command(SYSSWAP_PATH[:-4])
+        self._type_command(self.options.start)
 
     def _steps(self, steps):
         for step in steps:
