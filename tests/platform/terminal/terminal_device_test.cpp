@@ -37,6 +37,23 @@ class TerminalDeviceTest : public PtyTest {
     EXPECT_TRUE(termiosAsAtStart());
     for (const char* part : kLeaveParts) EXPECT_TRUE(has(output, part)) << part + 1;
   }
+  // A child process (without core dumps) whose device takes the terminal over, mouse reports
+  // on, and runs `body` with it; it ends with status 100 when it cannot, 101 after `body`.
+  template <class Body>
+  pid_t childWithTheTerminal(Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      TerminalDevice device(slave, slave, profile);
+      device.setSignalNote(kSignalNoteBeforeSwitch);
+      std::string error;
+      if (!device.takeOver(true, error)) _exit(100);
+      body(device);
+      _exit(101);
+    }
+    return child;
+  }
 };
 
 TEST_F(TerminalDeviceTest, TakesTheTerminalOverAndGivesItBackAsItWas) {
@@ -87,18 +104,8 @@ TEST_F(TerminalDeviceTest, RefusesWhatIsNoTerminal) {
 TEST_F(TerminalDeviceTest, FatalSignalsGiveTheTerminalBackBeforeTheProcessDies) {
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGXFSZ, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
     SCOPED_TRACE(strsignal(sig));
-    const pid_t child = fork();
+    const pid_t child = childWithTheTerminal([&](TerminalDevice&) { raise(sig); });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      TerminalDevice device(slave, slave, profile);
-      device.setSignalNote(kSignalNoteBeforeSwitch);
-      std::string error;
-      if (!device.takeOver(true, error)) _exit(100);
-      raise(sig);
-      _exit(101);  // not reached: the signal ends the process
-    }
     const int status = statusOf(child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), sig);
@@ -200,23 +207,17 @@ TEST_F(TerminalDeviceTest, AHeldSignalSaysWhatTheSwitchVerified) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      TerminalDevice device(slave, slave, profile);
-      device.setSignalNote(kSignalNoteBeforeSwitch);
+    const pid_t child = childWithTheTerminal([&](TerminalDevice& device) {
       TerminalMachine machine(device);
       Outcome outcome;
       outcome.files = c.before;
       machine.follow(outcome);
-      std::string error;
-      if (!device.takeOver(false, error)) _exit(100);
       machine.holdStops(true);
       raise(SIGTERM);  // waits for the release
       outcome.files = c.after;
       machine.holdStops(false);
-      _exit(101);  // not reached
-    }
+    });
+    ASSERT_GE(child, 0);
     const int status = statusOf(child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
@@ -230,17 +231,9 @@ TEST_F(TerminalDeviceTest, AHeldSignalSaysWhatTheSwitchVerified) {
 TEST_F(TerminalDeviceTest, ASignalEndsTheProgramAlsoWhenTheTerminalTakesNothing) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(strsignal(sig));
-    const pid_t child = fork();
+    const pid_t child = childWithTheTerminal(
+        [](TerminalDevice& device) { device.write(std::string(1 << 20, 'x')); });  // nobody reads
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      TerminalDevice device(slave, slave, profile);
-      std::string error;
-      if (!device.takeOver(true, error)) _exit(100);
-      device.write(std::string(1 << 20, 'x'));  // blocks: nobody reads
-      _exit(101);
-    }
     usleep(300 * 1000);
     kill(child, sig);
     int status = 0;
