@@ -44,8 +44,7 @@ const char* const kUsageLines[] = {
 };
 
 int16_t timeoutSeconds(const Text& text, unsigned from) {
-  const unsigned digits = text.length() - from;
-  if (text.length() <= from || digits > 2) return 0;
+  if (text.length() <= from || text.length() - from > 2) return 0;
   int16_t value = 0;
   for (unsigned i = from; i < text.length(); ++i) {
     if (text[i] < '0' || text[i] > '9') return 0;
