@@ -3,6 +3,7 @@
 
 #include "config/program.h"
 #include "runtime/command_line.h"
+#include "runtime/shortage_text.h"
 #include "switching/file_bytes.h"
 
 namespace {
@@ -231,11 +232,13 @@ class SwitchCheck {
     DriveUse& d = drives_[driveCount_];
     Runtime& rt = p_.rt;
     const Status s = rt.attempt([&] { rt.driveSpace(letter, d.space); });
-    if (s.failed()) {
-      refusal_.assign("Drive ");
-      refusal_.append(letter);
-      return refuse(s);
+    refusal_.assign("Drive ");
+    refusal_.append(letter);
+    if (d.space.sameAs) {
+      appendSameDrive(refusal_, d.space.sameAs);
+      return false;
     }
+    if (s.failed()) return refuse(s);
     d.letter = letter;
     ++driveCount_;
     return true;
@@ -262,11 +265,7 @@ class SwitchCheck {
       refusal_.append(d.letter);
       refusal_.append(": ");
       refusal_.append(dos_error::kDiskFull);
-      refusal_.append(" - ");
-      refusal_.appendNumber(d.needed);
-      refusal_.append(" bytes needed, ");
-      refusal_.appendNumber(d.space.freeBytes);
-      refusal_.append(" free");
+      appendShortage(refusal_, d.needed, d.space.freeBytes);
       return false;
     }
     return true;

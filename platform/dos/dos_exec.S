@@ -1,4 +1,5 @@
-# EXEC for the DOS command interpreter: INT 21h AX=4B00h with the caller's stack kept.
+# EXEC for the DOS command interpreter: INT 21h AX=4B00h with the caller's stack kept, and the
+# memory DOS needs to load a program.
 # Relies on CS alone, since DOS 2 returns from EXEC with every register but CS:IP changed: the
 # stack pointer is kept in the code segment.
 
@@ -35,6 +36,74 @@ dosExec:
         popl    %ebx
         popl    %ebp
         retl
+
+# void memoryToLoad(const char* program, uint32_t* freeBytes, uint32_t* neededBytes)
+# (dos_exec.h), called as 32-bit cdecl; the header is read onto the stack (DS=SS).
+        .globl  memoryToLoad
+memoryToLoad:
+        pushl   %ebx
+        pushl   %esi
+        movw    $0xFFFF, %bx            # more than there can be: DOS names the largest block
+        movb    $0x48, %ah
+        int     $0x21
+        movw    16(%esp), %si
+        call    storeParagraphs
+        movw    12(%esp), %dx           # DS:DX the name
+        movw    $0x3D00, %ax
+        int     $0x21
+        jc      5f
+        xchgw   %ax, %bx                # BX: the handle
+        subw    $12, %sp                # the header's first 12 bytes
+        movw    %sp, %si
+        movw    %si, %dx
+        movw    $12, %cx
+        movb    $0x3F, %ah
+        int     $0x21
+        jc      1f
+        cmpw    %cx, %ax
+        jne     1f
+        cmpw    $0x5A4D, (%si)          # "MZ"
+        jne     1f
+        movw    4(%si), %ax             # pages of 512 bytes, 32 paragraphs each
+        shlw    $5, %ax
+        movw    2(%si), %dx             # bytes used of the last page, 0: all of it
+        testw   %dx, %dx
+        jz      2f
+        subw    $32, %ax
+        addw    $15, %dx
+        shrw    $4, %dx
+        addw    %dx, %ax
+2:      subw    8(%si), %ax             # less the header
+        addw    10(%si), %ax            # and the minimum allocation after the image
+        jmp     4f
+1:      movw    $0x4202, %ax            # a .COM: its length, from its end
+        xorw    %cx, %cx
+        xorw    %dx, %dx
+        int     $0x21
+        addw    $15, %ax
+        adcw    $0, %dx
+        shrdw   $4, %dx, %ax
+4:      addw    $16, %ax                # and the PSP
+        pushw   %ax
+        movb    $0x3E, %ah
+        int     $0x21
+        popw    %ax
+        addw    $12, %sp
+        jmp     6f
+5:      xorw    %ax, %ax
+6:      xchgw   %ax, %bx
+        movw    20(%esp), %si
+        call    storeParagraphs
+        popl    %esi
+        popl    %ebx
+        retl
+
+# BX paragraphs as bytes into the dword at DS:SI.
+storeParagraphs:
+        movzwl  %bx, %ebx
+        shll    $4, %ebx
+        movl    %ebx, (%si)
+        retw
 
 savedSs: .word 0
 savedEsp: .long 0

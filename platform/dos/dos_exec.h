@@ -13,6 +13,12 @@ struct ExecParameters {
   uint16_t fcb2Offset, fcb2Segment;
 } __attribute__((packed));
 
+// The largest block of memory free, and what DOS needs free to load the program: an .EXE's load
+// image (its pages less the header) and its minimum allocation, a .COM's bytes, either with the
+// PSP; 0 when the file cannot be opened.
+extern "C" __attribute__((regparm(0))) void memoryToLoad(const char* program, uint32_t* freeBytes,
+                                                         uint32_t* neededBytes);
+
 // INT 21h AX=4B00h: 0 when the child ran, else the DOS error code.
 extern "C" __attribute__((regparm(0))) uint16_t dosExec(const char* program,
                                                         const ExecParameters* parameters);

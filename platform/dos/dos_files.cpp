@@ -4,13 +4,14 @@
 #include "platform/dos/dos_files.h"
 
 #include "platform/dos/dos_output.h"
+#include "platform/dos/drive_room.h"
 #include "platform/dos/interrupt.h"
 
 namespace {
 constexpr uint16_t kFailedByCriticalError = 0x53;
 constexpr uint16_t kAccessDenied = 0x05;
 constexpr uint16_t kNoSuchFile = 0x02;
-constexpr uint16_t kNoSuchDrive = 0xFFFF;  // AH=36h's answer for a drive that is not there
+constexpr uint16_t kInvalidDrive = 0x0F;
 
 // DOS error codes and the names the program gives them; any other code is a disk fault (seek,
 // CRC, sector, media...) named "Device I/O error".
@@ -66,6 +67,9 @@ void closeHandle(uint16_t handle) {
   dosCall(0x3E00, handle, 0, nullptr, ax);
 }
 }  // namespace
+
+static_assert(offsetof(DriveSpace, clusterBytes) == 4 && offsetof(DriveSpace, sameAs) == 8,
+              "drive_room.S writes the record by these offsets");
 
 uint16_t DosFiles::handleOf(int channel) const {
   return channel >= 1 && channel <= kChannelCount ? handles_[channel - 1] : kClosed;
@@ -145,18 +149,9 @@ Status DosFiles::checkWritable(const Text& path) {
 }
 
 Status DosFiles::driveSpace(char drive, DriveSpace& space) {
-  space = DriveSpace();
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
-  if (drive < 'A' || drive > 'Z') return Status::failure(dos_error::kInvalidDrive);
-  CpuRegisters r;
-  r.ax = 0x3600;
-  r.dx = static_cast<uint16_t>(drive - 'A' + 1);
-  callInterrupt<0x21>(r);
-  if (r.ax == kNoSuchDrive) return Status::failure(dos_error::kInvalidDrive);
-  // AX sectors per cluster, BX free clusters, CX bytes per sector.
-  space.clusterBytes = static_cast<uint32_t>(r.ax) * r.cx;
-  space.freeBytes = space.clusterBytes * r.bx;
-  return Status();
+  const uint16_t code = driveRoom(static_cast<uint8_t>(drive), &space);
+  if (code == 0) return Status();
+  return code == kInvalidDrive ? Status::failure(dos_error::kInvalidDrive) : dosFailure(code);
 }
 
 Status DosFiles::removeFile(const Text& path) {

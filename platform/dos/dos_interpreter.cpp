@@ -20,11 +20,15 @@ struct CommandTail {
 } __attribute__((packed));
 }  // namespace
 
+void DosInterpreter::interpreterName(Text& program) {
+  machine_.environmentValue("COMSPEC", program);
+  if (program.empty()) program.assign(kDefaultInterpreter);
+}
+
 Status DosInterpreter::runCommand(const Text& line) {
   if (line.length() > kCommandLineLimit) return Status::failure(dos_error::kIllegalFunctionCall);
   Text program;
-  machine_.environmentValue("COMSPEC", program);
-  if (program.empty()) program.assign(kDefaultInterpreter);
+  interpreterName(program);
 
   // "/C " and the line; the limit checked above keeps it within the tail.
   CommandTail tail;
@@ -53,4 +57,10 @@ Status DosInterpreter::runCommand(const Text& line) {
     case kNotEnoughMemory: return Status::failure(dos_error::kOutOfMemory);
     default: return Status::failure(dos_error::kIllegalFunctionCall);
   }
+}
+
+void DosInterpreter::memoryForStart(uint32_t& freeBytes, uint32_t& neededBytes) {
+  Text program;
+  interpreterName(program);
+  memoryToLoad(program.c_str(), &freeBytes, &neededBytes);
 }

@@ -1,0 +1,69 @@
+# The room on a drive for DosFiles::driveSpace (drive_room.h), without asking DOS to touch a
+# second letter of a floppy drive. Relies on DriveSpace's layout: freeBytes at 0, clusterBytes
+# at 4, sameAs at 8 (checked in dos_files.cpp), and on DS=ES=SS.
+
+        .code16
+        .section .text.driveRoom, "ax"
+        .globl  driveRoom
+# uint16_t driveRoom(uint16_t letter, DriveSpace* space), called as 32-bit cdecl.
+driveRoom:
+        pushl   %ebx
+        pushl   %edi
+        movw    16(%esp), %di
+        xorl    %eax, %eax              # the record cleared; one byte a cluster
+        movl    %eax, (%di)
+        incw    %ax
+        movl    %eax, 4(%di)
+        movb    %ah, 8(%di)
+        movb    12(%esp), %bl           # the letter, upper-cased, as the drive number
+        andb    $0xDF, %bl
+        subb    $'A'-1, %bl
+        jbe     4f
+        cmpb    $26, %bl
+        ja      4f
+        movw    $0x440E, %ax            # AL: the letter in use for its unit, 0 when it has one
+        int     $0x21
+        jc      1f                      # no map (a network drive, DOSBox): the room tells
+        testb   %al, %al
+        jz      1f
+        cmpb    %bl, %al
+        je      1f
+        addb    $'A'-1, %al
+        movb    %al, 8(%di)
+        jmp     2f
+1:      movb    %bl, %dl
+        movb    $0x36, %ah              # AX sectors a cluster, BX free clusters, CX sector bytes
+        int     $0x21
+        cmpw    $0xFFFF, %ax
+        je      3f
+        movzwl  %ax, %eax
+        movzwl  %cx, %ecx
+        imull   %ecx, %eax
+        movl    %eax, 4(%di)
+        movzwl  %bx, %ebx
+        imull   %ebx, %eax
+        movl    %eax, (%di)
+2:      xorw    %ax, %ax
+        jmp     5f
+3:      pushw   %ds                     # a drive without its disk answers as one not there:
+        pushw   %es                     # what DOS told the critical-error handler says which
+        pushl   %ebp                    # (AH=59h may change DS, ES, BP, SI and DI)
+        pushl   %esi
+        xorw    %bx, %bx
+        movb    $0x59, %ah
+        int     $0x21
+        popl    %esi
+        popl    %ebp
+        popw    %es
+        popw    %ds
+        cmpw    $0x13, %ax              # write protect ... general failure
+        jb      4f
+        cmpw    $0x1F, %ax
+        jbe     5f
+4:      movw    $0x0F, %ax              # no such drive
+5:      movzwl  %ax, %eax
+        popl    %edi
+        popl    %ebx
+        retl
+
+        .section .note.GNU-stack, "", @progbits
