@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(pc.commands.lines.size() == 2 && pc.commands.lines[1] == "DEL STACKER.SWX >NUL",
           "the report is made, then deleted");
-  const Text& host = pc.program->stackerHostDrive;
-  require(host.length() <= 1, "the host drive is one letter at most");
+  Text host;
+  if (pc.program->stackerHostDrive) host.append(pc.program->stackerHostDrive);
   const std::string drive(s.bootDrive.c_str(), s.bootDrive.length());
   const std::string target = "Drive " + drive + ": was drive ";
   const std::string visible = visibleText(report);
   if (visible.find(target) == std::string::npos)
-    require(host == s.bootDrive, "without a match the boot drive is the host");
-  else if (host != s.bootDrive)
+    require(host == s.bootDrive.slice(0, 1), "without a match the boot drive's letter is the host");
+  else if (host != s.bootDrive.slice(0, 1))
     require(visible.find(target + std::string(host.c_str(), host.length())) != std::string::npos,
             "the host letter is the character after the match");
   return 0;

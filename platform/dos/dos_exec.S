@@ -105,6 +105,54 @@ storeParagraphs:
         movl    %ebx, (%si)
         retw
 
+# uint16_t execCommand(const char* program, const char* line, uint16_t length,
+# uint16_t environment) (dos_exec.h), called as 32-bit cdecl: the tail "/C " + line + CR and the
+# parameter block are built on the stack (DS=ES=SS), the FCBs are the PSP's.
+        .set    kExecFrame, 144         # the tail (at most 129 bytes), the block at 130
+        .set    kBlock, 130
+        .globl  execCommand
+execCommand:
+        pushl   %esi
+        pushl   %edi
+        subw    $kExecFrame, %sp
+        movw    %sp, %di
+        movw    kExecFrame+20(%esp), %cx    # the line's length
+        leaw    3(%ecx), %ax
+        stosb
+        movw    $0x432F, %ax            # "/C "
+        stosw
+        movb    $' ', %al
+        stosb
+        movw    kExecFrame+16(%esp), %si
+        rep movsb
+        movb    $'\r', %al
+        stosb
+        movw    %sp, %di                # the block, after the tail
+        addw    $kBlock, %di
+        movw    kExecFrame+24(%esp), %ax    # the environment
+        stosw
+        movw    %sp, %ax                # the tail
+        stosw
+        movw    %ds, %ax
+        stosw
+        movw    $0x5C, %ax              # FCB 1 and 2 in the PSP, which no interpreter reads
+        stosw
+        movw    %cs, %ax
+        stosw
+        movw    $0x6C, %ax
+        stosw
+        movw    %cs, %ax
+        stosw
+        leaw    -14(%di), %ax
+        movzwl  %ax, %eax
+        pushl   %eax
+        pushl   kExecFrame+16(%esp)         # the program (4 bytes pushed since)
+        calll   dosExec
+        addw    $kExecFrame+8, %sp
+        popl    %edi
+        popl    %esi
+        retl
+
 savedSs: .word 0
 savedEsp: .long 0
 
