@@ -60,7 +60,10 @@ void countdownBeforeDialog(Program& p) {
   rt.appendFailure(why);
   writeWrapped(rt, why);
   for (CountState state; (state = countdownPass(p, false)) != CountState::Off;) {
-    if (state == CountState::TimeUp) rt.endWithFailure();
+    if (state == CountState::TimeUp) {
+      stopCountdown(p);
+      rt.endWithFailure();
+    }
     rt.idle(Wait::Pause);
   }
   // The key that stopped the count is no answer to the first question.

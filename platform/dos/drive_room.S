@@ -32,6 +32,14 @@ driveRoom:
         movb    %al, 8(%di)
         jmp     2f
 1:      movb    %bl, %dl
+        pushw   %dx
+        pushw   %ds                     # (DS:BX the media byte)
+        movb    $0x1C, %ah              # the disk looked at first, its FAT not counted through:
+        int     $0x21                   # without its disk FreeDOS's AH=36h reports a bad FAT
+        popw    %ds                     # cluster by cluster instead of failing
+        popw    %dx
+        cmpb    $0xFF, %al
+        je      3f
         movb    $0x36, %ah              # AX sectors a cluster, BX free clusters, CX sector bytes
         int     $0x21
         cmpw    $0xFFFF, %ax

@@ -22,7 +22,7 @@ keepStartDirectory:
         movb    %al, 0x80
         movw    $0x5C3A, 0x81           # ":\"
         movw    $0x83, %si
-        xorb    %dl, %dl                # the current drive's directory, without drive and \
+        xorb    %dl, %dl                # the current drive's directory, without its drive
         movb    $0x47, %ah
         int     $0x21
         jnc     1f
