@@ -1,6 +1,6 @@
-# The room on a drive for DosFiles::driveSpace (drive_room.h), without asking DOS to touch a
-# second letter of a floppy drive. Relies on DriveSpace's layout: freeBytes at 0, clusterBytes
-# at 4, sameAs at 8 (checked in dos_files.cpp), and on DS=ES=SS.
+# DOS calls of DosFiles (dos_probes.h): the room on a drive, without asking DOS to touch a second
+# letter of a floppy drive, whether a file could be written, and one call with its registers. Relies on DriveSpace's layout:
+# freeBytes at 0, clusterBytes at 4, sameAs at 8 (checked in dos_files.cpp), and on DS=ES=SS.
 
         .code16
         .section .text.driveRoom, "ax"
@@ -70,6 +70,76 @@ driveRoom:
         jbe     5f
 4:      movw    $0x0F, %ax              # no such drive
 5:      movzwl  %ax, %eax
+        popl    %edi
+        popl    %ebx
+        retl
+
+        .section .text.probeWritable, "ax"
+        .globl  probeWritable
+# uint16_t probeWritable(const char* path, char* scratch), called as 32-bit cdecl.
+probeWritable:
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        movw    16(%esp), %dx
+        movw    $0x3D01, %ax            # nothing is cut; a read-only file says so here
+        int     $0x21
+        jnc     1f
+        cmpw    $2, %ax                 # only a file that is not there yet may fail here
+        jne     9f
+        jmp     2f
+1:      xchgw   %ax, %bx
+        movb    $0x3E, %ah
+        int     $0x21
+2:      movw    16(%esp), %si           # the path to `scratch`, cut after its last \ or :
+        movw    20(%esp), %di
+        movw    %di, %bx
+3:      lodsb
+        stosb
+        cmpb    $0x5C, %al
+        je      4f
+        cmpb    $':', %al
+        jne     5f
+4:      movw    %di, %bx
+5:      testb   %al, %al
+        jnz     3b
+        movb    $0, (%bx)
+        movw    20(%esp), %dx
+        xorw    %cx, %cx
+        movb    $0x5A, %ah              # opening writes nothing to the disk; making a file does
+        int     $0x21
+        jc      9f
+        xchgw   %ax, %bx
+        movb    $0x3E, %ah
+        int     $0x21
+        movw    20(%esp), %dx
+        movb    $0x41, %ah
+        int     $0x21
+        jc      9f
+        xorw    %ax, %ax
+9:      movzwl  %ax, %eax
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        retl
+
+        .section .text.fileCall, "ax"
+        .globl  fileCall
+# uint32_t fileCall(uint16_t function, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di),
+# called as 32-bit cdecl. The file functions keep DS, ES and BP.
+fileCall:
+        pushl   %ebx
+        pushl   %edi
+        movw    12(%esp), %ax
+        movw    16(%esp), %bx
+        movw    20(%esp), %cx
+        movw    24(%esp), %dx
+        movw    28(%esp), %di
+        int     $0x21
+        sbbl    %ecx, %ecx              # the carry in the high word
+        movzwl  %ax, %eax
+        andl    $0x10000, %ecx
+        orl     %ecx, %eax
         popl    %edi
         popl    %ebx
         retl
