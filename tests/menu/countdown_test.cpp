@@ -65,9 +65,7 @@ TEST(Countdown, AnyKeyOrMouseMotionStopsTheCountForGood) {
     EXPECT_EQ(shots[1].text(2, 33, 14), "SysSWAP! V.2.1") << c.name;
   }
 }
-}  // namespace
 
-namespace {
 // F3 while the count runs, then Escape: the count's line went before the editor drew over row
 // 25, so nothing erases the editor's frame there when the menu comes back.
 TEST(Countdown, F3StopsTheCountBeforeTheEditorDrawsRow25) {
@@ -77,7 +75,9 @@ TEST(Countdown, F3StopsTheCountBeforeTheEditorDrawsRow25) {
   const auto shots = VirtualRun::screens(run.run("screen\nkey F3\nscreen\nkey ESC\nscreen\nkey ESC\n"));
   ASSERT_GE(shots.size(), 3u);
   EXPECT_EQ(shots[0].text(25, 19, 13), "Continuing in");
-  const std::string frame = "╚" + [] { std::string s; for (int i = 0; i < 78; ++i) s += "═"; return s; }() + "╝";
+  std::string frame = "╚";
+  for (int i = 0; i < 78; ++i) frame += "═";
+  frame += "╝";
   EXPECT_EQ(row25(shots[1]), frame);
   EXPECT_EQ(shots[2].text(2, 33, 14), "SysSWAP! V.2.1");
   EXPECT_EQ(row25(shots[2]), frame);
