@@ -1,4 +1,5 @@
-// How the program tells of a drive or of memory that will not do, where several modules do.
+// How the program tells of room on a drive or of memory that is too little: the switch's check
+// and the ending for an interpreter that cannot be started say it alike.
 #pragma once
 
 #include <stdint.h>
@@ -7,5 +8,3 @@
 
 // Appends " - 6144 bytes needed, 5120 free".
 void appendShortage(Text& out, uint32_t needed, uint32_t free);
-// Appends ": is the same floppy drive as A:" (with `sameAs` for A) to "Drive B".
-void appendSameDrive(Text& out, char sameAs);

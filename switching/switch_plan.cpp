@@ -240,7 +240,9 @@ class SwitchCheck {
     refusal_.assign("Drive ");
     refusal_.append(letter);
     if (d.space.sameAs) {
-      appendSameDrive(refusal_, d.space.sameAs);
+      refusal_.append(": is the same floppy drive as ");
+      refusal_.append(d.space.sameAs);
+      refusal_.append(':');
       return false;
     }
     if (s.failed()) return refuse(s);

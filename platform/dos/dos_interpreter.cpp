@@ -11,15 +11,11 @@ namespace {
 constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kNotEnoughMemory = 8;
 }  // namespace
 
-void DosInterpreter::interpreterName(Text& program) {
-  machine_.environmentValue("COMSPEC", program);
-  if (program.empty()) program.assign(kDefaultInterpreter);
-}
-
 Status DosInterpreter::runCommand(const Text& line) {
   if (line.length() > kCommandLineLimit) return Status::failure(dos_error::kIllegalFunctionCall);
   Text program;
-  interpreterName(program);
+  machine_.environmentValue("COMSPEC", program);
+  if (program.empty()) program.assign(kDefaultInterpreter);
 
   // The limit checked above keeps "/C " and the line within the tail.
   const uint16_t error = execCommand(program.c_str(), line.c_str(), static_cast<uint16_t>(line.length()),
@@ -35,8 +31,6 @@ Status DosInterpreter::runCommand(const Text& line) {
   }
 }
 
-void DosInterpreter::memoryForStart(uint32_t& freeBytes, uint32_t& neededBytes) {
-  Text program;
-  interpreterName(program);
+void DosInterpreter::memoryForStart(const Text& program, uint32_t& freeBytes, uint32_t& neededBytes) {
   memoryToLoad(program.c_str(), &freeBytes, &neededBytes);
 }
