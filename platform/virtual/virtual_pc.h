@@ -62,6 +62,7 @@ class VirtualMouse final : public MouseDriver {
   void mouseHidePointer() override { ++calls_; }
   uint16_t mouseButtons() override { return buttons_; }
   int16_t mouseMotionY() override;
+  int16_t mousePointerRow() override { return 0; }  // a DOS driver's hidden pointer
 
   void setButtons(uint16_t buttons) { buttons_ = buttons; }
   void addMotion(int mickeys) { motion_ += mickeys; }

@@ -13,11 +13,10 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     before =
         line A:\STACKER\STACKER
         expect prompt A:\>
-    # the prompt at which SysSWAP is started (the boot prompt A:\> when not given), and the
-    # command line that starts it (A:\SYSSWAP when not given; A:\LAUNCH.COM is on the floppy
-    # when the line starts with it)
+    # the command line that starts SysSWAP (default A:\SYSSWAP; A:\LAUNCH.COM is on the floppy
+    # when the line starts with it), and the prompt it is typed at (default the boot prompt)
+    start = A:\LAUNCH.COM 1400 A:\SYSSWAP.COM /T:3
     at = A:\FDOS>
-    command = A:\LAUNCH.COM 1400 A:\SYSSWAP.COM /T:3
     # the PC's input for a scenario without a script, one that the headless runner does
     # not run; instead of the screens of the headless run, the steps say what to wait for
     steps =
@@ -64,9 +63,9 @@ class FreeDosOptions:
     free: object = None  # bytes left free on the boot floppy; None: as the files leave it
     never: list = field(default_factory=list)
     prompt: object = None
+    start: str = "A:\\SYSSWAP"
     before: list = field(default_factory=list)
     at: str = "A:\\>"
-    command: str = "A:\\SYSSWAP"
     steps: object = None  # None: the scenario's script is the input
     after: list = field(default_factory=list)
 
@@ -131,9 +130,9 @@ def load(scenario):
         options.free = int(free)
     options.never = [t.strip() for t in section.pop("never", "").split("|") if t.strip()]
     options.prompt = section.pop("prompt", None)
+    options.start = section.pop("start", options.start)
     options.before = parse_steps(section.pop("before", ""))
     options.at = section.pop("at", options.at)
-    options.command = section.pop("command", options.command)
     if "steps" in section:
         options.steps = parse_steps(section.pop("steps"))
     options.after = parse_steps(section.pop("after", ""))

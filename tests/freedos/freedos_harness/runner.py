@@ -26,7 +26,7 @@ WARM, COLD = 0x1234, 0x1334
 @dataclass
 class Tools:
     image: str          # the FreeDOS boot floppy
-    sysswap_com: str
+    sysswap_com: object  # None: the scenario's fixture holds SYSSWAP.COM
     stacker_com: str
     headless: str
     launch_com: str = None  # runs a program with only so much memory free
@@ -52,9 +52,11 @@ def run_scenario(scenario, options, tools, workdir):
         disks.make_hard_disk(images["C"])
     for letter, image in images.items():
         disks.put_tree(image, os.path.join(scenario.fixture, letter))
-    disks.put_file(images["A"], tools.sysswap_com, SYSSWAP_PATH)
-    stand_ins = {SYSSWAP_PATH}
-    if options.command.upper().startswith(LAUNCH_PATH):
+    stand_ins = set()
+    if tools.sysswap_com:  # else the fixture holds it, where the scenario starts it
+        disks.put_file(images["A"], tools.sysswap_com, SYSSWAP_PATH)
+        stand_ins.add(SYSSWAP_PATH)
+    if options.start.upper().startswith(LAUNCH_PATH):
         disks.put_file(images["A"], tools.launch_com, LAUNCH_PATH)
         stand_ins.add(LAUNCH_PATH)
     if scenario.stacker:
@@ -243,7 +245,7 @@ class FreeDosRun:
         for name, value in settings:
             self._type_command("SET %s=%s" % (name, value))
         self._steps(self.options.before)
-        self._type_command(self.options.command, self.options.at)
+        self._type_command(self.options.start, self.options.at)
 
     def _steps(self, steps):
         for step in steps:
