@@ -25,7 +25,10 @@ void stopCountdown(Program& p) {
   c.over = true;
   if (!c.running) return;
   c.running = false;
-  writeAt(p.rt, kRow, kColumn, 7, 1, fitted("", 0, kWidth));
+  Runtime& rt = p.rt;
+  rt.setColours(7, 1);
+  rt.placeCursor(kRow, kColumn);
+  rt.writeBlanks(kWidth, false);
 }
 
 CountState countdownPass(Program& p, bool mouseActivity) {
