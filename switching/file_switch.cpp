@@ -189,19 +189,10 @@ void switchStartupFiles(Program& p) {
   keepOnlyTheList(p);
   showProgress(p);
   holdUntilCopied(rt, true);
-  // Run again from here after the first-run dialog: the settings it set are checked afresh and
-  // the command lines formed from them.
-  bool again = false;
-  rt.guarded(kSettingsToFix, [&] {
-    if (again) {
-      checkHomeDirectory(p);
-      if (!planSwitch(p, plan, refusal))
-        reportFailedSwitch(p, plan, refusal, Aftermath::NothingChanged, nullptr);
-    }
-    again = true;
-    if (!backUp(p, plan, refusal))
-      reportFailedSwitch(p, plan, refusal, Aftermath::NothingChanged, nullptr);
-  });
+  // A COPY whose interpreter cannot be started meets the trap in force, which ends the run (no
+  // setup answer starts an interpreter): nothing on the boot drive has changed yet.
+  if (!backUp(p, plan, refusal))
+    reportFailedSwitch(p, plan, refusal, Aftermath::NothingChanged, nullptr);
   install(p, plan, refusal);
   rt.noteFiles(Outcome::Files::Switched);
   rt.holdStops(false);

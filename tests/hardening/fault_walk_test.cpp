@@ -27,7 +27,7 @@ struct Scenario {
   const char* chosen;    // the pair the run switches to; null: the run does not switch
   bool stacked = false;  // the pair goes onto host drive D: and the second names too
   // From the first operation that starts with `trappedFrom` on, a failure of a backup's COPY
-  // meets the trap whose screen shows `trapShows`.
+  // meets the trap in force, and the screen then shows `trapShows`.
   const char* trappedFrom = nullptr;
   const char* trapShows = nullptr;
 };
@@ -52,12 +52,16 @@ void stacked(HardeningPc& pc) {
   pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive D'\n");
 }
 
+// The first-run and the Stacker trap end the run when the interpreter cannot be started: no
+// answer of theirs can start it. TRAP01 shows its screen, as for any failure.
+constexpr const char* kNoInterpreter = "SysSWAP! ended: the command interpreter";
+
 const Scenario kScenarios[] = {
     {"start-up, menu and switch", standard,
      std::string(kDialogAnswers) + "screen\nkey ENTER\n" + kAfterwards, "WORK", false,
-     "command COPY", "SysSWAP! Configure"},
+     "command COPY", kNoInterpreter},
     {"first switch on the PC", firstSwitch, std::string("key ENTER\n") + kAfterwards, "WORK",
-     false, "command COPY", "SysSWAP! Configure"},
+     false, "command COPY", kNoInterpreter},
     {"switch after a move", standard, std::string("screen\nkey DOWN\nscreen\nkey ENTER\n") + kAfterwards,
      "GAMES", false, "command COPY", "ENDING PROGRAM AT TRAP01"},
     {"first run", firstRun, std::string(kDialogAnswers) + "screen\nkey ESC\n", nullptr},
@@ -66,7 +70,7 @@ const Scenario kScenarios[] = {
      nullptr},
     // The Escape leaves the setup editor that a not-found notice opens.
     {"Stacker detection and switch", stacked, std::string("screen\nkey ENTER\n") + kAfterwards,
-     "WORK", true, "command C:\\STACKER\\STACKER>", "Stacker Not Found. Check Setup"},
+     "WORK", true, "command C:\\STACKER\\STACKER>", kNoInterpreter},
 };
 
 // The files a switch replaces, and where each one's previous bytes are kept.
