@@ -8,10 +8,12 @@ void Runtime::runCommand(const Text& line) {
     fail(dos_error::kIllegalFunctionCall, FailedStep::CommandLine, line);
   const Status ran = platform_.interpreter.runCommand(line);
   if (ran.failed()) {
-    Text interpreter;
+    // Named in the failure's own subject: a text of its own here would lie on the stack beneath
+    // every command the program runs.
+    Text& interpreter = failure_.subject;
     platform_.machine.environmentValue("COMSPEC", interpreter);
     if (interpreter.empty()) interpreter.assign(kDefaultInterpreter);
-    fail(ran.error(), FailedStep::Interpreter, interpreter);
+    failWith(ran.error(), FailedStep::Interpreter);
   }
 }
 
