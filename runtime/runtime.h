@@ -32,8 +32,36 @@ struct Outcome {
   Text message;  // why the run stopped early; empty for a normal end
 };
 
-// A key value: empty, one character, or 00h followed by the scan code.
-using KeyValue = Text;
+// A key value: empty, one character, or 00h followed by the scan code. A record of its own, not
+// a Text: the key read lies on the stack beneath all that it starts (a switch, the setup editor).
+class KeyValue {
+ public:
+  unsigned length() const { return len_; }
+  bool empty() const { return len_ == 0; }
+  const char* c_str() const { return chars_; }
+  char operator[](unsigned i) const { return i < len_ ? chars_[i] : 0; }
+  // Exact, as Text's: a 00h of the key does not match the literal's end.
+  bool operator==(const char* s) const {
+    for (unsigned i = 0; i < len_; ++i)
+      if (s[i] == 0 || s[i] != chars_[i]) return false;
+    return s[len_] == 0;
+  }
+
+  void clear() {
+    len_ = 0;
+    chars_[0] = 0;
+  }
+  void append(char c) {
+    if (len_ >= kCapacity) return;
+    chars_[len_++] = c;
+    chars_[len_] = 0;
+  }
+
+ private:
+  static constexpr unsigned kCapacity = 2;
+  uint8_t len_ = 0;
+  char chars_[kCapacity + 1] = {};
+};
 
 // What a failing step was doing, kept for the handler that meets the failure and for the end
 // message, so that both can say what failed and on what.
