@@ -227,7 +227,9 @@ bool Runtime::popTypeahead(RawKey& key) {
   return true;
 }
 
-bool Runtime::serveOnePending() {
+// Out of step(): its frame is then not on the stack of every step, at the bottom of the deepest
+// paths, but only while a trap is served.
+__attribute__((noinline)) bool Runtime::serveOnePending() {
   for (uint8_t i = 0; i < pendingCount_; ++i) {
     const Trap trap = traps_[pending_[i]];
     const uint8_t bit = actionBit(trap.action);
