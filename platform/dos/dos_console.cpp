@@ -64,8 +64,15 @@ void DosConsole::beep() {
 }
 
 bool DosConsole::readRawKey(RawKey& key) {
-  if (callInterrupt<0x16>(0x1100).zero) return false;
-  const uint16_t biosKey = callInterrupt<0x16>(0x1000).ax;
+  // One register record of its own, without callInterrupt(ax)'s record below it: this is the
+  // bottom of the program's deepest paths, where every step looks for keys.
+  CpuRegisters r;
+  r.ax = 0x1100;
+  callInterrupt<0x16>(r);
+  if (r.zero) return false;
+  r.ax = 0x1000;
+  callInterrupt<0x16>(r);
+  const uint16_t biosKey = r.ax;
   key = key_translation::translate(biosKey, far_memory::readByte(kBiosData, kKeyboardState));
   return true;
 }
