@@ -153,8 +153,16 @@ bool failureShown(const PcRun& run, const char* error) {
          screenShows(t, "ENDING PROGRAM AT TRAP0", "fault ") ||
          screenShows(t, "cannot be written", "fault ") ||       // a settings write reported
          screenShows(t, "nothing was changed", "fault ") ||     // the switch refused its pair
+         screenShows(t, "SYSSWAP.JNL: ", "fault ") ||           // the journal could not be read
          screenShows(t, "could not switch the start-up files", "fault ") ||
          run.outcome.message.find(Text(error)) != 0;             // an orderly end naming it
+}
+
+// A journal that could not be removed after a switch whose files are all in place and checked:
+// the next start finds the pair whole and removes it then.
+bool journalLeftBehind(const std::string& op, const PcRun& run) {
+  return op.rfind("delete C:\\BOOT\\SYSSWAP.JNL", 0) == 0 &&
+         run.outcome.files == Outcome::Files::Switched;
 }
 
 bool isCopy(const std::string& op) { return op.rfind("command COPY ", 0) == 0; }
@@ -218,7 +226,8 @@ TEST(FaultWalk, EveryFailingOperationEndsInADefinedPathAndNothingIsHalfSwitched)
                                  ops[n - 1] + ") failing " + (fromThenOn ? "from then on" : "once");
         DriveFiles before, after;
         const PcRun run = walk.run(plan, what, before, after);
-        EXPECT_TRUE(failureShown(run, plan.error)) << what << "\n" << run.transcript;
+        EXPECT_TRUE(failureShown(run, plan.error) || journalLeftBehind(ops[n - 1], run))
+            << what << "\n" << run.transcript;
         if (n >= walk.trapped && isBackupCopy(ops[n - 1]))
           EXPECT_TRUE(screenShows(run.transcript, s.trapShows, "fault ")) << what;
         // An end message names the planned failure; but when the script's Escape leaves a

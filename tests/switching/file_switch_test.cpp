@@ -76,8 +76,10 @@ TEST(FileSwitch, TheHeadlessRunnerSwitchesTheFilesOfTheTypicalRun) {
   Lines expected = {"command C:", "command CD\\BOOT", "command C:", "command CD\\BOOT",
                     "poke 0000:0417 00"};
   for (const std::string& c : switchOnC("GAMES")) expected.push_back("command " + c);
-  expected.insert(expected.end(),
-                  {"diskreset", "poke 0000:0472 34", "poke 0000:0473 13", "screen", "restart cold"});
+  // The journal's flush after the backups, and after its removal once the pair is checked.
+  expected.insert(expected.begin() + 7, "diskreset");
+  expected.insert(expected.end(), {"diskreset", "diskreset", "poke 0000:0472 34",
+                                   "poke 0000:0473 13", "screen", "restart cold"});
   EXPECT_EQ(transcript, expected);
   EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem GAMES batch\r\n");
   EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem GAMES config\r\n");
@@ -541,7 +543,7 @@ TEST(FileSwitch, F3PressedDuringTheCopiesWaitsUntilTheyAreAllDone) {
   Lines expected = {"C:", "CD\\BOOT", "C:", "CD\\BOOT"};
   for (const std::string& c : switchOnC("WORK")) expected.push_back(c);
   EXPECT_EQ(interpreter.lines, expected);
-  EXPECT_EQ(machine.diskResets(), 0);   // the finish was left for setup
+  EXPECT_EQ(machine.diskResets(), 2);   // the journal's two: the finish was left for setup
   EXPECT_EQ(console.cell(25, 1).character, 0xC8);  // the setup editor's bottom frame
   EXPECT_EQ(console.rowText(2).substr(32, 14), "SysSWAP! V.2.1");
 }
