@@ -249,7 +249,10 @@ void repairCutSwitch(Program& p) {
   const Status read = readJournal(p, plan, step, said);
   if (isMissing(read)) return;
   // One that stands unread keeps every switch refused until it can be read.
-  if (!succeeded(read, journalFile(p, plan.fileBase), said)) return note(p, said);
+  if (read.failed()) {
+    succeededOn(read, journalFile(p, said));
+    return note(p, said);
+  }
   // A repair cut short in its turn is done again at the next start: the journal goes last.
   if (step == JournalStep::Pair && !pairInForce(p, plan)) {
     Text source, target;

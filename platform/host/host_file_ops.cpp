@@ -4,8 +4,10 @@
 // Relies on POSIX *at calls, fsync and rename; platform/host/host_drives.h for the descriptors.
 #include "platform/host/host_file_ops.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,28 @@ std::string temporaryName(unsigned attempt) {
   char name[48];
   snprintf(name, sizeof name, ".sysswap+%ld+%u", static_cast<long>(getpid()), attempt);
   return name;
+}
+
+// The process whose temporary file `name` is, when the name is of temporaryName()'s exact form.
+bool temporaryOwner(const char* name, long& pid) {
+  const char* prefix = ".sysswap+";
+  for (; *prefix; ++prefix, ++name)
+    if (*name != *prefix) return false;
+  int parts = 0;
+  pid = 0;
+  for (bool digits = false; parts < 2; ++name) {
+    if (*name >= '0' && *name <= '9') {
+      if (parts == 0 && pid < 100000000) pid = pid * 10 + (*name - '0');
+      digits = true;
+    } else if (digits && (*name == (parts == 0 ? '+' : '\0'))) {
+      ++parts;
+      digits = false;
+      if (parts == 2) return true;
+    } else {
+      return false;
+    }
+  }
+  return false;
 }
 
 // Opens a name of `directory` that must be a regular file, without following a link and
@@ -233,6 +257,23 @@ void ReplacingWrite::abandon() {
   if (!temporary_.empty()) (void)unlinkat(directory_.get(), temporary_.c_str(), 0);
   temporary_.clear();
   directory_.reset();
+}
+
+void removeLeftoverTemporaries(int directory) {
+  const int listing = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* e = readdir(entries)) {
+    long pid = 0;
+    if (!temporaryOwner(e->d_name, pid) || pid == getpid()) continue;
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      (void)unlinkat(directory, e->d_name, 0);
+  }
+  closedir(entries);
 }
 
 Status removeAt(const ResolvedPath& path) {

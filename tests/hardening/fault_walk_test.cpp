@@ -55,7 +55,7 @@ const Scenario kScenarios[] = {
     {"start-up, menu and switch", standard,
      std::string(kDialogAnswers) + "screen\nkey ENTER\n" + kAfterwards, "WORK", false,
      "command COPY", "SysSWAP! Configure"},
-    {"first switch on the PC", firstSwitch, std::string("key ENTER\n") + kAfterwards, "WORK",
+    {"first switch on the PC", firstSwitch, std::string("screen\nkey ENTER\n") + kAfterwards, "WORK",
      false, "command COPY", "SysSWAP! Configure"},
     {"switch after a move", standard, std::string("screen\nkey DOWN\nscreen\nkey ENTER\n") + kAfterwards,
      "GAMES", false, "command COPY", "ENDING PROGRAM AT TRAP01"},
