@@ -27,6 +27,14 @@ std::string temporaryName(unsigned attempt) {
   return name;
 }
 
+// A rename or delete is on the disk once its directory is: a power cut after the call could
+// otherwise undo it. The descriptors at hand are O_PATH ones, which fsync does not take.
+Status syncDirectory(int directory) {
+  UniqueFd listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing.valid() || fsync(listing.get()) != 0) return statusFromErrno(errno, false);
+  return Status();
+}
+
 // The process whose temporary file `name` is, when the name is of temporaryName()'s exact form.
 bool temporaryOwner(const char* name, long& pid) {
   const char* prefix = ".sysswap+";
@@ -243,6 +251,7 @@ Status ReplacingWrite::commit() {
   if (s.ok() &&
       renameat(directory_.get(), temporary_.c_str(), directory_.get(), name_.c_str()) != 0)
     s = statusFromErrno(errno, true);
+  if (s.ok()) s = syncDirectory(directory_.get());
   if (s.failed()) {
     abandon();
     return s;
@@ -284,8 +293,8 @@ Status removeAt(const ResolvedPath& path) {
   if (!S_ISREG(st.st_mode)) return notAFile();
   if (readOnly(st)) return Status::failure(dos_error::kPermissionDenied);
   // Without AT_REMOVEDIR a directory put here meanwhile stays; a link put here goes, not its target.
-  return unlinkat(path.directory.get(), path.name.c_str(), 0) == 0 ? Status()
-                                                                  : statusFromErrno(errno, false);
+  if (unlinkat(path.directory.get(), path.name.c_str(), 0) != 0) return statusFromErrno(errno, false);
+  return syncDirectory(path.directory.get());
 }
 
 Status renameAt(const ResolvedPath& from, const ResolvedPath& to) {
@@ -314,5 +323,6 @@ Status renameAt(const ResolvedPath& from, const ResolvedPath& to) {
     if (!sameName && unlinkat(from.directory.get(), from.name.c_str(), 0) != 0)
       return statusFromErrno(errno, false);
   }
-  return Status();
+  const Status s = syncDirectory(to.directory.get());
+  return s.failed() ? s : syncDirectory(from.directory.get());
 }
