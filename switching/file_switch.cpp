@@ -85,10 +85,10 @@ bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
 }
 
 // A start-up file that was not there is stood for by an empty file; one that was, by a COPY.
-// Whether it is there is decided here, at the moment of its copy, and `existed` tells which. Interpreter failures go to the error trap in
-// force: nothing on the boot drive has changed. A copy found wrong is deleted, so that no one
-// takes it for the file it should hold. The COPY line is formed in `what`, which says what went
-// wrong only once something has.
+// Whether it is there is decided here, at the moment of its copy, and `existed` tells which.
+// Interpreter failures go to the error trap in force: nothing on the boot drive has changed. A
+// copy found wrong is deleted, so that no one takes it for the file it should hold. The COPY
+// line is formed in `what`, which says what went wrong only once something has.
 bool keepCopy(Runtime& rt, const Text& original, const Text& copy, bool& existed, Text& what) {
   bool good = succeeded(fileThere(rt, original, existed), original, what);
   if (good && existed) {
@@ -111,14 +111,15 @@ bool keepCopy(Runtime& rt, const Text& original, const Text& copy, bool& existed
 void dropFirstCopies(Program& p) {
   Runtime& rt = p.rt;
   Text name;
-  for (int k = 0; k < kFirstCopies; ++k) rt.attempt([&] { rt.removeFile(firstCopyFile(p, k, name)); });
+  for (int k = 0; k < kFirstCopies; ++k)
+    rt.attempt([&] { rt.removeFile(firstCopyFile(p, k, name)); });
 }
 
 // The user's own start-up files, kept at the first switch under a journal that says so, then
 // the backups of this switch; false, with what failed, at the first copy that is not good.
 bool backUp(Program& p, SwitchPlan& plan, Text& what) {
   Text target, copy;
-  bool existed = false;
+  bool existed = false;  // of a first copy's original: its backup decides again
   if (plan.firstCopies) {
     if (!writeJournal(p, plan, JournalStep::FirstCopies, what)) return false;
     for (int k = 0; k < kFirstCopies; ++k) {

@@ -92,7 +92,9 @@ Text& firstCopyFile(const Program& p, int i, Text& name) {
   return joined(p.settings.homeDir, kFirstCopyNames[i], name);
 }
 
-Text& journalFile(const Program& p, Text& name) { return joined(p.settings.homeDir, "SYSSWAP.JNL", name); }
+Text& journalFile(const Program& p, Text& name) {
+  return joined(p.settings.homeDir, "SYSSWAP.JNL", name);
+}
 
 bool pairInForce(Program& p, const SwitchPlan& plan) {
   Text target, source;

@@ -33,29 +33,16 @@ struct Scenario {
 
 void standard(HardeningPc& pc) { installStandardPc(pc); }
 
-void firstSwitch(HardeningPc& pc) {
-  installStandardPc(pc);
-  std::remove(pc.hostPath("C:\\BOOT\\AUTOEXEC.1ST").c_str());
-  std::remove(pc.hostPath("C:\\BOOT\\CONFIG.1ST").c_str());
-}
-
 void firstRun(HardeningPc& pc) {
   installStandardPc(pc);
   std::remove(pc.hostPath("C:\\BOOT\\SYSSWAP.DAT").c_str());
-}
-
-void stacked(HardeningPc& pc) {
-  installStandardPc(pc);
-  pc.write("D:\\AUTOEXEC.BAT", "REM host autoexec in force\r\n");
-  pc.write("C:\\BOOT\\SYSSWAP.DAT", standardSettings("Y", "Y", "C:\\STACKER\\"));
-  pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive D'\n");
 }
 
 const Scenario kScenarios[] = {
     {"start-up, menu and switch", standard,
      std::string(kDialogAnswers) + "screen\nkey ENTER\n" + kAfterwards, "WORK", false,
      "command COPY", "SysSWAP! Configure"},
-    {"first switch on the PC", firstSwitch, std::string("screen\nkey ENTER\n") + kAfterwards, "WORK",
+    {"first switch on the PC", installFirstSwitchPc, std::string("screen\nkey ENTER\n") + kAfterwards, "WORK",
      false, "command COPY", "SysSWAP! Configure"},
     {"switch after a move", standard, std::string("screen\nkey DOWN\nscreen\nkey ENTER\n") + kAfterwards,
      "GAMES", false, "command COPY", "ENDING PROGRAM AT TRAP01"},
@@ -64,7 +51,7 @@ const Scenario kScenarios[] = {
                                  "screen\nkey ESC\n",
      nullptr},
     // The Escape leaves the setup editor that a not-found notice opens.
-    {"Stacker detection and switch", stacked, std::string("screen\nkey ENTER\n") + kAfterwards,
+    {"Stacker detection and switch", installStackerPc, std::string("screen\nkey ENTER\n") + kAfterwards,
      "WORK", true, "command C:\\STACKER\\STACKER>", "Stacker Not Found. Check Setup"},
 };
 

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -149,6 +150,21 @@ inline void installStandardPc(HardeningPc& pc) {
   pc.write("C:\\BOOT\\WORK.SYS", "REM work config\r\n");
   pc.write("C:\\BOOT\\GAMES.BAT", "REM games autoexec\r\n");
   pc.write("C:\\BOOT\\GAMES.SYS", "REM games config\r\n");
+}
+
+// The same PC before its first switch: no first copies yet.
+inline void installFirstSwitchPc(HardeningPc& pc) {
+  installStandardPc(pc);
+  std::remove(pc.hostPath("C:\\BOOT\\AUTOEXEC.1ST").c_str());
+  std::remove(pc.hostPath("C:\\BOOT\\CONFIG.1ST").c_str());
+}
+
+// The same PC with a Stacker boot drive whose host drive is D:.
+inline void installStackerPc(HardeningPc& pc) {
+  installStandardPc(pc);
+  pc.write("D:\\AUTOEXEC.BAT", "REM host autoexec in force\r\n");
+  pc.write("C:\\BOOT\\SYSSWAP.DAT", standardSettings("Y", "Y", "C:\\STACKER\\"));
+  pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive D'\n");
 }
 
 // Whether any screen of the transcript after its first line that starts with `from` (all of

@@ -48,26 +48,11 @@ struct Scenario {
   bool failing;  // the first COPY onto the boot drive goes wrong: the cut meets the put-back
 };
 
-void laterSwitch(HardeningPc& pc) { installStandardPc(pc); }
-
-void firstSwitch(HardeningPc& pc) {
-  installStandardPc(pc);
-  std::remove(pc.hostPath("C:\\BOOT\\AUTOEXEC.1ST").c_str());
-  std::remove(pc.hostPath("C:\\BOOT\\CONFIG.1ST").c_str());
-}
-
-void stackerSwitch(HardeningPc& pc) {
-  installStandardPc(pc);
-  pc.write("D:\\AUTOEXEC.BAT", "REM host autoexec in force\r\n");
-  pc.write("C:\\BOOT\\SYSSWAP.DAT", standardSettings("Y", "Y", "C:\\STACKER\\"));
-  pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive D'\n");
-}
-
 const Scenario kScenarios[] = {
-    {"a later switch", laterSwitch, 2, false},
-    {"a first switch", firstSwitch, 2, false},
-    {"a Stacker switch", stackerSwitch, 6, false},
-    {"a failed switch's put-back", laterSwitch, 2, true},
+    {"a later switch", installStandardPc, 2, false},
+    {"a first switch", installFirstSwitchPc, 2, false},
+    {"a Stacker switch", installStackerPc, 6, false},
+    {"a failed switch's put-back", installStandardPc, 2, true},
 };
 
 enum class Pair { Old, New, Half };

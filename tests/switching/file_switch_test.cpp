@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
 #include "config/program.h"
 #include "platform/virtual/key_names.h"
+#include "support/interpreter_pc.h"
 #include "support/virtual_run.h"
 
 namespace {
@@ -523,28 +522,16 @@ class PressingInterpreter final : public CommandInterpreter {
 TEST(FileSwitch, F3PressedDuringTheCopiesWaitsUntilTheyAreAllDone) {
   VirtualRun files;
   install(files);
-  HostDrives drives({{'C', files.mapDrive('C')}});
-  HostFiles hostFiles(drives);
-  VirtualConsole console;
-  HostInterpreter hostInterpreter(drives, console);
-  PressingInterpreter interpreter(hostInterpreter, console);
-  VirtualMouse mouse;
-  VirtualMachine machine;
-  machine.setEnvironment("SYSSWAP", "C:\\BOOT");
-  RawKey enter;
-  rawKeyForName("ENTER", 0, enter);
-  console.press(enter);
-  const auto menuTable = std::make_unique<MenuTable>();
-  auto program = std::make_unique<Program>(
-      Platform{console, interpreter, mouse, machine, hostFiles}, *menuTable);
-  // Without a script every wait for input ends the run: here, back in the menu after setup.
-  const Outcome outcome = runSysSwap(*program);
+  InterpreterPc pc(files);
+  PressingInterpreter interpreter(pc.host, pc.console);
+  // The wait for input that ends the run: back in the menu after setup.
+  const Outcome outcome = pc.run(interpreter);
   EXPECT_EQ(outcome.kind, Outcome::Kind::InputEnded);
   Lines expected = {"C:", "CD\\BOOT", "C:", "CD\\BOOT"};
   for (const std::string& c : switchOnC("WORK")) expected.push_back(c);
   EXPECT_EQ(interpreter.lines, expected);
-  EXPECT_EQ(machine.diskResets(), 2);   // the journal's two: the finish was left for setup
-  EXPECT_EQ(console.cell(25, 1).character, 0xC8);  // the setup editor's bottom frame
-  EXPECT_EQ(console.rowText(2).substr(32, 14), "SysSWAP! V.2.1");
+  EXPECT_EQ(pc.machine.diskResets(), 2);   // the journal's two: the finish was left for setup
+  EXPECT_EQ(pc.console.cell(25, 1).character, 0xC8);  // the setup editor's bottom frame
+  EXPECT_EQ(pc.console.rowText(2).substr(32, 14), "SysSWAP! V.2.1");
 }
 }  // namespace

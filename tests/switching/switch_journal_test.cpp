@@ -5,15 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
-#include "config/program.h"
-#include "platform/host/host_files.h"
-#include "platform/host/host_interpreter.h"
-#include "platform/virtual/key_names.h"
+#include "support/interpreter_pc.h"
 #include "support/virtual_run.h"
 
 namespace {
@@ -114,26 +109,14 @@ TEST(SwitchJournal, WhetherAStartUpFileIsThereIsDecidedAtItsBackup) {
   VirtualRun files;
   install(files);
   std::remove(files.hostPath("C:\\CONFIG.SYS").c_str());
-  HostDrives drives({{'C', files.mapDrive('C')}});
-  HostFiles hostFiles(drives);
-  VirtualConsole console;
-  HostInterpreter hostInterpreter(drives, console);
-  MeddlingInterpreter interpreter(hostInterpreter, files);
-  VirtualMouse mouse;
-  VirtualMachine machine;
-  machine.setEnvironment("SYSSWAP", "C:\\BOOT");
-  RawKey enter;
-  rawKeyForName("ENTER", 0, enter);
-  console.press(enter);
-  const auto menuTable = std::make_unique<MenuTable>();
-  auto program = std::make_unique<Program>(
-      Platform{console, interpreter, mouse, machine, hostFiles}, *menuTable);
-  runSysSwap(*program);
+  InterpreterPc pc(files);
+  MeddlingInterpreter interpreter(pc.host, files);
+  pc.run(interpreter);
   // Backed up as it was then, and put back from there: not taken for absent and deleted.
   EXPECT_EQ(files.readFile("C:\\BOOT\\CONFIG.SWX"), "rem written meanwhile\r\n");
   EXPECT_EQ(files.readFile("C:\\CONFIG.SYS"), "rem written meanwhile\r\n");
   EXPECT_EQ(files.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n");
-  EXPECT_EQ(console.rowText(12).substr(4, 68),
+  EXPECT_EQ(pc.console.rowText(12).substr(4, 68),
             "The start-up files in force were put back and checked byte for byte.");
 }
 
