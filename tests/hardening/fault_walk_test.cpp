@@ -55,42 +55,13 @@ const Scenario kScenarios[] = {
      "WORK", true, "command C:\\STACKER\\STACKER>", "Stacker Not Found. Check Setup"},
 };
 
-// The files a switch replaces, and where each one's previous bytes are kept.
-struct Target {
-  const char* file;
-  const char* pairExtension;
-  const char* backup;
-};
-const Target kTargets[] = {
-    {"C:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.SWX"},
-    {"C:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.SWX"},
-    {"D:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.HSX"},
-    {"D:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.HSX"},
-    {"C:\\AUTOEXEC._SB", ".BAT", "C:\\BOOT\\AUTOEXEC.SBX"},
-    {"C:\\CONFIG._SB", ".SYS", "C:\\BOOT\\CONFIG.SBX"},
-};
-
-// "C:\BOOT\X.DAT" as DriveFiles names it.
-std::string key(const std::string& dosPath) {
-  std::string k = dosPath.substr(0, 1) + dosPath.substr(2);
-  for (char& c : k)
-    if (c == '\\') c = '/';
-  return k;
-}
-
-// The file's bytes in a record; absent and empty are told apart.
-std::string bytesIn(const DriveFiles& files, const std::string& dosPath) {
-  const auto it = files.find(key(dosPath));
-  return it == files.end() ? std::string("(absent)") : it->second;
-}
-
 int targetCount(const Scenario& s) { return s.stacked ? 6 : 2; }
 
 // Every start-up file holds the chosen pair, and every backup what its file held before.
 bool switchedWhole(const Scenario& s, const DriveFiles& before, const DriveFiles& after) {
   const std::string base = std::string("C:\\BOOT\\") + s.chosen;
   for (int i = 0; i < targetCount(s); ++i) {
-    const Target& t = kTargets[i];
+    const StartUpTarget& t = kStartUpTargets[i];
     const std::string previous = bytesIn(before, t.file);
     if (bytesIn(after, t.file) != bytesIn(before, base + t.pairExtension)) return false;
     if (bytesIn(after, t.backup) != (previous == "(absent)" ? "" : previous)) return false;
@@ -100,7 +71,7 @@ bool switchedWhole(const Scenario& s, const DriveFiles& before, const DriveFiles
 
 bool startUpFilesAsBefore(const Scenario& s, const DriveFiles& before, const DriveFiles& after) {
   for (int i = 0; i < targetCount(s); ++i)
-    if (bytesIn(after, kTargets[i].file) != bytesIn(before, kTargets[i].file)) return false;
+    if (bytesIn(after, kStartUpTargets[i].file) != bytesIn(before, kStartUpTargets[i].file)) return false;
   return true;
 }
 

@@ -127,6 +127,35 @@ class HardeningPc {
   std::string root_;
 };
 
+// The files a switch replaces, and where each one's previous bytes are kept.
+struct StartUpTarget {
+  const char* file;
+  const char* pairExtension;
+  const char* backup;
+};
+inline const StartUpTarget kStartUpTargets[] = {
+    {"C:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.SWX"},
+    {"C:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.SWX"},
+    {"D:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.HSX"},
+    {"D:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.HSX"},
+    {"C:\\AUTOEXEC._SB", ".BAT", "C:\\BOOT\\AUTOEXEC.SBX"},
+    {"C:\\CONFIG._SB", ".SYS", "C:\\BOOT\\CONFIG.SBX"},
+};
+
+// "C:\BOOT\X.DAT" as DriveFiles names it.
+inline std::string key(const std::string& dosPath) {
+  std::string k = dosPath.substr(0, 1) + dosPath.substr(2);
+  for (char& c : k)
+    if (c == '\\') c = '/';
+  return k;
+}
+
+// The file's bytes in a record; absent and empty are told apart.
+inline std::string bytesIn(const DriveFiles& files, const std::string& dosPath) {
+  const auto it = files.find(key(dosPath));
+  return it == files.end() ? std::string("(absent)") : it->second;
+}
+
 // The settings file of a machine that starts from C: and keeps SysSWAP in C:\BOOT.
 inline std::string standardSettings(const char* stackerInstalled = "N",
                                     const char* bootDriveStacked = "N",

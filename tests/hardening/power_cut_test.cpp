@@ -16,30 +16,12 @@
 #include "hardening/hardening_pc.h"
 
 namespace {
-constexpr const char* kJournal = "C/BOOT/SYSSWAP.JNL";
+constexpr const char* kJournal = "C:\\BOOT\\SYSSWAP.JNL";
 // The next start: the screen it shows first (a repair's, or the menu), a key, the menu, Escape.
 constexpr const char* kNextStart = "screen\nkey ESC\nscreen\nkey ESC\n";
 
-struct Target {
-  const char* file;     // as DriveFiles names it
-  const char* source;   // of the pair switched to
-  const char* backup;
-};
-const Target kTargets[] = {
-    {"C/AUTOEXEC.BAT", "C/BOOT/WORK.BAT", "C/BOOT/AUTOEXEC.SWX"},
-    {"C/CONFIG.SYS", "C/BOOT/WORK.SYS", "C/BOOT/CONFIG.SWX"},
-    {"D/AUTOEXEC.BAT", "C/BOOT/WORK.BAT", "C/BOOT/AUTOEXEC.HSX"},
-    {"D/CONFIG.SYS", "C/BOOT/WORK.SYS", "C/BOOT/CONFIG.HSX"},
-    {"C/AUTOEXEC._SB", "C/BOOT/WORK.BAT", "C/BOOT/AUTOEXEC.SBX"},
-    {"C/CONFIG._SB", "C/BOOT/WORK.SYS", "C/BOOT/CONFIG.SBX"},
-};
-const char* const kFirstCopies[][2] = {{"C/BOOT/AUTOEXEC.1ST", "C/AUTOEXEC.BAT"},
-                                       {"C/BOOT/CONFIG.1ST", "C/CONFIG.SYS"}};
-
-std::string bytesIn(const DriveFiles& files, const std::string& key) {
-  const auto it = files.find(key);
-  return it == files.end() ? std::string("(absent)") : it->second;
-}
+const char* const kFirstCopies[][2] = {{"C:\\BOOT\\AUTOEXEC.1ST", "C:\\AUTOEXEC.BAT"},
+                                       {"C:\\BOOT\\CONFIG.1ST", "C:\\CONFIG.SYS"}};
 
 struct Scenario {
   const char* name;
@@ -60,9 +42,10 @@ enum class Pair { Old, New, Half };
 Pair pairIn(const Scenario& s, const DriveFiles& before, const DriveFiles& now) {
   bool old = true, fresh = true;
   for (int i = 0; i < s.targets; ++i) {
-    const Target& t = kTargets[i];
+    const StartUpTarget& t = kStartUpTargets[i];
+    const std::string source = std::string("C:\\BOOT\\WORK") + t.pairExtension;
     old = old && bytesIn(now, t.file) == bytesIn(before, t.file);
-    fresh = fresh && bytesIn(now, t.file) == bytesIn(before, t.source);
+    fresh = fresh && bytesIn(now, t.file) == bytesIn(before, source);
   }
   return old ? Pair::Old : fresh ? Pair::New : Pair::Half;
 }
@@ -163,12 +146,12 @@ TEST(PowerCut, AtEveryOperationOfASwitchTheNextStartFindsAWholePairAndSaysWhatHa
       // The files in force before: in force, or each in its backup.
       if (now == Pair::New) {
         for (int i = 0; i < s.targets; ++i) {
-          const std::string was = bytesIn(before, kTargets[i].file);
-          EXPECT_EQ(bytesIn(after, kTargets[i].backup), was == "(absent)" ? "" : was) << what;
+          const std::string was = bytesIn(before, kStartUpTargets[i].file);
+          EXPECT_EQ(bytesIn(after, kStartUpTargets[i].backup), was == "(absent)" ? "" : was) << what;
         }
       }
       EXPECT_TRUE(firstCopiesWhole(before, after)) << what << "\n" << differences(before, after);
-      EXPECT_EQ(after.count(kJournal), 0u) << what;
+      EXPECT_EQ(bytesIn(after, kJournal), "(absent)") << what;
       EXPECT_FALSE(temporaryFilesLeft(after)) << what << "\n" << differences(before, after);
       EXPECT_EQ(next.outcome.kind, Outcome::Kind::Exit) << what;
     }

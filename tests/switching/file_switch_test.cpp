@@ -12,40 +12,10 @@
 #include "platform/virtual/key_names.h"
 #include "support/interpreter_pc.h"
 #include "support/virtual_run.h"
+#include "switching/switch_fixture.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
-std::string settings(const std::string& bootDrive, const std::string& installed = "N",
-                     const std::string& stacked = "N",
-                     const std::string& stackerDir = "Stacker Not Present Or Not Found") {
-  return dosLines({bootDrive, "C:\\BOOT\\", "Cold Boot", installed, stacked, stackerDir});
-}
-
-// SYSSWAP=C:\BOOT with the entries WORK and GAMES (both pairs present) and the start-up files
-// in force on C:.
-void install(VirtualRun& run, const std::string& settingsText = settings("C")) {
-  run.setEnvironment("SYSSWAP", "C:\\BOOT");
-  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", settingsText);
-  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
-                dosLines({"C:\\BOOT\\WORK", "Office", "Network", "C:\\BOOT\\GAMES", "Games", "Sound"}));
-  for (const char* base : {"WORK", "GAMES"}) {
-    run.writeFile(std::string("C:\\BOOT\\") + base + ".BAT", std::string("rem ") + base + " batch\r\n");
-    run.writeFile(std::string("C:\\BOOT\\") + base + ".SYS", std::string("rem ") + base + " config\r\n");
-  }
-  run.writeFile("C:\\AUTOEXEC.BAT", "rem old batch\r\n");
-  run.writeFile("C:\\CONFIG.SYS", "rem old config\r\n");
-  // Not the first switch on this PC: the user's own files were kept by an earlier one.
-  run.writeFile("C:\\BOOT\\AUTOEXEC.1ST", "rem first batch\r\n");
-  run.writeFile("C:\\BOOT\\CONFIG.1ST", "rem first config\r\n");
-}
-
-Lines copies(const VirtualRun& run) {
-  Lines out;
-  for (const std::string& c : run.commands())
-    if (c.rfind("COPY ", 0) == 0) out.push_back(c);
-  return out;
-}
+using namespace switch_pc;
 
 // The four commands of a switch to C:\BOOT\<base> on boot drive C.
 Lines switchOnC(const std::string& base) {

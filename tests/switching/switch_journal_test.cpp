@@ -6,36 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "support/interpreter_pc.h"
 #include "support/virtual_run.h"
+#include "switching/switch_fixture.h"
 
 namespace {
-// SYSSWAP=C:\BOOT, the entries WORK and GAMES, the start-up files in force on C: and the first
-// copies of an earlier switch.
-void install(VirtualRun& run) {
-  run.setEnvironment("SYSSWAP", "C:\\BOOT");
-  run.writeFile("C:\\BOOT\\SYSSWAP.DAT",
-                dosLines({"C", "C:\\BOOT\\", "Cold Boot", "N", "N", "Stacker Not Present Or Not Found"}));
-  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
-                dosLines({"C:\\BOOT\\WORK", "Office", "Network", "C:\\BOOT\\GAMES", "Games", "Sound"}));
-  for (const char* base : {"WORK", "GAMES"}) {
-    run.writeFile(std::string("C:\\BOOT\\") + base + ".BAT", std::string("rem ") + base + " batch\r\n");
-    run.writeFile(std::string("C:\\BOOT\\") + base + ".SYS", std::string("rem ") + base + " config\r\n");
-  }
-  run.writeFile("C:\\AUTOEXEC.BAT", "rem old batch\r\n");
-  run.writeFile("C:\\CONFIG.SYS", "rem old config\r\n");
-  run.writeFile("C:\\BOOT\\AUTOEXEC.1ST", "rem first batch\r\n");
-  run.writeFile("C:\\BOOT\\CONFIG.1ST", "rem first config\r\n");
-}
-
-std::vector<std::string> copies(const VirtualRun& run) {
-  std::vector<std::string> out;
-  for (const std::string& c : run.commands())
-    if (c.rfind("COPY ", 0) == 0) out.push_back(c);
-  return out;
-}
+using namespace switch_pc;
 
 // A switch to GAMES cut after AUTOEXEC.BAT: the journal, the backups of the files before, and a
 // CONFIG.SYS that cannot be written (read-only), so that putting back cannot be shown to work.
