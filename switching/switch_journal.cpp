@@ -29,61 +29,65 @@ Status onJournal(Program& p, Text& line, Body body) {
   rt.attempt([&] { rt.closeFile(kChannel); });
   return s;
 }
+// The journal's lines, written on channel 1 with `line`.
+void writeLines(Program& p, const SwitchPlan& plan, JournalStep step, Text& line) {
+  Runtime& rt = p.rt;
+  rt.openForWriting(line, kChannel);
+  line.clear();
+  line.append(static_cast<char>(step));
+  line.append(plan.bootDrive);
+  line.append(plan.hostDrive ? plan.hostDrive : kNoHostDrive);
+  for (int i = 0; step == JournalStep::Pair && i < plan.targets; ++i)
+    line.append(plan.existed[i] ? 'Y' : 'N');
+  rt.writeLine(kChannel, line);
+  rt.writeLine(kChannel, plan.fileBase);
+  line.clear();
+  line.appendNumber(static_cast<uint32_t>(p.chosenEntry));
+  line.append(' ');
+  const MenuEntry e = p.menu.entry(p.chosenEntry);
+  line.append(e.title.c_str(), e.title.length());
+  rt.writeLine(kChannel, line);
+  // Closed here, so that a failure of the last write to the disk counts.
+  rt.closeFile(kChannel);
+}
+
+// The journal's lines read on channel 1 with `line` into `plan` and `said`: the step, or 0 when
+// the first line is not one that the journal writes.
+char readLines(Runtime& rt, SwitchPlan& plan, Text& said, Text& line) {
+  rt.openForReading(line, kChannel);
+  rt.readLine(kChannel, line);
+  char read = line[0];
+  plan.bootDrive = line[1];
+  plan.hostDrive = line[2] == kNoHostDrive ? 0 : line[2];
+  plan.targets = plan.hostDrive ? kMaxTargets : kBootDriveTargets;
+  for (int i = 0; i < plan.targets; ++i) plan.existed[i] = line[kHeadLength + i] == 'Y';
+  const unsigned flags = read == static_cast<char>(JournalStep::Pair) ? plan.targets : 0;
+  if (line.length() != kHeadLength + flags || !isLetter(plan.bootDrive) ||
+      !(plan.hostDrive == 0 || isLetter(plan.hostDrive)) ||
+      !(flags || read == static_cast<char>(JournalStep::FirstCopies)))
+    read = 0;
+  rt.readLine(kChannel, plan.fileBase);
+  said.assign("The last switch, to ");
+  rt.readLine(kChannel, line);
+  said.append(line);
+  said.append(',');
+  return read;
+}
 }  // namespace
 
 bool writeJournal(Program& p, const SwitchPlan& plan, JournalStep step, Text& what) {
-  Runtime& rt = p.rt;
-  Text& line = what;
-  const Status s = onJournal(p, line, [&] {
-    rt.openForWriting(line, kChannel);
-    line.clear();
-    line.append(static_cast<char>(step));
-    line.append(plan.bootDrive);
-    line.append(plan.hostDrive ? plan.hostDrive : kNoHostDrive);
-    for (int i = 0; step == JournalStep::Pair && i < plan.targets; ++i)
-      line.append(plan.existed[i] ? 'Y' : 'N');
-    rt.writeLine(kChannel, line);
-    rt.writeLine(kChannel, plan.fileBase);
-    line.clear();
-    line.appendNumber(static_cast<uint32_t>(p.chosenEntry));
-    line.append(' ');
-    const MenuEntry e = p.menu.entry(p.chosenEntry);
-    line.append(e.title.c_str(), e.title.length());
-    rt.writeLine(kChannel, line);
-    // Closed here, so that a failure of the last write to the disk counts.
-    rt.closeFile(kChannel);
-  });
+  const Status s = onJournal(p, what, [&] { writeLines(p, plan, step, what); });
   // What DOS still holds in its buffers goes to the disk before any start-up file changes.
-  rt.diskReset();
+  p.rt.diskReset();
   journalFile(p, what);
   return succeededOn(s, what);
 }
 
 Status readJournal(Program& p, SwitchPlan& plan, JournalStep& step, Text& said) {
-  Runtime& rt = p.rt;
-  step = JournalStep::None;
   Text line;
   char read = 0;
-  const Status s = onJournal(p, line, [&] {
-    rt.openForReading(line, kChannel);
-    rt.readLine(kChannel, line);
-    read = line[0];
-    plan.bootDrive = line[1];
-    plan.hostDrive = line[2] == kNoHostDrive ? 0 : line[2];
-    plan.targets = plan.hostDrive ? kMaxTargets : kBootDriveTargets;
-    for (int i = 0; i < plan.targets; ++i) plan.existed[i] = line[kHeadLength + i] == 'Y';
-    const unsigned flags = read == static_cast<char>(JournalStep::Pair) ? plan.targets : 0;
-    if (line.length() != kHeadLength + flags || !isLetter(plan.bootDrive) ||
-        !(plan.hostDrive == 0 || isLetter(plan.hostDrive)) ||
-        !(flags || read == static_cast<char>(JournalStep::FirstCopies)))
-      read = 0;
-    rt.readLine(kChannel, plan.fileBase);
-    said.assign("The last switch, to ");
-    rt.readLine(kChannel, line);
-    said.append(line);
-    said.append(',');
-  });
-  if (s.ok()) step = static_cast<JournalStep>(read);
+  const Status s = onJournal(p, line, [&] { read = readLines(p.rt, plan, said, line); });
+  step = s.ok() ? static_cast<JournalStep>(read) : JournalStep::None;
   // A journal cut short before its last line is one that is not whole.
   return failedWith(s, dos_error::kInputPastEnd) ? Status() : s;
 }

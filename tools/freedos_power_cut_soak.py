@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Power cuts on FreeDOS (figures only, no pass or fail): SYSSWAP.COM switches the boot floppy of
 tests/freedos/fixtures/floppy to GAMES in QEMU, and QEMU is killed (SIGKILL) at a random moment
-from 0.2 to 2 s after the Enter, so that the disk image holds what DOS had written; the same image
+after the Enter (0.2 to 2 s by default), so that the disk image holds what DOS had written; the same image
 is booted again and SysSWAP started. Prints how many cuts left half a pair at the cut and how many
 after that start. Needs qemu-system-x86, mtools and the FreeDOS image (SYSSWAP_FREEDOS_IMAGE or
 ../shared/freedos/freedos.img). About 30 s a cut.
 
 usage: tools/freedos_power_cut_soak.py [--sysswap-com PATH] [--cuts N] [--image FILE]
+                                      [--from SECONDS] [--to SECONDS]
 """
 import argparse
 import os
@@ -91,7 +92,8 @@ def cut(args, work, number):
         pc.key(keys.for_key("DOWN"))
         time.sleep(0.3)
         pc.key(keys.for_key("ENTER"))
-        time.sleep(random.uniform(0.2, 2.0))
+        args.moment = random.uniform(args.earliest, args.latest)
+        time.sleep(args.moment)
     finally:
         pc.close()  # SIGKILL: the power fails
     at_cut = pair(image, run, "at-cut")
@@ -115,6 +117,8 @@ def main():
     parser.add_argument("--sysswap-com", default=os.path.join(ROOT, "build", "platform", "dos", "SYSSWAP.COM"))
     parser.add_argument("--cuts", type=int, default=10)
     parser.add_argument("--image")
+    parser.add_argument("--from", dest="earliest", type=float, default=0.2)
+    parser.add_argument("--to", dest="latest", type=float, default=2.0)
     args = parser.parse_args()
     args.image = image_path(args.image)
     missing = missing_needs(args.image)
@@ -132,8 +136,10 @@ def main():
             done += 1
             half_at_cut += at_cut == "half"
             half_after += after != "old" and after != "new"
-            print("  cut %d: %s at the cut, %s after the next start (%s)" % (number, at_cut, after, seen))
-    print("FreeDOS power cuts 0.2 to 2 s after the Enter of a switch: %d cuts" % done)
+            print("  cut %d, %.2f s after the Enter: %s at the cut, %s after the next start (%s)"
+                  % (number, args.moment, at_cut, after, seen))
+    print("FreeDOS power cuts %.1f to %.1f s after the Enter of a switch: %d cuts"
+          % (args.earliest, args.latest, done))
     print("  half a pair at the cut:          %d" % half_at_cut)
     print("  half a pair after the next start: %d" % half_after)
     return 0
