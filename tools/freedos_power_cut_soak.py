@@ -56,7 +56,10 @@ def start_sysswap(pc):
     type_line(pc, "SET SYSSWAP=A:\\BOOT")
     time.sleep(0.5)
     type_line(pc, "A:\\SYSSWAP")
-    return wait_for(pc, ["was cut short.", "could not be put back", "1 . Office"])
+    if wait_for(pc, ["1 . Office"]) is None:
+        return None
+    # The menu is drawn before a switch cut short is seen to: its screen, if any, comes after.
+    return wait_for(pc, ["was cut short.", "could not be put back", "had completed"], 3) or "1 . Office"
 
 
 def pair(image, work, name):
@@ -102,7 +105,7 @@ def cut(args, work, number):
         seen = start_sysswap(pc)
         if seen is None:
             return at_cut, None, "SysSWAP did not come up after the cut"
-        if seen != "1 . Office":
+        if seen in ("was cut short.", "could not be put back"):
             pc.key(keys.for_key("ESC"))  # the repair's screen, then the menu
             wait_for(pc, ["1 . Office"], 20)
         pc.key(keys.for_key("ESC"))
