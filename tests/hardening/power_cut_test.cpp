@@ -7,8 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <thread>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -159,5 +164,48 @@ TEST(PowerCut, AtEveryOperationOfASwitchTheNextStartFindsAWholePairAndSaysWhatHa
               << " left half a pair at the cut, " << halfAfter << " after the next start\n";
     if (!s.failing) EXPECT_GT(halfAtTheCut, 0) << s.name;  // the walk meets the dangerous moments
   }
+}
+
+// The host's own files under a real kill: SIGKILL at random moments of a switch of large files
+// (the terminal build's file operations, on host directories), then the next start.
+TEST(PowerCut, AKillAtARandomMomentOfASwitchOnTheHostLeavesAWholePairAfterTheNextStart) {
+  const Scenario& s = kScenarios[0];
+  auto bigPc = [&](HardeningPc& pc) {
+    s.install(pc);
+    pc.write("C:\\AUTOEXEC.BAT", std::string(1 << 20, 'O'));
+    pc.write("C:\\BOOT\\WORK.BAT", std::string(1 << 20, 'W'));
+  };
+  auto switchInAChild = [](HardeningPc& pc) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      pc.run("key ENTER\n");
+      _exit(0);
+    }
+    return child;
+  };
+  HardeningPc timed;
+  bigPc(timed);
+  const auto began = std::chrono::steady_clock::now();
+  waitpid(switchInAChild(timed), nullptr, 0);
+  const auto whole = std::chrono::steady_clock::now() - began;
+  std::mt19937 random(12345);
+  int halfAtTheKill = 0;
+  for (int kill = 0; kill < 25; ++kill) {
+    HardeningPc pc;
+    bigPc(pc);
+    const DriveFiles before = pc.files();
+    const pid_t child = switchInAChild(pc);
+    std::this_thread::sleep_for(whole * std::uniform_real_distribution<double>(0, 1)(random));
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    halfAtTheKill += pairIn(s, before, pc.files()) == Pair::Half;
+    pc.run(kNextStart);
+    const DriveFiles after = pc.files();
+    EXPECT_NE(pairIn(s, before, after), Pair::Half) << "kill " << kill;
+    EXPECT_EQ(bytesIn(after, kJournal), "(absent)") << "kill " << kill;
+    EXPECT_FALSE(temporaryFilesLeft(after)) << "kill " << kill << "\n" << differences(before, after);
+  }
+  std::cout << "[ kills    ] " << halfAtTheKill << " of 25 left half a pair at the kill\n";
 }
 }  // namespace
