@@ -1,27 +1,16 @@
 // The command-line parser and the usage text.
 #include "app/options.h"
 
+#include "app/version.h"
+
 namespace {
-constexpr const char* kHint = " (SYSSWAP /? shows how to use it)";
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-// 1 to 99 as one or two digits; 0 for anything else.
-int16_t seconds(const Text& digits) {
-  if (digits.empty() || digits.length() > 2) return 0;
-  int16_t value = 0;
-  for (unsigned i = 0; i < digits.length(); ++i) {
-    if (digits[i] < '0' || digits[i] > '9') return 0;
-    value = static_cast<int16_t>(value * 10 + (digits[i] - '0'));
-  }
-  return value;
-}
 
 void refuse(Options& o, const char* what, const Text& option) {
   o.action = Options::Action::Refuse;
   o.refusal.assign(what);
   o.refusal.append(option);
-  o.refusal.append(kHint);
+  o.refusal.append(kRefusalHint);
 }
 
 // Takes the next blank-separated word from `at` on.
@@ -34,7 +23,7 @@ Text nextWord(const Text& line, unsigned& at) {
 }  // namespace
 
 const char* const kUsageLines[] = {
-    "SysSWAP! switches the PC between configurations of its start-up files.",
+    "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of start-up files.",
     "",
     "SYSSWAP [/T:n] [/?]",
     "",
@@ -54,30 +43,33 @@ const char* const kUsageLines[] = {
     nullptr,
 };
 
+int16_t timeoutSeconds(const Text& text, unsigned from) {
+  if (text.length() <= from || text.length() - from > 2) return 0;
+  int16_t value = 0;
+  for (unsigned i = from; i < text.length(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    value = static_cast<int16_t>(value * 10 + (text[i] - '0'));
+  }
+  return value;
+}
+
 Options parseOptions(const Text& line) {
   Options o;
   bool usage = false;
   unsigned at = 0;
   for (Text word = nextWord(line, at); !word.empty(); word = nextWord(line, at)) {
-    const Text upper = word.upper();
-    if (upper == "/?" || upper == "--HELP") {
+    // Past its end a Text gives 00h, which matches none of these.
+    if (word[0] == '/' && word[1] == '?' && word.length() == 2) {
       usage = true;
       continue;
     }
-    Text value;
-    if (upper.slice(0, 3) == "/T:") {
-      value = word.slice(3, kTextCapacity);
-    } else if (upper == "--TIMEOUT") {
-      value = nextWord(line, at);
-      word.append(' ');
-      word.append(value);
-    } else {
+    if (word[0] != '/' || (word[1] | 0x20) != 't' || word[2] != ':') {
       refuse(o, "Invalid switch - ", word);
       return o;
     }
-    o.timeoutSeconds = seconds(value);
+    o.timeoutSeconds = timeoutSeconds(word, 3);
     if (o.timeoutSeconds == 0) {
-      refuse(o, "Invalid number of seconds (1 to 99) - ", word);
+      refuse(o, kInvalidSeconds, word);
       return o;
     }
   }

@@ -12,7 +12,8 @@ set(SYSSWAP_DOS16_FLAGS
   -flto -mregparm=3 -mpreferred-stack-boundary=2 -fno-ipa-cp-clone -fno-ipa-sra -fno-jump-tables
   -std=c++17 -Wall -Wextra)
 
-# add_dos16_objects(<target> <objects-var> <sources>...): one object per source, built with `all`.
+# add_dos16_objects(<target> <objects-var> <sources>...): one object per source, built with `all`;
+# the includes are the source tree and SYSSWAP_GENERATED_DIR (the headers CMake makes).
 function(add_dos16_objects target objects_var)
   set(objects)
   foreach(src ${ARGN})
@@ -21,8 +22,8 @@ function(add_dos16_objects target objects_var)
     get_filename_component(obj_dir ${obj} DIRECTORY)
     add_custom_command(OUTPUT ${obj}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${obj_dir}
-      COMMAND ${CMAKE_CXX_COMPILER} ${SYSSWAP_DOS16_FLAGS} -I${CMAKE_SOURCE_DIR} -MD -MF ${obj}.d
-              -c ${src} -o ${obj}
+      COMMAND ${CMAKE_CXX_COMPILER} ${SYSSWAP_DOS16_FLAGS} -I${CMAKE_SOURCE_DIR}
+              -I${SYSSWAP_GENERATED_DIR} -MD -MF ${obj}.d -c ${src} -o ${obj}
       DEPENDS ${src}
       DEPFILE ${obj}.d
       COMMENT "DOS ${rel}"

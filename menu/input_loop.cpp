@@ -33,23 +33,31 @@ void bootOnClick(Program& p) {
   choose(p, p.currentEntry);
 }
 
-// True when a button was down or the mouse moved.
+// True when a button was down or the mouse moved. Where the driver knows the pointer's row (a
+// pointer the user sees), a press chooses the entry on that row and nothing off the list's
+// entries, and motion highlights the entry under the pointer; else the press chooses the
+// highlighted entry and the summed motion moves the highlight.
 bool pollMouse(Program& p) {
   Runtime& rt = p.rt;
   const uint16_t buttons = rt.mouseButtons();
+  const int16_t row = rt.mousePointerRow();
   // A click acts once per press: a button still held after a refused switch waits for its release.
   if ((buttons & kLeftButton) == 0) p.leftClickTaken = false;
   if (buttons == kLeftButton && p.menu.count > 0 && !p.leftClickTaken) {
     p.leftClickTaken = true;
-    bootOnClick(p);
+    if (row == 0 || moveSelectionToRow(p, row)) bootOnClick(p);
   }
   if (buttons == kRightButton) leaveToDos(p);
   const int16_t motion = rt.mouseMotionY();
-  // The sum stops at the ends of its range.
-  if (__builtin_add_overflow(p.mouseMotion, motion, &p.mouseMotion))
-    p.mouseMotion = motion < 0 ? INT16_MIN : INT16_MAX;
-  if (p.mouseMotion < -kMotionThreshold) moveSelectionUp(p);
-  if (p.mouseMotion > kMotionThreshold) moveSelectionDown(p);
+  if (row == 0) {
+    // The sum stops at the ends of its range.
+    if (__builtin_add_overflow(p.mouseMotion, motion, &p.mouseMotion))
+      p.mouseMotion = motion < 0 ? INT16_MIN : INT16_MAX;
+    if (p.mouseMotion < -kMotionThreshold) moveSelectionUp(p);
+    if (p.mouseMotion > kMotionThreshold) moveSelectionDown(p);
+  } else if (motion != 0) {
+    moveSelectionToRow(p, row);
+  }
   return buttons != 0 || motion != 0;
 }
 

@@ -6,6 +6,9 @@
 #include "runtime/screen_text.h"
 
 namespace {
+// Past entry 8 the highlighted entry stands on the window's bottom row.
+int firstShown(int current) { return current > kListRows ? current - (kListRows - 1) : 1; }
+
 void moveSelection(Program& p, ErrorTrap trap, int step) {
   Runtime& rt = p.rt;
   rt.armErrorTrap(trap);
@@ -17,8 +20,7 @@ void moveSelection(Program& p, ErrorTrap trap, int step) {
   if (current < 1) current = 1;
   p.currentEntry = static_cast<int16_t>(current);
 
-  // Past entry 8 the highlighted entry stands on the window's bottom row.
-  const int first = current > kListRows ? current - (kListRows - 1) : 1;
+  const int first = firstShown(current);
   const int shown = current > kListRows ? kListRows : (count < kListRows ? count : kListRows);
   for (int i = 0; i < shown; ++i)
     writeListRow(p, kListTopRow + i, static_cast<int16_t>(first + i), true);
@@ -33,3 +35,13 @@ void moveSelection(Program& p, ErrorTrap trap, int step) {
 void moveSelectionDown(Program& p) { moveSelection(p, ErrorTrap::Trap01, 1); }
 
 void moveSelectionUp(Program& p) { moveSelection(p, ErrorTrap::Trap02, -1); }
+
+bool moveSelectionToRow(Program& p, int16_t row) {
+  // 16-bit arithmetic throughout: the DOS build's code is the smaller for it.
+  const int16_t window = static_cast<int16_t>(row - kListTopRow);
+  const int16_t entry = static_cast<int16_t>(firstShown(p.currentEntry) + window);
+  if (static_cast<uint16_t>(window) >= kListRows || entry > p.menu.count) return false;
+  const int16_t step = static_cast<int16_t>(entry - p.currentEntry);
+  if (step != 0) moveSelection(p, step > 0 ? ErrorTrap::Trap01 : ErrorTrap::Trap02, step);
+  return true;
+}

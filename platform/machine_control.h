@@ -14,7 +14,7 @@ class MachineControl {
   virtual void environmentValue(const char* name, Text& value) = 0;
   virtual void diskReset() = 0;          // INT 21h AX=0D00h
   virtual void clearKeyboardFlags() = 0;  // 00h to 0000:0417
-  // Writes the reset flag bytes in order and jumps to the BIOS reset entry.
+  // Writes the reset flag bytes in order and resets the PC (platform/restart_sequence.h).
   // Returns only where the machine is hosted (the run then ends as a restart).
   virtual void restartMachine(RestartKind kind) = 0;
   // While held, the host's requests to stop the program (hang-up, terminate, quit, Ctrl+Break to

@@ -12,6 +12,9 @@ class MouseDriver {
   virtual void mouseHidePointer() = 0;  // function 2
   virtual uint16_t mouseButtons() = 0;  // function 3, returns BX
   virtual int16_t mouseMotionY() = 0;   // function 0Bh, returns DX (mickeys since the last call)
+  // The text row (1-25) under a pointer the user sees and places, 0 where no position is known:
+  // a driver whose pointer is hidden gives only relative motion.
+  virtual int16_t mousePointerRow() = 0;
 
  protected:
   ~MouseDriver() = default;

@@ -40,6 +40,9 @@ int16_t Runtime::mouseMotionY() {
   return platform_.mouse.mouseMotionY();
 }
 
+// Read together with the buttons, in the same step.
+int16_t Runtime::mousePointerRow() { return platform_.mouse.mousePointerRow(); }
+
 void Runtime::environmentValue(const char* name, Text& value) {
   step();
   platform_.machine.environmentValue(name, value);

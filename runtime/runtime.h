@@ -140,6 +140,7 @@ class Runtime {
   void mouseHidePointer();
   uint16_t mouseButtons();
   int16_t mouseMotionY();
+  int16_t mousePointerRow();
 
   // ---- Machine control ----
   void environmentValue(const char* name, Text& value);
@@ -155,6 +156,7 @@ class Runtime {
   void reclaimMemory();
   // What the run has done to the start-up files (kept in the outcome).
   void noteFiles(Outcome::Files files) { outcome_.files = files; }
+  const Outcome& outcome() const { return outcome_; }
 
   // ---- Text files ----
   void openForReading(const Text& path, int channel);

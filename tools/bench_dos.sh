@@ -14,7 +14,7 @@ dos=$build/platform/dos
 
 cmake -S "$root" -B "$build" > /dev/null
 cmake --build "$build" --target sysswap_com sysswap_stack_probe_com stacker_com typekeys_com \
-  scrtext_com memfree_com launch_com > /dev/null
+  scrtext_com memfree_com launch_com feedkeys_com > /dev/null
 
 # symbol NAME: a value from the map file of SYSSWAP.COM, in decimal.
 symbol() {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Benchmark (not a test) of sysswap in a terminal, on the demo PC in an 80x25 pseudo-terminal,
-# beside `dialog --menu` on the same entries: wake-ups per second and CPU while the menu sits
-# idle, bytes sent per arrow move, time from start to the first full menu frame, peak memory;
-# and sysswap's keystroke-to-frame latency.
+# beside `dialog --menu` on the same entries with a list of 8 rows as sysswap's: wake-ups per
+# second and CPU while the menu sits idle, bytes sent per arrow move (moves within the list's
+# window and moves that scroll it, apart), time from start to the first full menu frame, peak
+# memory; and sysswap's keystroke-to-frame latency.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SYSSWAP_BUILD_DIR:-build}
@@ -87,7 +88,7 @@ with open(os.path.join(drive, "BOOT", "SYSSWAP.CFG"), "rb") as f:
     lines = f.read().decode("cp437").split("\r\n")
 titles = [lines[i + 1] for i in range(0, len(lines) - 2, 3)]
 dialog = [os.popen("command -v dialog").read().strip(), "--title", "SysSWAP! V.2.1",
-          "--menu", "Choose the start-up files", "25", "80", "10"]
+          "--menu", "Choose the start-up files", "25", "80", "8"]
 for i, t in enumerate(titles, 1):
     dialog += [str(i), t]
 
@@ -99,17 +100,44 @@ def start_dialog():
 # The arrow keys as the terminal sends them in keypad mode, which both programs switch on.
 DOWN, UP = b"\x1bOB", b"\x1bOA"
 
-def arrow_bytes(fd, moves=20):
-    """The bytes of the repaint after each arrow move, Down and Up by turns; and the times."""
-    counts, times = [], []
-    for i in range(moves):
-        start = time.monotonic()
-        os.write(fd, DOWN if i % 2 == 0 else UP)
-        t, n = settle(fd, start, limit=2.0)
-        if t is not None:
-            counts.append(n)
-            times.append(t)
-    return counts, times
+def scrolls_sysswap(entry, step):
+    """Whether a move from `entry` scrolls sysswap's window: past entry 8 the highlighted entry
+    stands on its bottom row."""
+    first = lambda e: max(1, e - 7)
+    return first(entry) != first(entry + step)
+
+
+class DialogWindow:
+    """dialog's window of 8 rows: it scrolls when the highlight would leave it."""
+    def __init__(self):
+        self.top = 1
+
+    def scrolls(self, entry, step):
+        if step == 1 and entry == self.top + 7:
+            self.top += 1
+            return True
+        if step == -1 and entry == self.top:
+            self.top -= 1
+            return True
+        return False
+
+
+def arrow_bytes(fd, scrolls, rounds=2):
+    """The bytes of the repaint after each arrow move, down through the whole list and up again,
+    `rounds` times, as (plain moves, moves that scroll); and the times."""
+    plain, scrolling, times = [], [], []
+    entry = 1
+    for _ in range(rounds):
+        for step in [1] * (len(titles) - 1) + [-1] * (len(titles) - 1):
+            scrolled = scrolls(entry, step)
+            start = time.monotonic()
+            os.write(fd, DOWN if step == 1 else UP)
+            t, n = settle(fd, start, limit=2.0)
+            entry += step
+            if t is not None:
+                (scrolling if scrolled else plain).append(n)
+                times.append(t)
+    return plain, scrolling, times
 
 # Start-up: the median of several runs each, measured the same way for both.
 sys_start, sys_peak, dlg_start, dlg_peak = [], [], [], []
@@ -130,8 +158,8 @@ dpid, dfd, _ = start_dialog()
 before = {p: (wakeups(p), cpu_seconds(p)) for p in (spid, dpid)}
 time.sleep(IDLE)
 idle = {p: ((wakeups(p) - w) / IDLE, cpu_seconds(p) - c) for p, (w, c) in before.items()}
-sys_bytes, latencies = arrow_bytes(sfd)
-dlg_bytes, _ = arrow_bytes(dfd)
+sys_plain, sys_scroll, latencies = arrow_bytes(sfd, scrolls_sysswap)
+dlg_plain, dlg_scroll, _ = arrow_bytes(dfd, DialogWindow().scrolls)
 peak = peak_kib(spid)
 stop(spid, sfd)
 stop(dpid, dfd)
@@ -142,7 +170,8 @@ per_move = lambda counts: "%.0f bytes (median of %d; %d-%d)" % (
 print("sysswap on the demo PC, 80x25 pseudo-terminal, TERM=xterm-256color")
 print("  wake-ups while the menu is idle:     %.1f per second (over %d s)" % (idle[spid][0], IDLE))
 print("  CPU while the menu is idle:          %s (%.2f %%)" % (ms(idle[spid][1]), idle[spid][1] * 100 / IDLE))
-print("  bytes sent per arrow move:           " + per_move(sys_bytes))
+print("  bytes per move within the window:    " + per_move(sys_plain))
+print("  bytes per move that scrolls it:      " + per_move(sys_scroll))
 print("  start to first full menu frame:      %s (median of %d)" % (ms(statistics.median(sys_start)), runs))
 print("  keystroke to frame (Down/Up):        %s median, %s worst (of %d)"
       % (ms(statistics.median(latencies)), ms(max(latencies)), len(latencies)))
@@ -150,11 +179,13 @@ print("  peak memory (VmHWM):                 %d KiB" % peak)
 print("dialog --menu with the same %d entries" % len(titles))
 print("  wake-ups while the menu is idle:     %.1f per second (over %d s)" % (idle[dpid][0], IDLE))
 print("  CPU while the menu is idle:          %s (%.2f %%)" % (ms(idle[dpid][1]), idle[dpid][1] * 100 / IDLE))
-print("  bytes sent per arrow move:           " + per_move(dlg_bytes))
+print("  bytes per move within the window:    " + per_move(dlg_plain))
+print("  bytes per move that scrolls it:      " + per_move(dlg_scroll))
 print("  start to first full menu frame:      %s (median of %d)" % (ms(statistics.median(dlg_start)), runs))
 print("  peak memory (VmHWM):                 %d KiB" % statistics.median(dlg_peak))
 print("ratio sysswap/dialog")
-print("  bytes per arrow move:                %.2f" % (statistics.median(sys_bytes) / statistics.median(dlg_bytes)))
+print("  bytes per move within the window:    %.2f" % (statistics.median(sys_plain) / statistics.median(dlg_plain)))
+print("  bytes per move that scrolls it:      %.2f" % (statistics.median(sys_scroll) / statistics.median(dlg_scroll)))
 print("  start to first frame:                %.2f" % (statistics.median(sys_start) / statistics.median(dlg_start)))
 print("  peak memory at start:                %.2f" % (statistics.median(sys_peak) / statistics.median(dlg_peak)))
 print("(a frame counts as complete when no output has come for %d ms; that wait is not counted)" % (QUIET * 1000))

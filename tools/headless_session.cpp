@@ -22,6 +22,7 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       timeoutSeconds_(config.timeoutSeconds) {
   console.setTranscript(&transcript);
   machine.setTranscript(&transcript);
+  machine.setControllerResets(config.controllerResets);
   for (const auto& [name, value] : config.environment) machine.setEnvironment(name, value);
   console.setIdleHandler([this](Wait kind) { return player_.onIdle(kind); });
 }

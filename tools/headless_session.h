@@ -24,6 +24,7 @@ struct HeadlessConfig {
   std::vector<ScriptEvent> script;
   FaultPlan fault;  // by default no operation fails
   int16_t timeoutSeconds = 0;  // as SYSSWAP /T:n gives it
+  bool controllerResets = true;  // false: the keyboard controller ignores the reset command
 };
 
 class HeadlessSession {

@@ -3,11 +3,12 @@
 #   tools/setup.sh          building sysswap and running the terminal demo (tools/demo.sh)
 #   tools/setup.sh --test   that, and what the tests need (tools/test.sh): GoogleTest, the DOS
 #                           build, tmux, DOSBox and Xvfb, clang for the fuzz targets, dialog for
-#                           the benchmark
+#                           the benchmark, groff and lintian for the release's man page and package,
+#                           gdb to read the FreeDOS PC at a reset
 set -e
 demo_packages="build-essential cmake g++ libncurses-dev"
 test_packages="libgtest-dev googletest libc6-dev-i386 clang libclang-rt-dev python3 tmux dialog
-  dosbox xvfb xdotool qemu-system-x86 mtools"
+  dosbox xvfb xdotool qemu-system-x86 mtools groff-base lintian gdb"
 case "$*" in
   "") packages=$demo_packages ;;
   --test) packages="$demo_packages $test_packages" ;;

@@ -14,12 +14,14 @@ namespace {
 int usage() {
   std::cerr << "usage: sysswap-headless [--mouse none|iret|noreset|present] [--fault N[+]]\n"
                "                        [--fault-error NAME | --fault-copy cut:B|nothing|wrong]\n"
-               "                        [--operations] [--options TEXT] [SCRIPT | -]\n"
+               "                        [--operations] [--options TEXT] [--no-controller-reset]\n"
+               "                        [SCRIPT | -]\n"
                "Drives from SYSSWAP_DRIVE_<letter>=DIR; DOS environment SYSSWAP and COMSPEC.\n"
                "--fault N makes the Nth file or interpreter operation fail (N+: and every one\n"
                "after it) with NAME (default \"Device I/O error\"); --fault-copy makes it the\n"
                "Nth COPY going wrong without a word instead; --operations lists them.\n"
-               "--options TEXT: the command tail SYSSWAP.COM would get (e.g. /T:5).\n";
+               "--options TEXT: the command tail SYSSWAP.COM would get (e.g. /T:5).\n"
+               "--no-controller-reset: the keyboard controller does not reset the PC.\n";
   return 2;
 }
 
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       config.timeoutSeconds = options.timeoutSeconds;
+    } else if (arg == "--no-controller-reset") {
+      config.controllerResets = false;
     } else if (arg == "--operations") {
       config.fault.traceOperations = true;
     } else if (arg == "-h" || arg == "--help" || (arg[0] == '-' && arg != "-")) {

@@ -1,13 +1,15 @@
 // MachineControl for DOS: looks variables up in the environment block named by PSP:2Ch, flushes
-// the disk buffers, clears the keyboard flags, restarts through the BIOS reset entry, holds the
-// break keys from child programs while a switch runs, and shrinks the program's memory block for
-// them and grows it back.
-// Relies on far_memory.h, interrupt.h, platform/bios.h, break_handlers.S and dos.ld's bounds.
+// the disk buffers, clears the keyboard flags, restarts through the keyboard controller (or the
+// BIOS reset entry, should the controller not reset the PC), holds the break keys from child
+// programs while a switch runs, and shrinks the program's memory block for them and grows it back.
+// Relies on far_memory.h, interrupt.h, platform/bios.h, restart_sequence.h, break_handlers.S and
+// dos.ld's bounds.
 #include "platform/dos/dos_machine.h"
 
 #include "platform/bios.h"
 #include "platform/dos/far_memory.h"
 #include "platform/dos/interrupt.h"
+#include "platform/restart_sequence.h"
 
 extern "C" char __program_end[], __data_paragraph[], __program_paragraphs[];
 
@@ -111,11 +113,47 @@ void DosMachine::clearKeyboardFlags() {
   far_memory::writeByte(0x0000, bios::kKeyboardFlagsOffset, 0x00);
 }
 
+namespace {
+uint8_t readPort(uint8_t port) {
+  uint8_t value;
+  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(static_cast<uint16_t>(port)));
+  return value;
+}
+
+void writePort(uint8_t port, uint8_t value) {
+  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(static_cast<uint16_t>(port)));
+}
+
+// The steps of restartThroughBios on the PC itself. A read of an ISA port takes about a
+// microsecond whatever the processor, so 65536 of them bound each wait to a fraction of a second:
+// a PC without a working controller (its status port reads FFh) restarts all the same.
+struct DosPc {
+  static void poke(uint16_t segment, uint16_t offset, uint8_t value) {
+    far_memory::writeByte(segment, offset, value);
+  }
+  static void writeCmos(uint8_t index, uint8_t value) {
+    writePort(bios::kCmosIndexPort, index);
+    writePort(bios::kCmosDataPort, value);
+  }
+  static bool resetThroughController() {
+    uint16_t reads = 0;
+    while ((readPort(bios::kControllerStatusPort) & bios::kControllerInputFull) && --reads) {
+    }
+    writePort(bios::kControllerStatusPort, bios::kControllerPulseReset);
+    reads = 0;
+    do readPort(bios::kControllerStatusPort);
+    while (--reads);
+    return false;
+  }
+  [[noreturn]] static void jumpToResetEntry() {
+    asm volatile("ljmpw %0, $0x0000" : : "i"(bios::kResetSegment));
+    __builtin_unreachable();
+  }
+};
+}  // namespace
+
 void DosMachine::restartMachine(RestartKind kind) {
-  far_memory::writeByte(0x0000, bios::kResetFlagLowOffset, bios::kResetFlagLow);
-  far_memory::writeByte(0x0000, bios::kResetFlagHighOffset,
-                        kind == RestartKind::Warm ? bios::kResetFlagHighWarm
-                                                  : bios::kResetFlagHighCold);
-  asm volatile("ljmpw %0, $0x0000" : : "i"(bios::kResetSegment));
+  DosPc pc;
+  restartThroughBios(pc, kind);
   __builtin_unreachable();
 }

@@ -11,4 +11,5 @@ class DosMouse final : public MouseDriver {
   void mouseHidePointer() override;
   uint16_t mouseButtons() override;
   int16_t mouseMotionY() override;
+  int16_t mousePointerRow() override { return 0; }  // the program hides the pointer
 };

@@ -12,3 +12,6 @@ std::string endingLine(const Outcome& outcome);
 // Said after "sysswap: ended by SIGxxx; " before any switch has begun, and once one has.
 extern const char kSignalNoteBeforeSwitch[];
 extern const char kSignalNoteAfterSwitch[];
+// What a signal says once a switch has verified `files` (the switch's own ending states), or
+// kSignalNoteAfterSwitch where nothing was verified.
+const char* signalNoteFor(Outcome::Files files);

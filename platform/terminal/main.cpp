@@ -1,6 +1,6 @@
-// Implements: `sysswap`, the program in a Linux terminal: its arguments, the checks made before
-// the screen is taken, the platform over the terminal and the mapped DOS drives, the run, and
-// what follows it (the ending line, the restart hand-over).
+// Implements: `sysswap`, the program in a Linux terminal: its usage and version, the checks made
+// before the screen is taken, the platform over the terminal and the mapped DOS drives, the run,
+// and what follows it (the ending line, the restart hand-over).
 // Relies on the terminal platform, the host files and command interpreter, and runSysSwap.
 #include <errno.h>
 #include <locale.h>
@@ -14,28 +14,35 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
 #include "app/start_up.h"
+#include "app/version.h"
 #include "config/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
+#include "platform/terminal/arguments.h"
 #include "platform/terminal/command_words.h"
 #include "platform/terminal/endings.h"
 #include "platform/terminal/terminal_pc.h"
 #include "platform/terminal/terminal_profile.h"
 
 namespace {
-constexpr const char kVersion[] = "sysswap (SysSWAP! V.2.1 in a Linux terminal)\n";
+constexpr const char kVersion[] = "sysswap " SYSSWAP_VERSION " (SysSWAP! in a Linux terminal)\n";
 
 constexpr const char kUsage[] =
-    "Usage: sysswap [--timeout N | /T:N] [--help | /?] [--version]\n"
+    "Usage: sysswap [--timeout N | --timeout=N | /T:N] [-h | --help | /?] [-V | --version]\n"
     "\n"
     "SysSWAP! in this terminal: a menu of start-up file pairs; the chosen NAME.BAT and NAME.SYS\n"
     "become AUTOEXEC.BAT and CONFIG.SYS of a DOS drive that is a host directory.\n"
     "\n"
-    "  --timeout N, /T:N  carry on after N seconds (1 to 99) as Escape does, nothing copied,\n"
+    "  --timeout N, --timeout=N, /T:N\n"
+    "                     carry on after N seconds (1 to 99) as Escape does, nothing copied,\n"
     "                     unless a key, a click or mouse motion stops the count\n"
+    "  -h, --help, /?     show this text\n"
+    "  -V, --version      show the version\n"
+    "\n"
+    "The terminal must have at least 80 columns and 25 rows: a smaller one is asked to grow\n"
+    "to 80x25 (where it allows that) and shows a notice until it is large enough.\n"
     "\n"
     "Environment:\n"
     "  SYSSWAP_DRIVE_A ... SYSSWAP_DRIVE_Z  the host directory of a DOS drive (C, when mapped,\n"
@@ -47,11 +54,13 @@ constexpr const char kUsage[] =
     "                           or cold; split into words as sh does, without expansions\n"
     "  ESCDELAY                 milliseconds a lone Escape waits for the rest of a key\n"
     "                           sequence (default 200)\n"
+    "  NO_COLOR                 set and not empty: no colours (bold and reverse video instead)\n"
     "  TERM, LANG, LC_ALL       the terminal's type (terminfo) and character set\n"
     "\n"
     "Keys: Up/Down move, Enter or a digit choose, Escape leaves; F1 cold/warm restart,\n"
-    "F2 restart or not, F3 setup. The mouse: motion moves, left button chooses, right leaves.\n"
-    "Ctrl+C ends sysswap, but not while a switch runs; Ctrl+Z stops it.\n"
+    "F2 restart or not, F3 setup. The mouse: moved onto a row of the list it highlights that\n"
+    "entry, the left button on a row chooses it, the right button leaves.\n"
+    "Ctrl+C ends sysswap, but not while a switch copies; Ctrl+Z stops it.\n"
     "\n"
     "Files in the home directory: SYSSWAP.CFG (the menu), SYSSWAP.DAT (the settings),\n"
     "AUTOEXEC.SWX and CONFIG.SWX (the start-up files a switch replaced).\n"
@@ -64,6 +73,13 @@ constexpr const char kNoDrive[] =
     "with SYSSWAP, for example:\n"
     "  SYSSWAP_DRIVE_C=$HOME/dos SYSSWAP='C:\\BOOT' sysswap\n"
     "or start the demo PC: tools/demo.sh\n";
+
+// Prints `text` on standard output: status 0, or 1 with a message when it could not be written.
+int printOrFail(const char* text, const char* what) {
+  if (fputs(text, stdout) >= 0 && fflush(stdout) == 0) return 0;
+  fprintf(stderr, "sysswap: cannot write the %s: %s.\n", what, strerror(errno));
+  return 1;
+}
 
 // Every mapped drive must be a directory that is there: a mistyped one is told now, not met
 // as "Path not found" inside the program.
@@ -102,19 +118,13 @@ int handOverRestart(RestartKind kind, std::vector<std::string>& words) {
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "");
-  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-    fputs(kVersion, stdout);
-    return 0;
-  }
-  // The rest are the DOS program's options, read as one command tail.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += std::string(i > 1 ? " " : "") + argv[i];
-  const Options options = parseOptions(Text(tail.c_str()));
-  switch (options.action) {
-    case Options::Action::Run: break;
-    case Options::Action::Usage: fputs(kUsage, stdout); return 0;
-    case Options::Action::Refuse:
-      fprintf(stderr, "sysswap: %s\n\n%s", options.refusal.c_str(), kUsage);
+  const Arguments arguments = parseArguments(argc, argv);
+  switch (arguments.action) {
+    case Arguments::Action::Run: break;
+    case Arguments::Action::Usage: return printOrFail(kUsage, "usage");
+    case Arguments::Action::Version: return printOrFail(kVersion, "version");
+    case Arguments::Action::Refuse:
+      fprintf(stderr, "sysswap: %s\n", arguments.refusal.c_str());
       return 2;
   }
 
@@ -140,6 +150,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "sysswap: %s.\n", error.c_str());
     return 1;
   }
+  const char* noColour = getenv("NO_COLOR");
+  if (noColour && *noColour) profile.colours = 0;  // as terminfo's terminals without colours
   const char* mouseSetting = getenv("SYSSWAP_MOUSE");
   const bool mouse = profile.mouseReports && !(mouseSetting && strcmp(mouseSetting, "off") == 0);
 
@@ -158,7 +170,8 @@ int main(int argc, char** argv) {
   const auto menuTable = std::make_unique<MenuTable>();
   const auto program = std::make_unique<Program>(
       Platform{console, interpreter, mouseDriver, machine, files}, *menuTable);
-  program->countdown.seconds = options.timeoutSeconds;
+  program->countdown.seconds = arguments.timeoutSeconds;
+  machine.follow(program->rt.outcome());
   const Outcome outcome = runSysSwap(*program);
   // The last screen (the exit path's cleared one) stays where there is no alternate screen.
   if (outcome.kind != Outcome::Kind::InputEnded) console.present();

@@ -41,6 +41,21 @@ constexpr LineDrawing kLineDrawing[] = {
 
 // Symbol glyphs of 01h-1Fh and 7Fh that some terminals draw two cells wide.
 bool mayBeWide(uint8_t c) { return (c >= 0x01 && c < 0x20) || c == 0x7F; }
+
+// Fewer rows moving by one are cheaper drawn in place than scrolled.
+constexpr int kMinScrolledRows = 3;
+
+// ESC [ parameters m, and nothing else.
+bool isSgr(const std::string& s) {
+  if (s.size() < 3 || s.compare(0, 2, "\x1b[") != 0 || s.back() != 'm') return false;
+  for (size_t i = 2; i + 1 < s.size(); ++i)
+    if ((s[i] < '0' || s[i] > '9') && s[i] != ';') return false;
+  return true;
+}
+
+bool sameCell(const GridConsole::Cell& a, const GridConsole::Cell& b) {
+  return a.character == b.character && a.attribute == b.attribute;
+}
 }  // namespace
 
 ScreenPainter::ScreenPainter(const TerminalProfile& profile) : profile_(profile) {
@@ -126,8 +141,17 @@ void ScreenPainter::setAttribute(uint8_t attribute, std::string& out) {
   if (to.bold && !look_.bold) out += profile_.bold;
   if (to.blink && !look_.blink) out += profile_.blink;
   if (to.reverse && !look_.reverse) out += profile_.reverse;
-  if (to.foreground >= 0 && to.foreground != look_.foreground) out += profile_.foreground(to.foreground);
-  if (to.background >= 0 && to.background != look_.background) out += profile_.background(to.background);
+  std::string colours;
+  if (to.foreground >= 0 && to.foreground != look_.foreground) colours = profile_.foreground(to.foreground);
+  if (to.background >= 0 && to.background != look_.background) {
+    const std::string background = profile_.background(to.background);
+    // Two SGR sequences become one: ESC [ 34 m ESC [ 47 m is ESC [ 34 ; 47 m.
+    if (isSgr(colours) && isSgr(background))
+      colours.replace(colours.size() - 1, 1, ";" + background.substr(2));
+    else
+      colours += background;
+  }
+  out += colours;
   look_ = to;
   attribute_ = attribute;
 }
@@ -142,6 +166,90 @@ void ScreenPainter::putGlyph(const Glyph& glyph, std::string& out) {
   out += glyph.bytes;
 }
 
+void ScreenPainter::advanceTo(const GridConsole& grid, int row, int column, std::string& out) {
+  if (row_ == row && column_ == column) return;
+  if (row_ == row && column_ > 0 && column_ < column) {
+    const size_t move = profile_.cursorTo(row, column).size();
+    std::string between;
+    bool cheaper = true;
+    for (int c = column_; c < column && cheaper; ++c) {
+      const GridConsole::Cell& cell = grid.cell(row, c);
+      const Glyph& glyph = glyphs_[cell.character];
+      between += glyph.bytes;
+      cheaper = cell.attribute == attribute_ && !glyph.unsureWidth &&
+                (!usesLineDrawing_ || lineDrawing_ == (glyph.lineDrawing ? 1 : 0)) &&
+                between.size() < move;
+    }
+    if (cheaper) {
+      out += between;
+      column_ = column;
+      return;
+    }
+  }
+  moveTo(row, column, out);
+}
+
+bool ScreenPainter::sameRow(const GridConsole& grid, int row, int shownRow) const {
+  if (!rowKnown_[shownRow - 1]) return false;
+  for (int c = 1; c <= Console::kColumns; ++c)
+    if (!sameCell(grid.cell(row, c), shown_[shownRow - 1][c - 1])) return false;
+  return true;
+}
+
+void ScreenPainter::scrollMovedRows(const GridConsole& grid, std::string& out) {
+  if (profile_.scrollRegion.empty() || terminalRows_ < Console::kRows) return;
+  for (const int step : {1, -1}) {  // 1: rows moved up, as a list scrolls forward
+    const std::string& scroll = step == 1 ? profile_.scrollForward : profile_.scrollReverse;
+    if (scroll.empty()) continue;
+    // The longest run of rows that changed and show what the row `step` away showed.
+    int first = 0, count = 0;
+    for (int r = 1, run = 0; r <= Console::kRows; ++r) {
+      const int from = r + step;
+      const bool moved = from >= 1 && from <= Console::kRows && sameRow(grid, r, from) &&
+                         !sameRow(grid, r, r);
+      run = moved ? run + 1 : 0;
+      if (run > count) {
+        count = run;
+        first = r - run + 1;
+      }
+    }
+    if (count < kMinScrolledRows) continue;
+    // The region takes one row more: the one scrolled in, blank.
+    const int top = step == 1 ? first : first - 1;
+    const int bottom = step == 1 ? first + count : first + count - 1;
+    const int blank = step == 1 ? bottom : top;
+    const uint8_t fill = grid.cell(blank, 1).attribute;
+    const bool filled = profile_.erasesInColour && profile_.colours > 0 && !looks_[fill].reverse;
+    if (filled) setAttribute(fill, out);
+    out += profile_.scrollRegionOf(top, bottom);
+    out += profile_.cursorTo(step == 1 ? bottom : top, 1);
+    out += scroll;
+    out += profile_.scrollRegionOf(1, terminalRows_);
+    row_ = column_ = 0;  // setting the region sends the cursor home
+    for (int r = step == 1 ? top : bottom; r != blank; r += step) {
+      for (int c = 0; c < Console::kColumns; ++c) shown_[r - 1][c] = shown_[r - 1 + step][c];
+      rowKnown_[r - 1] = rowKnown_[r - 1 + step];
+    }
+    for (int c = 0; c < Console::kColumns; ++c) shown_[blank - 1][c] = GridConsole::Cell{' ', fill};
+    rowKnown_[blank - 1] = filled;
+    return;  // one scroll a frame: a move of the menu scrolls by one row
+  }
+}
+
+bool ScreenPainter::erasesRest(const GridConsole& grid, int row, int column) const {
+  const uint8_t attribute = grid.cell(row, column).attribute;
+  if (!profile_.erasesInColour || profile_.colours == 0 || looks_[attribute].reverse ||
+      profile_.clearToLineEnd.empty())
+    return false;
+  size_t changed = 0;
+  for (int c = column; c <= Console::kColumns; ++c) {
+    const GridConsole::Cell& cell = grid.cell(row, c);
+    if (cell.character != ' ' || cell.attribute != attribute) return false;
+    changed += !rowKnown_[row - 1] || !sameCell(cell, shown_[row - 1][c - 1]);
+  }
+  return changed > profile_.clearToLineEnd.size();
+}
+
 void ScreenPainter::paint(const GridConsole& grid, int cursorRow, int cursorColumn,
                           std::string& out) {
   std::string cells;
@@ -149,26 +257,40 @@ void ScreenPainter::paint(const GridConsole& grid, int cursorRow, int cursorColu
   if (redraw) {
     lookKnown_ = false;
     setPlain(cells);
+    // A frame cut short may have left a scroll region behind.
+    if (terminalRows_ >= Console::kRows) cells += profile_.scrollRegionOf(1, terminalRows_);
     cells += profile_.clearScreen;
     row_ = column_ = 0;
+  } else {
+    scrollMovedRows(grid, cells);
   }
   for (int r = 1; r <= Console::kRows; ++r) {
     for (int c = 1; c <= Console::kColumns; ++c) {
       const GridConsole::Cell& cell = grid.cell(r, c);
       GridConsole::Cell& shown = shown_[r - 1][c - 1];
-      if (!redraw && cell.character == shown.character && cell.attribute == shown.attribute)
-        continue;
+      if (!redraw && rowKnown_[r - 1] && sameCell(cell, shown)) continue;
+      if (!redraw && erasesRest(grid, r, c)) {
+        advanceTo(grid, r, c, cells);
+        setAttribute(cell.attribute, cells);
+        cells += profile_.clearToLineEnd;
+        for (int k = c; k <= Console::kColumns; ++k) shown_[r - 1][k - 1] = grid.cell(r, k);
+        break;
+      }
       shown = cell;
       // Where the last cell would scroll the screen, it is left as it is.
       if (r == Console::kRows && c == Console::kColumns && profile_.lastCellScrolls) continue;
-      if (row_ != r || column_ != c) moveTo(r, c, cells);
+      advanceTo(grid, r, c, cells);
       setAttribute(cell.attribute, cells);
       const Glyph& glyph = glyphs_[cell.character];
       putGlyph(glyph, cells);
-      // Past column 80 the cursor stays put (no auto-wrap) or waits to wrap; after a symbol its
-      // place is unsure.
-      column_ = (c == Console::kColumns || glyph.unsureWidth) ? 0 : c + 1;
+      // Past column 80 the cursor stays put (auto-wrap off) or waits to wrap (where it cannot be
+      // switched off); after a symbol its place is unsure.
+      if (glyph.unsureWidth || (c == Console::kColumns && profile_.wrapOff.empty()))
+        column_ = 0;
+      else
+        column_ = c == Console::kColumns ? c : c + 1;
     }
+    rowKnown_[r - 1] = true;
   }
   valid_ = true;
   const int column = cursorColumn > Console::kColumns ? Console::kColumns : cursorColumn;
@@ -176,7 +298,7 @@ void ScreenPainter::paint(const GridConsole& grid, int cursorRow, int cursorColu
   // The cursor is hidden while cells are drawn so that it does not flicker across the screen.
   out += profile_.hideCursor;
   out += cells;
-  moveTo(cursorRow, column, out);
+  if (row_ != cursorRow || column_ != column) moveTo(cursorRow, column, out);
   out += profile_.showCursor;
   cursorRow_ = cursorRow;
   cursorColumn_ = column;

@@ -1,7 +1,8 @@
 // Implements: the 80x25 cell grid as the terminal's own control sequences: only the cells that
-// changed since the last frame, BIOS colours as the terminal's colours (or, on a terminal without
-// colours, as bold and reverse video), code page 437 as UTF-8, or else as the terminal's line
-// drawing and the locale's characters.
+// changed since the last frame (rows that moved by one as a scroll of the terminal's own, within a
+// scroll region; a run of blanks to the end of a row as one erase), BIOS colours as the
+// terminal's colours (or, on a terminal without colours, as bold and reverse video), code page
+// 437 as UTF-8, or else as the terminal's line drawing and the locale's characters.
 // Relies on GridConsole for the cells, the terminal profile and cp437.h; produces bytes, does no I/O.
 #pragma once
 
@@ -24,6 +25,9 @@ class ScreenPainter {
   // The terminal's picture is unknown (a resize, output that did not get through): the next
   // paint redraws everything.
   void invalidate() { valid_ = false; }
+  // How many rows the terminal has (the scroll region is set back to all of them); 0: unknown,
+  // and nothing is scrolled.
+  void setTerminalRows(int rows) { terminalRows_ = rows; }
 
  private:
   // How one BIOS attribute looks on this terminal; -1: the terminal's default colour.
@@ -43,6 +47,17 @@ class ScreenPainter {
   void setAttribute(uint8_t attribute, std::string& out);
   void setPlain(std::string& out);
   void putGlyph(const Glyph& glyph, std::string& out);
+  // Moves the terminal's cursor to (row, column): by sending the unchanged cells in between
+  // where they are fewer bytes than a cursor move.
+  void advanceTo(const GridConsole& grid, int row, int column, std::string& out);
+  // Where a block of rows of the grid is what the terminal shows one row lower (or higher),
+  // scrolls that block there within a scroll region, and takes the picture as moved.
+  void scrollMovedRows(const GridConsole& grid, std::string& out);
+  bool sameRow(const GridConsole& grid, int row, int shownRow) const;
+  // Whether erasing to the end of the row with `attribute` in force leaves blanks of that
+  // attribute, and the row from `column` on is such blanks with more changed cells than the
+  // erase has bytes.
+  bool erasesRest(const GridConsole& grid, int row, int column) const;
 
   TerminalProfile profile_;
   Look looks_[256];
@@ -51,7 +66,9 @@ class ScreenPainter {
   bool plainEndsLineDrawing_;     // sgr0 also switches the line-drawing set off
 
   GridConsole::Cell shown_[Console::kRows][Console::kColumns];
+  bool rowKnown_[Console::kRows] = {};  // false: the row was scrolled in, its cells unknown
   bool valid_ = false;
+  int terminalRows_ = 0;
   bool lookKnown_ = false;  // `look_` is what the terminal has in force
   Look look_;
   int attribute_ = -1;  // the attribute `look_` was set for; -1 none

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -50,8 +51,16 @@ const Handled* handled(int number) {
   return nullptr;
 }
 
-// Async-signal-safe. `waitMs`: how long one wait for a full terminal may last (-1: no limit).
-bool writeAll(int fd, const char* data, size_t length, int waitMs) {
+// Milliseconds on the monotonic clock; async-signal-safe.
+long long nowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Async-signal-safe. `deadlineMs`: when to give up waiting for a terminal that takes no more
+// (nowMs() time; -1: never).
+bool writeAll(int fd, const char* data, size_t length, long long deadlineMs) {
   while (length > 0) {
     const ssize_t n = ::write(fd, data, length);
     if (n > 0) {
@@ -61,8 +70,10 @@ bool writeAll(int fd, const char* data, size_t length, int waitMs) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a non-blocking terminal is full
+      const long long left = deadlineMs < 0 ? -1 : deadlineMs - nowMs();
+      if (deadlineMs >= 0 && left <= 0) return false;
       pollfd fd_{fd, POLLOUT, 0};
-      const int ready = poll(&fd_, 1, waitMs);
+      const int ready = poll(&fd_, 1, static_cast<int>(left));
       if (ready == 0) return false;
       if (ready < 0 && errno != EINTR) return false;
       if (ready > 0 && !(fd_.revents & POLLOUT)) return false;
@@ -72,8 +83,6 @@ bool writeAll(int fd, const char* data, size_t length, int waitMs) {
   }
   return true;
 }
-
-void writeText(int fd, const char* text) { writeAll(fd, text, strlen(text), 1000); }
 
 [[noreturn]] void dieBy(int signal) {
   struct sigaction byDefault {};
@@ -147,7 +156,7 @@ bool TerminalDevice::takeOver(bool mouseReporting, std::string& error) {
 
 void TerminalDevice::giveBack() {
   if (!active_) return;
-  leaveModes(false);
+  if (!givenBack_) leaveModes(-1);
   restoreHandlers();
   close(wakeRead_);
   close(wakeWrite_);
@@ -186,17 +195,18 @@ void TerminalDevice::restoreHandlers() {
   for (const Handled& h : kSignals) sigaction(h.number, &previous_[i++], nullptr);
 }
 
-void TerminalDevice::leaveModes(bool fromHandler) {
-  const int waitMs = fromHandler ? 1000 : -1;
-  writeAll(out_, profile_.plain.data(), profile_.plain.size(), waitMs);
-  writeAll(out_, bottomLeft_, bottomLeftLength_, waitMs);
-  writeAll(out_, leave_.data(), leave_.size(), waitMs);
-  // Discards what is still unread (mouse reports in flight) so that the shell does not get it.
-  tcsetattr(in_, fromHandler ? TCSANOW : TCSAFLUSH, &saved_);
+void TerminalDevice::leaveModes(long long deadlineMs) {
+  writeAll(out_, profile_.plain.data(), profile_.plain.size(), deadlineMs);
+  writeAll(out_, bottomLeft_, bottomLeftLength_, deadlineMs);
+  writeAll(out_, leave_.data(), leave_.size(), deadlineMs);
+  // Discards what is still unread (mouse reports in flight) so that the shell does not get it;
+  // on the way out by a signal nothing may wait for the output to drain.
+  tcsetattr(in_, deadlineMs < 0 ? TCSAFLUSH : TCSANOW, &saved_);
 }
 
 void TerminalDevice::enterModes() {
   tcsetattr(in_, TCSAFLUSH, &raw_);
+  givenBack_ = false;
   write(enter_);
 }
 
@@ -236,14 +246,24 @@ void TerminalDevice::onSignal(int signal) {
 void TerminalDevice::endBySignal(int signal) {
   // Only async-signal-safe calls from here on.
   g_device = nullptr;
-  if (active_) leaveModes(true);
+  // A terminal given back (stopped by Ctrl+Z) or that another process group has now (the
+  // shell, after a stop) is not written to: its screen and settings are the shell's.
+  const pid_t foreground = tcgetpgrp(in_);
+  const bool ours = active_ && !givenBack_ && (foreground <= 0 || foreground == getpgrp());
   active_ = false;
-  const Handled* h = handled(signal);
-  writeText(out_, "sysswap: ended by ");
-  writeText(out_, h ? h->name : "a signal");
-  writeText(out_, "; ");
-  writeText(out_, signalNote_);
-  writeText(out_, "\n");
+  if (ours) {
+    // Whatever the terminal does (a stalled link takes nothing), the end comes within a
+    // second: the output is non-blocking meanwhile, and what cannot go by then is dropped.
+    const long long deadline = nowMs() + kSignalEndMs;
+    const int flags = fcntl(out_, F_GETFL);
+    if (flags >= 0) fcntl(out_, F_SETFL, flags | O_NONBLOCK);
+    leaveModes(deadline);
+    const Handled* h = handled(signal);
+    const char* const parts[] = {"sysswap: ended by ", h ? h->name : "a signal", "; ", signalNote_,
+                                 "\n"};
+    for (const char* part : parts) writeAll(out_, part, strlen(part), deadline);
+    if (flags >= 0) fcntl(out_, F_SETFL, flags);  // the file description is the shell's too
+  }
   dieBy(signal);
 }
 
@@ -267,7 +287,8 @@ int TerminalDevice::signalForCharacter(uint8_t character) const {
 
 void TerminalDevice::suspend() {
   if (!active_) return;
-  leaveModes(false);
+  leaveModes(-1);
+  givenBack_ = true;
   struct sigaction byDefault {}, ours {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
@@ -298,7 +319,10 @@ bool TerminalDevice::windowSize(int& columns, int& rows) {
   rows = size.ws_row;
   if (rows == bottomRow_) return true;
   bottomRow_ = rows;
-  const std::string bottomLeft = profile_.cursorTo(rows, 1) + profile_.clearToLineEnd;
+  // The whole screen scrolls again (a frame cut short may have left a scroll region), then the
+  // cursor goes to the bottom-left.
+  const std::string bottomLeft = profile_.scrollRegionOf(1, rows) + profile_.cursorTo(rows, 1) +
+                                 profile_.clearToLineEnd;
   if (bottomLeft.size() <= sizeof bottomLeft_) {
     // The handlers read it: none of them runs while it changes.
     sigset_t all, before;

@@ -21,6 +21,8 @@ class TerminalDevice {
   // What signals asked for since the last takeEvents().
   enum Event : unsigned { kResized = 1, kContinued = 2, kStopAsked = 4 };
   static constexpr int kHandledSignals = 18;
+  // How long an end by a signal may spend on the terminal at most, whatever the terminal does.
+  static constexpr int kSignalEndMs = 1000;
 
   TerminalDevice(int inputFd, int outputFd, const TerminalProfile& profile);
   TerminalDevice(const TerminalDevice&) = delete;
@@ -67,7 +69,8 @@ class TerminalDevice {
   // Ends the program by `signal` with the terminal given back; also from a handler.
   [[noreturn]] void endBySignal(int signal);
   void enterModes();
-  void leaveModes(bool fromHandler);
+  // `deadlineMs`: as for the writes (-1: none); with one, nothing waits for the output to drain.
+  void leaveModes(long long deadlineMs);
   void installHandlers();
   void restoreHandlers();
 
@@ -76,7 +79,8 @@ class TerminalDevice {
   termios saved_{}, raw_{};
   std::string enter_, leave_;
   bool mouse_ = false;
-  // The cursor to the bottom-left and a blank line there: set in the program, read by handlers.
+  // The whole screen as the scroll region, the cursor to the bottom-left and a blank line there:
+  // set in the program, read by handlers.
   char bottomLeft_[64] = {};
   size_t bottomLeftLength_ = 0;
   int bottomRow_ = 0;  // the row it was made for
@@ -88,4 +92,5 @@ class TerminalDevice {
   struct sigaction previous_[kHandledSignals];
   sigset_t ignored_;  // signals ignored when the device took over: they stay so
   bool active_ = false;
+  std::atomic<bool> givenBack_{false};  // stopped: the terminal is the shell's until continued
 };

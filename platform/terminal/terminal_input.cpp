@@ -96,7 +96,9 @@ bool TerminalInput::mustHold(const MouseReport& report, uint32_t nowMs) const {
 }
 
 void TerminalInput::apply(const MouseReport& report) {
-  if (lastRow_ && report.row) motion_ += (static_cast<int>(report.row) - lastRow_) * kMickeysPerRow;
+  // The first report counts as motion onto its row from row 0: a pointer that comes into view
+  // over an entry has moved there.
+  if (report.row) motion_ += (static_cast<int>(report.row) - lastRow_) * kMickeysPerRow;
   if (report.row) lastRow_ = report.row;
   const uint16_t after = buttonsAfter(report);
   if ((after & ~buttons_) && !blocked_) {
@@ -116,6 +118,10 @@ int16_t TerminalInput::takeMotion() {
   const int32_t m = motion_ < -32768 ? -32768 : (motion_ > 32767 ? 32767 : motion_);
   motion_ = 0;
   return blocked_ ? 0 : static_cast<int16_t>(m);
+}
+
+int16_t TerminalInput::pointerRow() const {
+  return blocked_ ? 0 : static_cast<int16_t>(lastRow_);
 }
 
 void TerminalInput::blockMouse(bool blocked) {

@@ -42,8 +42,10 @@ class TerminalInput {
 
   // The button word of interrupt 33h function 3: left 1, right 2, middle 4.
   uint16_t buttons();
-  // Vertical mickeys since the last call, positive downwards.
+  // Vertical mickeys since the last call, positive downwards; the first report comes from row 0.
   int16_t takeMotion();
+  // The row of the last mouse report; 0 before the first one and while blocked.
+  int16_t pointerRow() const;
   // A driver reset: the motion counted so far is dropped.
   void resetMotion() { motion_ = 0; }
   // While blocked the program sees no button and no motion (the reports still keep the state

@@ -3,6 +3,7 @@
 #include "platform/terminal/terminal_pc.h"
 
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -53,10 +54,20 @@ void TerminalConsole::checkSize() {
 
 void TerminalConsole::present() {
   checkSize();
+  if (tooSmall_ && !growAsked_) {
+    // xterm's request to resize the text area (others ignore it); the notice stays until the
+    // size is right, whether the terminal grew or not.
+    char request[32];
+    snprintf(request, sizeof request, "\x1b[8;%d;%dt", rows_ > kRows ? rows_ : kRows,
+             columns_ > kColumns ? columns_ : kColumns);
+    output_ += request;
+  }
+  growAsked_ = growAsked_ || tooSmall_;
   if (tooSmall_) {
     if (!noticeShown_) painter_.paintTooSmall(columns_, rows_, output_);
     noticeShown_ = true;
   } else {
+    painter_.setTerminalRows(rows_);
     painter_.paint(*this, cursorRow(), cursorColumn(), output_);
   }
   if (output_.empty()) return;
@@ -121,7 +132,14 @@ void TerminalMachine::environmentValue(const char* name, Text& value) {
 void TerminalMachine::diskReset() { sync(); }
 
 void TerminalMachine::holdStops(bool held) {
-  // From the first hold on, an end by a signal can no longer say the files are unchanged.
-  if (held) device_.setSignalNote(kSignalNoteAfterSwitch);
+  // From the first hold on, an end by a signal can no longer say the files are unchanged; at a
+  // release, it says what the switch verified if the switch said so since the hold.
+  const Outcome::Files files = outcome_ ? outcome_->files : Outcome::Files::Untouched;
+  if (held) {
+    filesAtHold_ = files;
+    device_.setSignalNote(kSignalNoteAfterSwitch);
+  } else if (files != filesAtHold_) {
+    device_.setSignalNote(signalNoteFor(files));
+  }
   device_.holdStops(held);
 }

@@ -1,7 +1,7 @@
 // Implements: the terminal PC's Console (the cell grid drawn on the terminal, keys from its
 // input), its MouseDriver (the terminal's mouse reports) and its MachineControl.
 // Relies on the shared GridConsole, the terminal device, input and painter, InterpreterOutput,
-// and the endings' texts for what a signal says once a switch has begun.
+// the endings' texts and the run's outcome for what a signal says once a switch has begun.
 #pragma once
 
 #include <stdint.h>
@@ -15,6 +15,7 @@
 #include "platform/terminal/screen_painter.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/terminal_input.h"
+#include "runtime/runtime.h"
 
 class TerminalConsole final : public GridConsole, public InterpreterOutput {
  public:
@@ -38,7 +39,8 @@ class TerminalConsole final : public GridConsole, public InterpreterOutput {
   void print(const char* text, unsigned length) override;
   void clearAll() override { clearAllRows(0x07); }
 
-  // Brings the terminal up to date: the changed cells, or the notice when it is too small.
+  // Brings the terminal up to date: the changed cells, or the notice when it is too small (the
+  // first time, with a request to the terminal to grow to 80x25).
   void present();
 
  private:
@@ -54,6 +56,7 @@ class TerminalConsole final : public GridConsole, public InterpreterOutput {
   int columns_ = 0, rows_ = 0;  // the size at the last frame
   bool tooSmall_ = false;
   bool noticeShown_ = false;
+  bool growAsked_ = false;  // a terminal found too small was asked once to grow to the grid
   int keySignal_ = 0;  // the signal a key asked for, acted on at the next wait
   uint64_t startMs_;
 };
@@ -67,6 +70,8 @@ class TerminalMouse final : public MouseDriver {
   void mouseHidePointer() override {}  // the terminal draws its own pointer
   uint16_t mouseButtons() override { return reporting_ ? input_.buttons() : 0; }
   int16_t mouseMotionY() override { return reporting_ ? input_.takeMotion() : 0; }
+  // The terminal's pointer is visible and reported where it is.
+  int16_t mousePointerRow() override { return reporting_ ? input_.pointerRow() : 0; }
 
  private:
   TerminalInput& input_;
@@ -76,6 +81,8 @@ class TerminalMouse final : public MouseDriver {
 class TerminalMachine final : public MachineControl {
  public:
   explicit TerminalMachine(TerminalDevice& device) : device_(device) {}
+  // The run's outcome, where a switch says what it verified: a signal after its checks tells it.
+  void follow(const Outcome& outcome) { outcome_ = &outcome; }
   void environmentValue(const char* name, Text& value) override;
   void diskReset() override;
   // The terminal sends each key with its own modifiers and keeps the lock keys to itself, so
@@ -91,4 +98,6 @@ class TerminalMachine final : public MachineControl {
 
  private:
   TerminalDevice& device_;
+  const Outcome* outcome_ = nullptr;
+  Outcome::Files filesAtHold_ = Outcome::Files::Untouched;
 };

@@ -46,6 +46,10 @@ std::string TerminalProfile::cursorTo(int row, int column) const {
   return expanded(cursorAddress, row - 1, column - 1);
 }
 
+std::string TerminalProfile::scrollRegionOf(int top, int bottom) const {
+  return expanded(scrollRegion, top - 1, bottom - 1);
+}
+
 std::string TerminalProfile::foreground(int colour) const { return expanded(setForeground, colour); }
 
 std::string TerminalProfile::background(int colour) const { return expanded(setBackground, colour); }
@@ -78,6 +82,9 @@ bool loadTerminalProfile(const char* term, int fd, bool utf8, TerminalProfile& p
   p.reverse = capability("rev");
   p.clearScreen = capability("clear");
   p.clearToLineEnd = capability("el");
+  p.scrollRegion = capability("csr");
+  p.scrollForward = capability("ind");
+  p.scrollReverse = capability("ri");
   p.hideCursor = capability("civis");
   p.showCursor = capability("cnorm");
   p.alternateScreenOn = capability("smcup");
@@ -95,6 +102,7 @@ bool loadTerminalProfile(const char* term, int fd, bool utf8, TerminalProfile& p
   if (!p.setForeground.empty() && !p.setBackground.empty())
     p.colours = colours >= 16 ? 16 : (colours >= 8 ? 8 : 0);
   p.lastCellScrolls = flag("am") && !flag("xenl") && p.wrapOff.empty();
+  p.erasesInColour = flag("bce");
   p.mouseReports = !capability("kmous").empty();
   p.utf8 = utf8;
   del_curterm(cur_term);

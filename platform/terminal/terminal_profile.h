@@ -13,6 +13,7 @@ struct TerminalProfile {
   std::string cursorAddress, setForeground, setBackground;  // cup, setaf, setab
   std::string plain, bold, blink, reverse;                    // sgr0, bold, blink, rev
   std::string clearScreen, clearToLineEnd;                    // clear, el
+  std::string scrollRegion, scrollForward, scrollReverse;     // csr, ind, ri
   std::string hideCursor, showCursor;                         // civis, cnorm
   std::string alternateScreenOn, alternateScreenOff;          // smcup, rmcup
   std::string keypadOn, keypadOff;                            // smkx, rmkx
@@ -23,10 +24,13 @@ struct TerminalProfile {
   std::string lineDrawingChars;
   int colours = 0;               // the colours used: 0 (none), 8, or 16 (the bright ones by number)
   bool lastCellScrolls = false;  // writing the bottom-right cell scrolls (auto margins that stay on)
+  bool erasesInColour = false;   // bce: erasing fills with the background colour in force
   bool mouseReports = false;     // kmous: the terminal reports the mouse
   bool utf8 = true;              // the locale's character set is UTF-8
 
   std::string cursorTo(int row, int column) const;  // 1-based
+  // Scrolling only rows `top` to `bottom` (1-based); the cursor goes home. Empty without csr.
+  std::string scrollRegionOf(int top, int bottom) const;
   std::string foreground(int colour) const;         // 0-15, ANSI order (1 red, 4 blue)
   std::string background(int colour) const;
   // The character for a VT100 line-drawing letter; 0 when the terminal draws no such line.

@@ -1,5 +1,6 @@
 // Implements: the virtual PC's console, mouse, machine control and script player.
-// Relies on the shared cell console for the writing rules and on cp437.h for the transcript.
+// Relies on the shared cell console for the writing rules, on cp437.h for the transcript and on
+// restart_sequence.h for the restart's steps.
 #include "platform/virtual/virtual_pc.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "platform/bios.h"
 #include "platform/host/cp437.h"
 #include "platform/host/pc_keyboard.h"
+#include "platform/restart_sequence.h"
 #include "platform/virtual/key_names.h"
 
 namespace {
@@ -102,10 +104,36 @@ void VirtualMachine::clearKeyboardFlags() {
   poke(0, bios::kKeyboardFlagsOffset, 0);
 }
 
+void VirtualMachine::restartStep(const std::string& step) {
+  if (transcript_) *transcript_ << step << '\n';
+}
+
+// The steps of restartThroughBios on the virtual PC.
+struct VirtualPcSteps {
+  VirtualMachine& machine;
+  void poke(uint16_t segment, uint16_t offset, uint8_t value) {
+    machine.poke(segment, offset, value);
+  }
+  void writeCmos(uint8_t index, uint8_t value) {
+    char line[16];
+    // The register's number, without the bit that holds off NMIs while it is written.
+    std::snprintf(line, sizeof line, "cmos %02X %02X", index & 0x7F, value);
+    machine.restartStep(line);
+  }
+  bool resetThroughController() {
+    machine.restartStep("reset controller");
+    return machine.controllerResets_;
+  }
+  void jumpToResetEntry() {
+    char line[32];
+    std::snprintf(line, sizeof line, "reset jump %04X:0000", bios::kResetSegment);
+    machine.restartStep(line);
+  }
+};
+
 void VirtualMachine::restartMachine(RestartKind kind) {
-  poke(0, bios::kResetFlagLowOffset, bios::kResetFlagLow);
-  poke(0, bios::kResetFlagHighOffset,
-       kind == RestartKind::Warm ? bios::kResetFlagHighWarm : bios::kResetFlagHighCold);
+  VirtualPcSteps pc{*this};
+  restartThroughBios(pc, kind);
 }
 
 void VirtualMachine::holdStops(bool held) {

@@ -62,6 +62,7 @@ class VirtualMouse final : public MouseDriver {
   void mouseHidePointer() override { ++calls_; }
   uint16_t mouseButtons() override { return buttons_; }
   int16_t mouseMotionY() override;
+  int16_t mousePointerRow() override { return 0; }  // a DOS driver's hidden pointer
 
   void setButtons(uint16_t buttons) { buttons_ = buttons; }
   void addMotion(int mickeys) { motion_ += mickeys; }
@@ -79,6 +80,8 @@ class VirtualMachine final : public MachineControl {
   void environmentValue(const char* name, Text& value) override;
   void diskReset() override;
   void clearKeyboardFlags() override;
+  // The steps of platform/restart_sequence.h as machine events: `cmos II VV`, `reset controller`
+  // and, when the controller does not reset the PC, `reset jump FFFF:0000`.
   void restartMachine(RestartKind kind) override;
   void holdStops(bool held) override;
   // Lent memory is written over by every child program run from then on (childRuns), as
@@ -93,6 +96,8 @@ class VirtualMachine final : public MachineControl {
   unsigned bytesLent() const { return lentBytes_; }
 
   void setTranscript(TranscriptSink sink) { transcript_ = sink; }
+  // A keyboard controller that takes the reset command and does nothing (a PC without one).
+  void setControllerResets(bool resets) { controllerResets_ = resets; }
   void setEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
   uint8_t keyboardFlags() const { return keyboardFlags_; }
   void setKeyboardFlags(uint8_t flags) { keyboardFlags_ = flags; }
@@ -104,13 +109,16 @@ class VirtualMachine final : public MachineControl {
   bool stopsWereHeld() const { return stopsWereHeld_; }
 
  private:
+  friend struct VirtualPcSteps;
   void poke(uint16_t segment, uint16_t offset, uint8_t value);
+  void restartStep(const std::string& step);
 
   std::map<std::string, std::string> environment_;
   std::vector<std::pair<uint32_t, uint8_t>> pokes_;
   TranscriptSink transcript_ = nullptr;
   uint8_t keyboardFlags_ = 0;
   int diskResets_ = 0;
+  bool controllerResets_ = true;
   bool stopsHeld_ = false;
   bool stopsWereHeld_ = false;
   uint8_t* lent_ = nullptr;

@@ -1,4 +1,5 @@
-// The command line of SYSSWAP.COM and sysswap: what runs, what shows the usage, what is refused.
+// The command line of SYSSWAP.COM (and the DOS forms of sysswap's): what runs, what shows the
+// usage, what is refused.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,18 @@ TEST(Options, TheCommandTailAsATable) {
       {"/t:5", A::Run, 5, ""},
       {"  /T:99  ", A::Run, 99, ""},
       {"/T:01", A::Run, 1, ""},
-      {"--timeout 7", A::Run, 7, ""},
       {"/?", A::Usage, 0, ""},
-      {"--help", A::Usage, 0, ""},
       {"/T:5 /?", A::Usage, 5, ""},
       {"/T5", A::Refuse, 0, "Invalid switch - /T5 (SYSSWAP /? shows how to use it)"},
       {"/T:", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T: (SYSSWAP /? shows how to use it)"},
       {"/T:0", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T:0 (SYSSWAP /? shows how to use it)"},
       {"/T:100", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T:100 (SYSSWAP /? shows how to use it)"},
       {"/T:-5", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T:-5 (SYSSWAP /? shows how to use it)"},
-      {"--timeout", A::Refuse, 0, "Invalid number of seconds (1 to 99) - --timeout  (SYSSWAP /? shows how to use it)"},
+      {"/T:5x", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T:5x (SYSSWAP /? shows how to use it)"},
+      {"/?x", A::Refuse, 0, "Invalid switch - /?x (SYSSWAP /? shows how to use it)"},
+      {"/S:5", A::Refuse, 0, "Invalid switch - /S:5 (SYSSWAP /? shows how to use it)"},
+      // The Linux forms are the terminal build's own (platform/terminal/arguments).
+      {"--help", A::Refuse, 0, "Invalid switch - --help (SYSSWAP /? shows how to use it)"},
       {"/X", A::Refuse, 0, "Invalid switch - /X (SYSSWAP /? shows how to use it)"},
       {"/? /X", A::Refuse, 0, "Invalid switch - /X (SYSSWAP /? shows how to use it)"},
       {"GAMES", A::Refuse, 0, "Invalid switch - GAMES (SYSSWAP /? shows how to use it)"},

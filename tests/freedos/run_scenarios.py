@@ -6,7 +6,8 @@ ends and the files the disks hold afterwards.
 The FreeDOS boot floppy is $SYSSWAP_FREEDOS_IMAGE, or else ../shared/freedos/freedos.img from
 the project's root (or from the root of the local repository this one was cloned from, as a
 clean clone made elsewhere on the same machine is). Exit status: 0 all passed, 1 something failed, 77 skipped (no image, no
-QEMU or no mtools; with CI set in the environment that is a failure instead).
+QEMU or no mtools, or every scenario named lacks a file it takes from beside the image, or gdb;
+with CI set in the environment that is a failure instead).
 """
 import argparse
 import glob
@@ -93,7 +94,7 @@ def main():
                                  for p in glob.glob(os.path.join(HERE, "scenarios", "*.ini")))
     work = args.work or tempfile.mkdtemp(prefix="sysswap-freedos-")
     os.makedirs(work, exist_ok=True)
-    failed = 0
+    failed = skipped = 0
     for name in names:
         workdir = os.path.join(work, os.path.splitext(os.path.basename(name))[0])
         shutil.rmtree(workdir, ignore_errors=True)
@@ -105,13 +106,22 @@ def main():
             description = loaded.description
             outcome = runner.run_scenario(loaded, freedos, tools, workdir)
             failures = outcome.failures
+        except runner.Skipped as lack:
+            if not os.environ.get("CI"):
+                print("skipped %s: %s" % (name, lack))
+                skipped += 1
+                shutil.rmtree(workdir, ignore_errors=True)
+                continue
+            failures = ["CI is set and %s" % lack]
         except Exception:  # a harness fault is a failed run too, with its traceback
             failures = [traceback.format_exc()]
         took = "%.1f s" % (time.monotonic() - started)
         failed += scenario.report(name, description, failures, workdir, args.keep, took)
     if not args.work and not args.keep and not failed:
         shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
+    if failed:
+        return 1
+    return SKIP if skipped == len(names) else 0
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // The fault walk: every file and interpreter operation of a whole run is made to fail in turn,
 // once and from then on, and every COPY is made to go wrong without a word (cut short, not done,
-// another file's bytes); each run must end in a path the program defines, and a switch must
-// leave the start-up files either all switched or all as they were.
+// another file's bytes), and the keyboard controller is made to ignore the reset; each run must
+// end in a path the program defines, and a switch must leave the start-up files either all
+// switched or all as they were.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -232,6 +233,27 @@ TEST(FaultWalk, EveryCopyGoneWrongWithoutAWordIsCaught) {
         }
       }
     }
+  }
+}
+
+// A keyboard controller that takes the reset command and goes on (a PC without one, a manager
+// that ignores it): the jump to the BIOS reset entry restarts the PC instead, after the same
+// reset flag word, with the files switched.
+TEST(FaultWalk, AControllerThatDoesNotResetLeavesTheRestartToTheJump) {
+  for (const Scenario& s : kScenarios) {
+    if (!s.chosen) continue;
+    HardeningPc pc;
+    s.install(pc);
+    pc.config.controllerResets = false;
+    const DriveFiles before = pc.files();
+    const PcRun run = pc.run(s.script);
+    EXPECT_EQ(run.outcome.kind, Outcome::Kind::Restart) << s.name;
+    EXPECT_EQ(run.outcome.restart, RestartKind::Cold) << s.name;
+    EXPECT_TRUE(switchedWhole(s, before, pc.files())) << s.name;
+    EXPECT_NE(run.transcript.find("poke 0000:0472 34\npoke 0000:0473 13\ncmos 0F 00\n"
+                                  "reset controller\nreset jump FFFF:0000\nscreen\n"),
+              std::string::npos)
+        << s.name << "\n" << run.transcript;
   }
 }
 }  // namespace

@@ -12,7 +12,8 @@ class TranscriptError(Exception):
 
 @dataclass
 class Transcript:
-    events: list = field(default_factory=list)  # (kind, value): command, beep, poke, diskreset
+    # (kind, value): command, beep, poke, cmos, reset (controller, jump FFFF:0000), diskreset
+    events: list = field(default_factory=list)
     screens: list = field(default_factory=list)  # the screens the script asked for, in order
     # before_screen[k]: the events between screen k - 1 (or the start) and screen k
     before_screen: list = field(default_factory=list)
@@ -27,7 +28,7 @@ def _row(line, number):
 
 
 def _event(line):
-    for kind in ("command", "poke"):
+    for kind in ("command", "poke", "cmos", "reset"):
         if line.startswith(kind + " "):
             return kind, line[len(kind) + 1:]
     if line in ("beep", "diskreset"):

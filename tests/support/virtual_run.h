@@ -35,6 +35,7 @@ class VirtualRun {
   void setMouse(VirtualMouse::Model model) { config_.mouse = model; }
   void setFault(const FaultPlan& plan) { config_.fault = plan; }
   void setTimeout(int16_t seconds) { config_.timeoutSeconds = seconds; }
+  void setControllerResets(bool resets) { config_.controllerResets = resets; }
   // The file and interpreter operations of the last run, in order.
   const std::vector<std::string>& operations() const { return session_->faults.log(); }
 

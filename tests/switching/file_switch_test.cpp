@@ -48,7 +48,8 @@ TEST(FileSwitch, TheHeadlessRunnerSwitchesTheFilesOfTheTypicalRun) {
   // The journal's flush after the backups, and after its removal once the pair is checked.
   expected.insert(expected.begin() + 7, "diskreset");
   expected.insert(expected.end(), {"diskreset", "diskreset", "poke 0000:0472 34",
-                                   "poke 0000:0473 13", "screen", "restart cold"});
+                                   "poke 0000:0473 13", "cmos 0F 00", "reset controller", "screen",
+                                   "restart cold"});
   EXPECT_EQ(transcript, expected);
   EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem GAMES batch\r\n");
   EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem GAMES config\r\n");

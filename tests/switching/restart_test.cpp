@@ -1,8 +1,11 @@
-// The finish of a switch: the reset flag bytes and their order, or the way back to DOS.
+// The finish of a switch: the reset flag bytes and their order, the reset that follows them, or
+// the way back to DOS.
 #include "switching/restart.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +70,45 @@ TEST(Restart, TheFlagsInForceAtTheEndChooseWarmColdOrDos) {
     const size_t flushed = transcript.rfind("diskreset\n");
     EXPECT_LT(transcript.find("command COPY C:\\BOOT\\WORK.SYS"), flushed) << what;
     if (!c.pokes.empty()) EXPECT_LT(flushed, transcript.find("poke 0000:0472")) << what;
+  }
+}
+
+// The transcript's lines from the first write of the reset flag word on, screens left out.
+std::vector<std::string> restartLines(const std::string& transcript) {
+  std::vector<std::string> lines;
+  const size_t first = std::min(transcript.find("poke 0000:0472"), transcript.size());
+  std::istringstream in(transcript.substr(first));
+  for (std::string line; std::getline(in, line);)
+    if (line != "screen" && line[0] != '|') lines.push_back(line);
+  return lines;
+}
+
+TEST(Restart, TheWordIsWrittenThenTheControllerResetsThePcElseTheJumpFollows) {
+  struct Case {
+    const char* restartType;
+    bool controllerResets;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Cold Boot", true,
+       {"poke 0000:0472 34", "poke 0000:0473 13", "cmos 0F 00", "reset controller",
+        "restart cold"}},
+      {"Warm Boot", true,
+       {"poke 0000:0472 34", "poke 0000:0473 12", "cmos 0F 00", "reset controller",
+        "restart warm"}},
+      {"Cold Boot", false,
+       {"poke 0000:0472 34", "poke 0000:0473 13", "cmos 0F 00", "reset controller",
+        "reset jump FFFF:0000", "restart cold"}},
+      {"Warm Boot", false,
+       {"poke 0000:0472 34", "poke 0000:0473 12", "cmos 0F 00", "reset controller",
+        "reset jump FFFF:0000", "restart warm"}},
+  };
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run, c.restartType);
+    run.setControllerResets(c.controllerResets);
+    EXPECT_EQ(restartLines(run.run("key ENTER\n")), c.lines)
+        << c.restartType << (c.controllerResets ? "" : ", no controller reset");
   }
 }
 

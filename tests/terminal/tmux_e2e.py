@@ -122,10 +122,11 @@ class Session:
     """sysswap in its own tmux server (own socket), under a wrapper shell that records the
     terminal settings before and after, and the exit status. With `job_control` the shell runs
     sysswap as a job of its own, records the same when the job stops, and continues it (fg) once
-    the file `go` is there."""
+    the file `go` is there; with `kill_job` it ends the job with `kill %1` (which continues it)
+    instead."""
 
     def __init__(self, sysswap, demo, env=None, columns=80, rows=25, tmux_options="",
-                 job_control=False):
+                 job_control=False, shell="/bin/sh", kill_job=False):
         self.dir = tempfile.mkdtemp(prefix="sysswap-e2e-")
         self.drive = os.path.join(self.dir, "drive")
         shutil.copytree(demo, self.drive)
@@ -137,7 +138,7 @@ class Session:
                      "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         variables.update(env or {})
         d = shlex.quote(self.dir)
-        script = ["#!/bin/sh"]
+        script = ["#!" + shell]
         script += ["export %s=%s" % (k, shlex.quote(v)) for k, v in variables.items()]
         if job_control:
             script.append("set -m")
@@ -150,8 +151,11 @@ class Session:
             script += [
                 "echo $? > %s/stopped" % d,
                 "stty -g > %s/stty.stopped" % d,
+            ]
+            script += [
                 "while [ ! -e %s/go ]; do sleep 0.05; done" % d,
-                "fg",
+                # -f: until the job has ended, not only changed (it was stopped).
+                "kill %1; wait -f %1" if kill_job else "fg",
             ]
         script += [
             "echo $? > %s/status" % d,
@@ -395,7 +399,15 @@ def case_legend(session, entries):
 def ending_line(screen):
     """The line sysswap printed as it ended: its last before the wrapper's (and the shell's own
     report of a signal, such as "Terminated")."""
-    rows = [screen.text(r).rstrip() for r in range(1, len(screen.rows) + 1)]
+    rows = []
+    wrapped = False  # the row before filled its last column: this one goes on with its line
+    for r in range(1, len(screen.rows) + 1):
+        text = screen.text(r)
+        if wrapped:
+            rows[-1] += text.rstrip()
+        else:
+            rows.append(text.rstrip())
+        wrapped = text[-1:] not in ("", " ")
     wrapper = [i for i, row in enumerate(rows) if row == "wrapper: sysswap has ended"]
     expect(wrapper, "no wrapper line:\n" + screen.all_text())
     ours = [row for row in rows[:wrapper[0]] if row.startswith(("SysSWAP! ", "sysswap: "))]
@@ -501,6 +513,59 @@ def case_interrupt(session, entries):
     expect_ending(s, "sysswap: ended by SIGINT; ", NOT_CHANGED)
 
 
+def case_interrupt_after_the_copies(session, entries):
+    """Ctrl+C once the switch has verified its copies (its last pause): the line says the new
+    files are in place and that the restart was not done."""
+    before = (session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS"))
+    session.wait_for_menu()
+    session.keys("Down", "Enter", pause=0)
+    session.wait_for("the progress screen", lambda s: "SysSWAP!ing In Progress..." in s.text(13))
+    base = entries[1][0].split("\\")[-1]
+    end = time.time() + 5
+    while session.drive_file("CONFIG.SYS") != session.drive_file("BOOT/%s.SYS" % base):
+        expect(time.time() < end, "the pair was not copied")
+        time.sleep(0.02)
+    time.sleep(0.5)  # its check, well inside the pause of 3 s that follows
+    session.keys("C-c")
+    status = session.wait_for_end(timeout=5)
+    expect(status == 128 + signal.SIGINT, "exit status %d" % status)
+    switched_to(session, entries[1], before)
+    s = expect_terminal_restored(session)
+    expect_ending(s, "sysswap: ended by SIGINT; ",
+                  "the new start-up files are in place; the restart was not done.")
+
+
+def case_kill_stopped(session, entries):
+    """Stopped by Ctrl+Z, then `kill %1` (bash continues the job to let it die): sysswap ends by
+    SIGTERM without a byte to the terminal, which is the shell's."""
+    session.wait_for_menu()
+    session.keys("C-z")
+    session.wait_for_file("stty.stopped", "stop")
+    piped = os.path.join(session.dir, "piped")
+    session.tmux("pipe-pane", "-o", "-t", "e2e", "cat > %s" % shlex.quote(piped))
+    time.sleep(0.2)
+    open(os.path.join(session.dir, "go"), "w").close()
+    status = session.wait_for_end(timeout=5)
+    expect(status == 128 + signal.SIGTERM, "exit status %d" % status)
+    session.tmux("pipe-pane", "-t", "e2e")
+    with open(piped, "rb") as f:
+        output = f.read()
+    for ours in (b"\x1b[?1049", b"\x1b[<u", b"\x1b[?1000l", b"\x1b[25;1H", b"sysswap: ended"):
+        expect(ours not in output, "sysswap wrote %r to the shell's terminal: %r" % (ours, output))
+    expect(session.file("stty.before") == session.file("stty.after"), "the terminal settings changed")
+
+
+def case_no_color(session, entries):
+    """NO_COLOR: no colours, the light backgrounds in reverse video instead."""
+    s = session.wait_for_menu()
+    captured = session.tmux("capture-pane", "-p", "-e", "-t", "e2e")
+    expect(not re.search(r"\x1b\[[0-9;]*(3[0-7]|4[0-7]|9[0-7]|38;5)[;m]", captured),
+           "colours were sent:\n" + captured[:400])
+    expect("\x1b[7m" in captured or re.search(r"\x1b\[[0-9;]*;7[;m]", captured),
+           "no reverse video for the menu box")
+    expect_text(s, 2, 33, "SysSWAP! V.2.1")
+
+
 def case_interrupt_first_run(session, entries):
     """A home directory that does not exist keeps the first-run dialog asking; Ctrl+C still
     ends it."""
@@ -564,29 +629,49 @@ def sgr(code, column, row, release=False):
 
 
 def case_mouse(session, entries):
-    """Vertical motion moves the highlight (two rows are 32 mickeys, past the threshold of 20);
-    the left button chooses; a click of the right button leaves."""
+    """Motion highlights the entry under the pointer, one SGR report per row as terminals send
+    them; a click chooses the entry on its row, whatever was highlighted."""
     before = (session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS"))
     session.wait_for_menu()
-    session.literal(sgr(35, 40, 10))
-    session.literal(sgr(35, 40, 11))  # one row: 16 mickeys, not enough
-    time.sleep(0.3)
-    expect_note(session.screen(), entries[0][2])
-    session.literal(sgr(35, 40, 12))
-    s = session.wait_for("entry 2", lambda s: s.text(20, 1, 20) == entries[1][2][:20])
-    expect_list(s, entries, 1, highlighted=2)
-    session.literal(sgr(35, 40, 16))  # a long way down still moves one entry
+    session.literal("".join(sgr(35, 40, row) for row in range(2, 13)))  # down to entry 5's row
+    s = session.wait_for("entry 5", lambda s: s.text(20, 1, 20) == entries[4][2][:20])
+    expect_list(s, entries, 1, highlighted=5)
+    session.literal(sgr(35, 40, 10))  # up to entry 3's row
     s = session.wait_for("entry 3", lambda s: s.text(20, 1, 20) == entries[2][2][:20])
-    time.sleep(0.3)
-    expect_list(session.screen(), entries, 1, highlighted=3)
-    session.literal(sgr(35, 40, 13))  # up again: -48 mickeys
-    session.wait_for("entry 2", lambda s: s.text(20, 1, 20) == entries[1][2][:20])
-    session.literal(sgr(0, 40, 13) + sgr(0, 40, 13, release=True))  # a quick click
-    s = session.wait_for("booting on", lambda s: s.text(22, 1, 13) == "Booting on 2 ")
+    expect_list(s, entries, 1, highlighted=3)
+    session.keys("Down")  # a key moves the highlight from under the pointer
+    session.wait_for("entry 4", lambda s: s.text(20, 1, 20) == entries[3][2][:20])
+    session.literal(sgr(0, 40, 12) + sgr(0, 40, 12, release=True))  # a quick click on entry 5
+    s = session.wait_for("booting on", lambda s: s.text(22, 1, 13) == "Booting on 5 ")
     status = session.wait_for_end()
     expect(status == 0, "exit status %d" % status)
-    switched_to(session, entries[1], before)
+    switched_to(session, entries[4], before)
     expect_terminal_restored(session)
+
+
+def case_mouse_off_the_list(session, entries):
+    """A click off the list's entries chooses nothing, motion there moves nothing; in a scrolled
+    window the row's entry is the one shown there."""
+    session.wait_for_menu()
+    session.literal(sgr(35, 40, 10))
+    session.wait_for("entry 3", lambda s: s.text(20, 1, 20) == entries[2][2][:20])
+    for row in (3, 7, 16, 20, 25):  # heading, the box's frame, below it, the note, the last row
+        session.literal(sgr(35, 40, row) + sgr(0, 40, row) + sgr(0, 40, row, release=True))
+    time.sleep(0.5)
+    s = session.screen()
+    expect("Booting on" not in s.all_text(), "a click off the list chose:\n" + s.all_text())
+    expect_list(s, entries, 1, highlighted=3)
+    last = len(entries)
+    session.keys(*["Down"] * (last - 3))
+    s = session.wait_for("entry %d" % last, lambda s: s.text(20, 1, 20) == entries[last - 1][2][:20])
+    expect_list(s, entries, last - 7, highlighted=last)
+    session.literal(sgr(35, 40, 9))  # the window's second row shows entry last - 6
+    s = session.wait_for("entry %d" % (last - 6),
+                         lambda s: s.text(20, 1, 20) == entries[last - 7][2][:20])
+    session.keys("Escape")
+    status = session.wait_for_end(timeout=5)
+    expect(status == 0, "exit status %d" % status)
+    expect(not os.path.exists(os.path.join(session.drive, "BOOT", "AUTOEXEC.SWX")), "a switch ran")
 
 
 def case_mouse_right_button(session, entries):
@@ -670,19 +755,38 @@ def run_plain(args, arguments=(), env=None):
 
 
 def case_help(args):
-    """--help prints the usage with status 0, --version the version; anything else is status 2
-    with the usage."""
-    done = run_plain(args, ["--help"])
-    expect(done.returncode == 0, "--help: exit status %d" % done.returncode)
-    for part in ("Usage: sysswap", "SYSSWAP_DRIVE_", "SYSSWAP_RESTART_COMMAND", "ESCDELAY", "F3",
-                 "Ctrl+C", "SYSSWAP.CFG", "SYSSWAP.DAT", "AUTOEXEC.SWX"):
-        expect(part in done.stdout, "--help does not tell %s:\n%s" % (part, done.stdout))
-    done = run_plain(args, ["--version"])
-    expect(done.returncode == 0 and "V.2.1" in done.stdout, "--version: %r" % done.stdout)
-    for wrong in (["-x"], ["--help", "more"], ["C:\\BOOT"]):
+    """--help and -h print the usage with status 0, --version and -V the version; a wrong
+    argument is status 2 with one line and the Linux hint; the Linux and the DOS forms of the
+    countdown are taken (the run then stops at the missing terminal); an output that cannot be
+    written is status 1 with a message."""
+    for flag in ("--help", "-h", "/?"):
+        done = run_plain(args, [flag])
+        expect(done.returncode == 0, "%s: exit status %d" % (flag, done.returncode))
+        for part in ("Usage: sysswap", "SYSSWAP_DRIVE_", "SYSSWAP_RESTART_COMMAND", "ESCDELAY",
+                     "NO_COLOR", "80 columns and 25 rows", "F3", "Ctrl+C", "SYSSWAP.CFG",
+                     "SYSSWAP.DAT", "AUTOEXEC.SWX", "--timeout=N", "-V, --version"):
+            expect(part in done.stdout, "%s does not tell %s:\n%s" % (flag, part, done.stdout))
+    for flag in ("--version", "-V"):
+        done = run_plain(args, [flag])
+        expect(done.returncode == 0 and re.fullmatch(r"sysswap \d+\.\d+\.\d+ \(.*\)\n", done.stdout),
+               "%s: %r" % (flag, done.stdout))
+    for wrong, line in ((["-x"], "Invalid switch - -x"), (["--help", "more"], "Invalid switch - more"),
+                        (["C:\\BOOT"], "Invalid switch - C:\\BOOT"),
+                        (["--timeout=0"], "Invalid number of seconds (1 to 99) - --timeout=0")):
         done = run_plain(args, wrong)
         expect(done.returncode == 2, "%s: exit status %d" % (wrong, done.returncode))
-        expect("Usage: sysswap" in done.stderr and done.stdout == "", "%s: %r" % (wrong, done.stderr))
+        expect(done.stderr == "sysswap: %s (sysswap --help shows how to use it)\n" % line
+               and done.stdout == "", "%s: %r" % (wrong, done.stderr))
+    for timeout in (["--timeout=5"], ["--timeout", "5"], ["/T:5"]):
+        done = run_plain(args, timeout, env={"SYSSWAP_DRIVE_C": args.demo, "TERM": "xterm"})
+        expect(done.returncode == 1 and "must be a terminal" in done.stderr,
+               "%s: %d %r" % (timeout, done.returncode, done.stderr))
+    for flag, what in (("--help", "usage"), ("-V", "version")):
+        with open("/dev/full", "w") as full:
+            done = subprocess.run([args.sysswap, flag], stdout=full, capture_output=False,
+                                  stderr=subprocess.PIPE, text=True, timeout=10)
+        expect(done.returncode == 1 and done.stderr.startswith("sysswap: cannot write the %s: " % what),
+               "%s > /dev/full: %d %r" % (flag, done.returncode, done.stderr))
 
 
 def case_bad_drive(args):
@@ -721,10 +825,12 @@ SPECIAL_ENV = {
     "line_drawing": lambda d: {"LANG": "C", "LC_ALL": "C"},
     "dumb_terminal": lambda d: {"TERM": "dumb"},
     "interrupt_first_run": lambda d: {"SYSSWAP": "C:\\NOPE"},
+    "no_color": lambda d: {"NO_COLOR": "1"},
 }
 SPECIAL_SESSION = {
     "no_alternate_screen": {"tmux_options": "set -g alternate-screen off\n"},
     "suspend": {"job_control": True},
+    "kill_stopped": {"job_control": True, "shell": "/bin/bash", "kill_job": True},
 }
 PLAIN_CASES = ("no_drive", "help", "bad_drive")
 

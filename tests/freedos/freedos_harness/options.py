@@ -5,6 +5,12 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     readonly = yes
     # the boot floppy keeps only this many bytes free: A:\FILLER.BIN takes the rest
     free = 4096
+    # files from the folder of the FreeDOS image put at the floppy's root (they are not the
+    # project's); the scenario is skipped without them
+    shared = JEMM386.EXE
+    # at the restart gdb reads the reset flag word at 0000:0472 through QEMU's gdb stub, with
+    # the processor held at its reset: it must be the scenario's (the scenario ends in one)
+    gdb = yes
     # texts that must never show on the screen, looked for at every reading of it
     never = (A)bort | ^C
     # after an exit: the DOS prompt that must follow, the cursor shown after it
@@ -13,6 +19,8 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     before =
         line A:\STACKER\STACKER
         expect prompt A:\>
+    # the command line that starts SysSWAP (default A:\SYSSWAP)
+    start = SYSSWAP
     # the PC's input for a scenario without a script, one that the headless runner does
     # not run; instead of the screens of the headless run, the steps say what to wait for
     steps =
@@ -57,8 +65,11 @@ class Step:
 class FreeDosOptions:
     readonly: bool = False
     free: object = None  # bytes left free on the boot floppy; None: as the files leave it
+    shared: list = field(default_factory=list)
+    gdb: bool = False
     never: list = field(default_factory=list)
     prompt: object = None
+    start: str = "A:\\SYSSWAP"
     before: list = field(default_factory=list)
     steps: object = None  # None: the scenario's script is the input
     after: list = field(default_factory=list)
@@ -108,15 +119,25 @@ def parse_steps(text):
     return steps
 
 
+def _yes_or_no(section, key, where):
+    value = section.pop(key, "no")
+    if value not in ("yes", "no"):
+        raise ScenarioError("%s: %s must be yes or no" % (where, key))
+    return value == "yes"
+
+
 def load(scenario):
     """The FreeDOS options of a loaded scenario, checked against what the PC can do."""
     section = dict(scenario.sections.get("freedos", {}))
     where = scenario.name
     options = FreeDosOptions()
-    readonly = section.pop("readonly", "no")
-    if readonly not in ("yes", "no"):
-        raise ScenarioError("%s: readonly must be yes or no" % where)
-    options.readonly = readonly == "yes"
+    options.readonly = _yes_or_no(section, "readonly", where)
+    options.gdb = _yes_or_no(section, "gdb", where)
+    if options.gdb and not scenario.end.startswith("restart"):
+        raise ScenarioError("%s: gdb watches a restart; the scenario must end in one" % where)
+    options.shared = section.pop("shared", "").split()
+    if any(not re.fullmatch(r"[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?", n) for n in options.shared):
+        raise ScenarioError("%s: shared names files by upper-case 8.3 names" % where)
     if "free" in section:
         free = section.pop("free")
         if not free.isdigit():
@@ -124,6 +145,7 @@ def load(scenario):
         options.free = int(free)
     options.never = [t.strip() for t in section.pop("never", "").split("|") if t.strip()]
     options.prompt = section.pop("prompt", None)
+    options.start = section.pop("start", options.start)
     options.before = parse_steps(section.pop("before", ""))
     if "steps" in section:
         options.steps = parse_steps(section.pop("steps"))

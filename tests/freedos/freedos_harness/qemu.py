@@ -13,15 +13,26 @@ import subprocess
 import tempfile
 import time
 
-from scenario_harness.screen import CELLS, Screen
+from scenario_harness.screen import CELLS, ROWS, Screen
 
 QEMU = "qemu-system-i386"
+GDB = "gdb"
 KEY_HOLD_MS = 10      # QEMU queues key presses in order; each is held this long
 MONITOR_TIMEOUT = 30  # seconds for the monitor to answer one command
 TEXT_MEMORY = 0xB8000
 BIOS_CURSOR = 0x450   # column, row of page 0
 BIOS_CURSOR_SHAPE = 0x460  # end line, start line; start bit 5 hides the cursor
 RESET_FLAG = 0x472    # the word the BIOS reads at a restart: 1234h warm
+BOOT_MESSAGE = "Booting from "  # SeaBIOS's, as its start-up hands over to the boot disk
+
+# Run by gdb on the PC held at the processor's reset, before its first instruction: where it
+# starts and the word the BIOS will find at 0000:0472.
+_GDB_SCRIPT = """set pagination off
+set confirm off
+target remote %s
+printf "entry %%x %%x %%x %%02x%%02x\\n", $cs, $pc, $eflags, *(unsigned char*)0x473, *(unsigned char*)0x472
+detach
+"""
 
 
 class QemuError(Exception):
@@ -48,7 +59,7 @@ def _drive_option(options, path):
 
 
 class FreeDosPc:
-    def __init__(self, workdir, floppy, hard_disk=None, readonly=False):
+    def __init__(self, workdir, floppy, hard_disk=None, readonly=False, gdb=False):
         self.floppy = floppy
         self.readonly = readonly
         # a unix socket path must stay short, so it does not go into the run directory
@@ -60,6 +71,9 @@ class FreeDosPc:
                 "-drive", _drive_option(floppy_options, floppy), "-boot", "a",
                 "-qmp", "unix:%s,server=on,wait=off" % path,
                 "-action", "reboot=shutdown,shutdown=pause"]
+        gdb_path = os.path.join(self.socket_dir, "gdb")
+        if gdb:
+            args += ["-gdb", "unix:%s,server=on,wait=off" % gdb_path]
         if hard_disk:
             # On IDE, FreeDOS's disk start-up hangs now and then in the BIOS's ATA code (about
             # one boot in fifteen); on virtio-blk it never did. DOS sees a hard disk either way.
@@ -69,6 +83,8 @@ class FreeDosPc:
             self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=output,
                                             stderr=subprocess.STDOUT)
         self.events = []
+        self.gdb_socket = gdb_path if gdb else None
+        self.gdb_output_path = os.path.join(workdir, "gdb-output.txt")
         try:
             self._connect(path)
         except Exception:
@@ -194,7 +210,11 @@ class FreeDosPc:
             self.status()
 
     def boot_again(self):
-        """Lets the paused PC go on with its restart: the BIOS and DOS start again."""
+        """Lets the paused PC go on with its restart: the BIOS and DOS start again. With gdb,
+        returns the word at 0000:0472 as gdb reads it with the processor held at its reset.
+        After a reset through the keyboard controller SeaBIOS resets the PC once more by
+        itself, before it shows anything: only from its boot message on does a reset count as
+        the PC's next restart."""
         self.command("set-action", reboot="reset")
         self.command("system_reset")
         deadline = time.monotonic() + MONITOR_TIMEOUT
@@ -202,8 +222,34 @@ class FreeDosPc:
             if time.monotonic() > deadline:
                 raise QemuError("the PC did not come out of its restart")
             time.sleep(0.02)
+        word = self._reset_word() if self.gdb_socket else None
+        if self.status() != "running":  # gdb's detach lets it run already
+            self.command("cont")
+        while not any(BOOT_MESSAGE in self.screen().text_row(r) for r in range(1, ROWS + 1)):
+            if time.monotonic() > deadline:
+                raise QemuError("the BIOS did not start the boot after the restart")
+            time.sleep(0.02)
         self.command("set-action", reboot="shutdown")  # catch the next restart too
-        self.command("cont")
+        return word
+
+    def _reset_word(self):
+        script = os.path.join(self.socket_dir, "entry.gdb")
+        with open(script, "w") as f:
+            f.write(_GDB_SCRIPT % self.gdb_socket)
+        try:
+            result = subprocess.run([GDB, "-batch", "-nx", "-x", script], capture_output=True,
+                                    stdin=subprocess.DEVNULL, timeout=MONITOR_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise QemuError("gdb did not answer") from None
+        output = result.stdout.decode("latin-1") + result.stderr.decode("latin-1")
+        with open(self.gdb_output_path, "a") as f:
+            f.write(output)
+        for line in output.splitlines():
+            words = line.split()
+            # CS, IP and EFLAGS stay in the log: F000:FFF0 in real mode
+            if len(words) == 5 and words[0] == "entry":
+                return int(words[4], 16)
+        raise QemuError("gdb read nothing at the reset: %s" % output.strip())
 
     def close(self):
         if self.process.poll() is None:

@@ -1,6 +1,7 @@
 """Runs one scenario with the headless runner and on FreeDOS in QEMU, and says what did not
 match: the screens, the end, and the files the disks hold afterwards."""
 import os
+import shutil
 import tempfile
 import time
 from dataclasses import dataclass, field
@@ -10,7 +11,7 @@ from scenario_harness.compare import differences, format_differences
 from scenario_harness.screen import ROWS
 
 from . import disks, keys
-from .qemu import FreeDosPc, QemuError
+from .qemu import GDB, FreeDosPc, QemuError
 
 BOOT_PROMPT = "A:\\>"       # FreeCOM's prompt on the boot drive, as the fixtures leave it
 SYSSWAP_PATH = "A:\\SYSSWAP.COM"
@@ -25,7 +26,7 @@ WARM, COLD = 0x1234, 0x1334
 @dataclass
 class Tools:
     image: str          # the FreeDOS boot floppy
-    sysswap_com: str
+    sysswap_com: object  # None: the scenario's fixture holds SYSSWAP.COM
     stacker_com: str
     headless: str
 
@@ -40,8 +41,25 @@ class RunFailed(Exception):
     """Ends the FreeDOS side of a run that cannot sensibly go on."""
 
 
+class Skipped(Exception):
+    """This machine lacks what the scenario needs beyond the suite's own needs."""
+
+
+def _shared_files(scenario, options, image):
+    """The host paths of the scenario's files from beside the FreeDOS image, checked with the
+    other needs of the scenario."""
+    paths = [os.path.join(os.path.dirname(image), name) for name in options.shared]
+    missing = [p for p in paths if not os.path.isfile(p)]
+    if options.gdb and shutil.which(GDB) is None:
+        missing.append("%s (not installed)" % GDB)
+    if missing:
+        raise Skipped("%s lacks %s" % (scenario.name, "; ".join(missing)))
+    return paths
+
+
 def run_scenario(scenario, options, tools, workdir):
     outcome = Outcome()
+    shared = _shared_files(scenario, options, tools.image)
     letters = scenario.drive_letters()
     images = {"A": os.path.join(workdir, "floppy.img")}
     disks.make_floppy(tools.image, images["A"])
@@ -50,8 +68,14 @@ def run_scenario(scenario, options, tools, workdir):
         disks.make_hard_disk(images["C"])
     for letter, image in images.items():
         disks.put_tree(image, os.path.join(scenario.fixture, letter))
-    disks.put_file(images["A"], tools.sysswap_com, SYSSWAP_PATH)
-    stand_ins = {SYSSWAP_PATH}
+    stand_ins = set()
+    if tools.sysswap_com:  # else the fixture holds it, where the scenario starts it
+        disks.put_file(images["A"], tools.sysswap_com, SYSSWAP_PATH)
+        stand_ins.add(SYSSWAP_PATH)
+    for path in shared:
+        dos_path = "A:\\" + os.path.basename(path)
+        disks.put_file(images["A"], path, dos_path)
+        stand_ins.add(dos_path)
     if scenario.stacker:
         stacker = scenario.stacker.rstrip("\\") + "\\STACKER.COM"
         disks.put_file(images[stacker[0].upper()], tools.stacker_com, stacker)
@@ -76,7 +100,7 @@ def run_scenario(scenario, options, tools, workdir):
             outcome.failures.append("the headless run ended with %r, expected %r"
                                     % (record.end, scenario.end))
 
-    pc = FreeDosPc(workdir, images["A"], images.get("C"), options.readonly)
+    pc = FreeDosPc(workdir, images["A"], images.get("C"), options.readonly, options.gdb)
     try:
         run = FreeDosRun(scenario, options, record, pc, workdir)
         outcome.failures += run.run()
@@ -238,7 +262,7 @@ class FreeDosRun:
         for name, value in settings:
             self._type_command("SET %s=%s" % (name, value))
         self._steps(self.options.before)
-        self._type_command(SYSSWAP_PATH[:-4])
+        self._type_command(self.options.start)
 
     def _steps(self, steps):
         for step in steps:
@@ -313,7 +337,10 @@ class FreeDosRun:
         if flag != wanted:
             self.failures.append("FreeDOS: the reset flag word read %04Xh at the restart, "
                                  "expected %04Xh (%s)" % (flag, wanted, end))
-        self.pc.boot_again()
+        found = self.pc.boot_again()
+        if found is not None and found != wanted:
+            self.failures.append("FreeDOS: gdb read %04Xh at 0000:0472 at the processor's reset, "
+                                 "expected %04Xh" % (found, wanted))
 
 
 def _row_fits(screen, row, attribute, pattern):

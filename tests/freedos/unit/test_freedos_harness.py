@@ -109,6 +109,10 @@ class OptionsTest(unittest.TestCase):
             "an unknown key": "end = restart cold\nscript =\n key ESC\n[freedos]\nslow = yes\n",
             "free space not a number": "end = restart cold\nscript =\n key ESC\n"
                                        "[freedos]\nfree = little\n",
+            "gdb without a restart": "end = exit 0\nscript =\n key ESC\n"
+                                     "[freedos]\nprompt = A:\\>\ngdb = yes\n",
+            "a shared file by a path": "end = restart cold\nscript =\n key ESC\n"
+                                       "[freedos]\nshared = ..\\JEMM386.EXE\n",
         }
         for name, text in cases.items():
             with self.subTest(name), self.assertRaises(scenario.ScenarioError):
@@ -119,6 +123,11 @@ class OptionsTest(unittest.TestCase):
                            "prompt = A:\\BOOT>\nfree = 4096\nsteps =\n key ESC\n")
         self.assertEqual((loaded.readonly, loaded.never, loaded.prompt, loaded.free,
                           len(loaded.steps)), (True, ["(A)bort", "^C"], "A:\\BOOT>", 4096, 1))
+
+    def test_a_memory_manager_scenario_is_read(self):
+        loaded = self.load("end = restart cold\nscript =\n key ENTER\n"
+                           "[freedos]\nshared = JEMM386.EXE HIMEMX.EXE\ngdb = yes\n")
+        self.assertEqual((loaded.shared, loaded.gdb), (["JEMM386.EXE", "HIMEMX.EXE"], True))
 
 
 class ScenarioFilesTest(unittest.TestCase):

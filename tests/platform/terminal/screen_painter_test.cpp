@@ -39,6 +39,7 @@ class MiniTerminal {
     bool reverse;
   };
   Cell cells[Console::kRows][Console::kColumns];
+  bool erasesInColour = true;  // bce: erased cells take the colours in force, else the defaults
   int glyphsWritten = 0;
   int cursorRow = 1, cursorColumn = 1;
 
@@ -48,6 +49,18 @@ class MiniTerminal {
       if (b == '\x1b' && i + 2 < bytes.size() && (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
         (bytes[i + 1] == '(' ? g0_ : g1_) = bytes[i + 2];
         i += 3;
+        continue;
+      }
+      if (b == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == 'M') {  // reverse index
+        if (cursorRow == top_) scroll(-1);
+        else if (cursorRow > 1) --cursorRow;
+        i += 2;
+        continue;
+      }
+      if (b == '\n') {  // index: at the region's bottom the region scrolls up
+        if (cursorRow == bottom_) scroll(1);
+        else if (cursorRow < Console::kRows) ++cursorRow;
+        ++i;
         continue;
       }
       if (b == '\x1b') {
@@ -76,6 +89,14 @@ class MiniTerminal {
     for (auto& row : cells)
       for (auto& cell : row) cell = Cell{U' ', 0xFF, false};
   }
+  Cell erased() const { return erasesInColour ? Cell{U' ', attribute(), reverse_} : Cell{U' ', 0xFF, false}; }
+  // The rows of the scroll region move by `step` (1: up); the row they leave is erased.
+  void scroll(int step) {
+    const int from = step == 1 ? top_ : bottom_, to = step == 1 ? bottom_ : top_;
+    for (int r = from; r != to; r += step)
+      for (int c = 0; c < Console::kColumns; ++c) cells[r - 1][c] = cells[r - 1 + step][c];
+    for (auto& cell : cells[to - 1]) cell = erased();
+  }
   void put(char32_t c) {
     ++glyphsWritten;
     if ((shifted_ ? g1_ : g0_) == '0') c = lineDrawing(c);
@@ -101,7 +122,14 @@ class MiniTerminal {
     return static_cast<uint8_t>((fg_ | (bold_ ? 8 : 0)) | bg_ << 4 | (blink_ ? 0x80 : 0));
   }
   void csi(const std::string& params, char final) {
-    if (final == 'H') {
+    if (final == 'r') {  // the scroll region; the cursor goes home
+      top_ = params.empty() ? 1 : std::atoi(params.c_str());
+      bottom_ = params.find(';') == std::string::npos ? Console::kRows
+                                                      : std::atoi(params.c_str() + params.find(';') + 1);
+      cursorRow = cursorColumn = 1;
+    } else if (final == 'K') {
+      for (int c = cursorColumn; c <= Console::kColumns; ++c) cells[cursorRow - 1][c - 1] = erased();
+    } else if (final == 'H') {
       cursorRow = std::atoi(params.c_str());
       cursorColumn = std::atoi(params.c_str() + params.find(';') + 1);
     } else if (final == 'J') {
@@ -128,6 +156,7 @@ class MiniTerminal {
     }
   }
   bool wide_;
+  int top_ = 1, bottom_ = Console::kRows;
   int fg_ = 7, bg_ = 0;
   bool bold_ = false, blink_ = false, reverse_ = false;
   char g0_ = 'B', g1_ = 'B';
@@ -178,7 +207,7 @@ TEST(ScreenPainter, BiosColoursBecomeTheColoursOfTheTerminal) {
   ScreenPainter painter(xterm);
   std::string out;
   painter.paint(grid, 1, 1, out);
-  EXPECT_NE(out.find("\x1b[93m\x1b[44mY"), std::string::npos);  // yellow on blue: 93, BIOS blue is 4
+  EXPECT_NE(out.find("\x1b[93;44mY"), std::string::npos);  // yellow on blue: 93, BIOS blue is 4
 }
 
 TEST(ScreenPainter, WithoutColoursTheLightBackgroundsAreReverseVideo) {
@@ -296,4 +325,115 @@ TEST(ScreenPainter, TheNoticeFitsANarrowTerminal) {
   for (int c = 0; c < 12; ++c) row2 += static_cast<char>(term.cells[1][c].glyph);
   EXPECT_EQ(row2, "of at least ");
   EXPECT_EQ(out.find("this one is"), std::string::npos);  // no third row to show it on
+}
+
+namespace {
+// Rows 8-15 as the menu's list window shows entries first to first + 7: the frame, a number and
+// a title on the box's colours, the screen's blue around it; the rest of the screen random.
+void drawList(Grid& grid, int first) {
+  for (int i = 0; i < 8; ++i) {
+    const int row = 8 + i;
+    for (int c = 1; c <= Console::kColumns; ++c) grid.put(row, c, ' ', c < 16 || c > 66 ? 0x17 : 0x30);
+    grid.put(row, 16, 0xBA, 0x30);
+    grid.put(row, 64, 0xBA, 0x30);
+    static const char* const kTitles[] = {"Work - Office Network", "Games - EMS and Sound",
+                                          "Clean Boot",            "Windows with Networking",
+                                          "CD-ROM and Multimedia", "Big Games - 620K Free",
+                                          "Modem and Mailbox",     "Programming - Compilers",
+                                          "Laptop - Battery",      "Step by Step"};
+    const std::string title = std::to_string(first + i) + " . " + kTitles[(first + i) % 10];
+    for (size_t k = 0; k < title.size(); ++k)
+      grid.put(row, 21 + static_cast<int>(k), static_cast<uint8_t>(title[k]), 0x31);
+  }
+}
+}  // namespace
+
+// A list window that moves by one entry: where the terminal has a scroll region the rows are
+// scrolled there (forward or back) and only what is new is drawn, and the terminal shows the
+// grid; without one, or with the terminal's height unknown, the cells are drawn in place.
+TEST(ScreenPainter, RowsMovedByOneAreScrolledByTheTerminal) {
+  const struct {
+    const char* term;
+    int terminalRows;
+    int from, to;  // the first entry shown before and after
+    const char* scroll;  // what scrolls the region, "" where nothing may
+    bool withoutRegion = false;  // the entry has no csr
+  } cases[] = {
+      {"xterm-256color", 25, 1, 2, "\x1b[8;15r\x1b[15;1H\n\x1b[1;25r"},
+      {"xterm-256color", 25, 2, 1, "\x1b[8;15r\x1b[8;1H\x1bM\x1b[1;25r"},
+      {"xterm-256color", 40, 1, 2, "\x1b[8;15r\x1b[15;1H\n\x1b[1;40r"},
+      {"tmux-256color", 25, 1, 2, "\x1b[8;15r\x1b[15;1H\n\x1b[1;25r"},  // erases in its own colours
+      {"xterm-256color", 0, 1, 2, ""},
+      {"xterm-256color", 25, 1, 2, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.terminalRows) + " rows, entry " +
+                 std::to_string(c.from) + " to " + std::to_string(c.to));
+    TerminalProfile profile = profileOf(c.term);
+    if (c.withoutRegion) profile.scrollRegion.clear();
+    Grid grid;
+    fillPseudoRandom(grid, 5);
+    drawList(grid, c.from);
+    ScreenPainter painter(profile), inPlace(profile);
+    painter.setTerminalRows(c.terminalRows);
+    MiniTerminal term;
+    term.erasesInColour = profile.erasesInColour;
+    std::string out, drawnInPlace;
+    painter.paint(grid, 1, 1, out);
+    inPlace.paint(grid, 1, 1, drawnInPlace);
+    term.run(out);
+    drawList(grid, c.to);
+    out.clear();
+    drawnInPlace.clear();
+    painter.paint(grid, 20, 80, out);
+    inPlace.paint(grid, 20, 80, drawnInPlace);  // knows no height: never scrolls
+    term.run(out);
+    expectShows(term, grid);
+    if (*c.scroll) {
+      EXPECT_NE(out.find(c.scroll), std::string::npos) << out;
+      EXPECT_LT(out.size() * (profile.erasesInColour ? 2 : 1), drawnInPlace.size()) << out;
+    } else {
+      EXPECT_EQ(out, drawnInPlace);
+    }
+  }
+}
+
+// With colour erase (bce), blanks up to the end of a row are one erase; without it, blanks.
+TEST(ScreenPainter, BlanksToTheEndOfARowAreOneErase) {
+  for (const char* name : {"xterm-256color", "tmux-256color"}) {
+    SCOPED_TRACE(name);
+    const TerminalProfile profile = profileOf(name);
+    Grid grid;
+    for (int c = 1; c <= Console::kColumns; ++c) grid.put(20, c, 'x', 0x71);
+    ScreenPainter painter(profile);
+    MiniTerminal term;
+    term.erasesInColour = profile.erasesInColour;
+    std::string out;
+    painter.paint(grid, 1, 1, out);
+    term.run(out);
+    for (int c = 11; c <= Console::kColumns; ++c) grid.put(20, c, ' ', 0x71);
+    out.clear();
+    painter.paint(grid, 1, 1, out);
+    term.run(out);
+    expectShows(term, grid);
+    EXPECT_EQ(out.find("\x1b[K") != std::string::npos, profile.erasesInColour) << out;
+    EXPECT_EQ(out.size() < 70u, profile.erasesInColour) << out;  // fewer bytes than the blanks
+  }
+}
+
+// Unchanged cells between two changes on a row are sent again where that is shorter than a
+// cursor move, and only then.
+TEST(ScreenPainter, AShortGapOfUnchangedCellsIsSentRatherThanSkipped) {
+  Grid grid;
+  for (int c = 1; c <= Console::kColumns; ++c) grid.put(5, c, 'a', 0x07);
+  ScreenPainter painter(profileOf("xterm-256color"));
+  std::string out;
+  painter.paint(grid, 1, 1, out);
+  grid.put(5, 10, 'b', 0x07);
+  grid.put(5, 12, 'b', 0x07);  // one unchanged cell between
+  grid.put(5, 40, 'b', 0x07);  // far away
+  out.clear();
+  painter.paint(grid, 1, 1, out);
+  EXPECT_NE(out.find("bab"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[5;40Hb"), std::string::npos) << out;
 }

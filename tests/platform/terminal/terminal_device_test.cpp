@@ -37,6 +37,23 @@ class TerminalDeviceTest : public PtyTest {
     EXPECT_TRUE(termiosAsAtStart());
     for (const char* part : kLeaveParts) EXPECT_TRUE(has(output, part)) << part + 1;
   }
+  // A child process (without core dumps) whose device takes the terminal over, mouse reports
+  // on, and runs `body` with it; it ends with status 100 when it cannot, 101 after `body`.
+  template <class Body>
+  pid_t childWithTheTerminal(Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      TerminalDevice device(slave, slave, profile);
+      device.setSignalNote(kSignalNoteBeforeSwitch);
+      std::string error;
+      if (!device.takeOver(true, error)) _exit(100);
+      body(device);
+      _exit(101);
+    }
+    return child;
+  }
 };
 
 TEST_F(TerminalDeviceTest, TakesTheTerminalOverAndGivesItBackAsItWas) {
@@ -87,18 +104,8 @@ TEST_F(TerminalDeviceTest, RefusesWhatIsNoTerminal) {
 TEST_F(TerminalDeviceTest, FatalSignalsGiveTheTerminalBackBeforeTheProcessDies) {
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGXFSZ, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
     SCOPED_TRACE(strsignal(sig));
-    const pid_t child = fork();
+    const pid_t child = childWithTheTerminal([&](TerminalDevice&) { raise(sig); });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      TerminalDevice device(slave, slave, profile);
-      device.setSignalNote(kSignalNoteBeforeSwitch);
-      std::string error;
-      if (!device.takeOver(true, error)) _exit(100);
-      raise(sig);
-      _exit(101);  // not reached: the signal ends the process
-    }
     const int status = statusOf(child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), sig);
@@ -181,6 +188,71 @@ TEST_F(TerminalDeviceTest, StopsWaitWhileHeldAndAreHonouredAtTheRelease) {
       EXPECT_EQ(WEXITSTATUS(status), 7);
     }
     for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  }
+}
+
+// A signal held during a switch says, at the release, what the switch verified since the hold;
+// where it verified nothing, that the files cannot be told.
+TEST_F(TerminalDeviceTest, AHeldSignalSaysWhatTheSwitchVerified) {
+  const struct {
+    Outcome::Files before, after;
+    const char* note;
+  } cases[] = {
+      {Outcome::Files::Untouched, Outcome::Files::Switched,
+       "the new start-up files are in place; the restart was not done."},
+      {Outcome::Files::Untouched, Outcome::Files::PutBack,
+       "a switch failed and the previous start-up files were put back."},
+      {Outcome::Files::Untouched, Outcome::Files::Untouched, kSignalNoteAfterSwitch},
+      {Outcome::Files::PutBack, Outcome::Files::PutBack, kSignalNoteAfterSwitch},  // an old state
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    const pid_t child = childWithTheTerminal([&](TerminalDevice& device) {
+      TerminalMachine machine(device);
+      Outcome outcome;
+      outcome.files = c.before;
+      machine.follow(outcome);
+      machine.holdStops(true);
+      raise(SIGTERM);  // waits for the release
+      outcome.files = c.after;
+      machine.holdStops(false);
+    });
+    ASSERT_GE(child, 0);
+    const int status = statusOf(child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const std::string output = sent();
+    EXPECT_TRUE(has(output, std::string("sysswap: ended by SIGTERM; ") + c.note + "\r\n")) << output;
+  }
+}
+
+// A terminal that takes nothing (a stalled link, a blocking descriptor): the end by a signal
+// still comes at once, with the terminal settings given back.
+TEST_F(TerminalDeviceTest, ASignalEndsTheProgramAlsoWhenTheTerminalTakesNothing) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    const pid_t child = childWithTheTerminal(
+        [](TerminalDevice& device) { device.write(std::string(1 << 20, 'x')); });  // nobody reads
+    ASSERT_GE(child, 0);
+    usleep(300 * 1000);
+    kill(child, sig);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 100 && ended == 0; ++i) {  // 5 s: long past the end's one second
+      usleep(50 * 1000);
+      ended = waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "still running 5 s after the signal";
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(termiosAsAtStart());
+    EXPECT_EQ(fcntl(slave, F_GETFL) & O_NONBLOCK, 0);  // left blocking, as the shell had it
+    tcflush(slave, TCOFLUSH);
   }
 }
 

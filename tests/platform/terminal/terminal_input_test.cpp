@@ -129,15 +129,20 @@ TEST(TerminalInput, ButtonWordFollowsPressesAndReleases) {
   }
 }
 
-TEST(TerminalInput, VerticalMotionCountsSixteenMickeysPerRow) {
+TEST(TerminalInput, VerticalMotionCountsSixteenMickeysPerRowAndThePointersRowIsKnown) {
   TerminalInput input;
   RawKey key;
-  feed(input, sgrMouse(35, 40, 10, false), 0);  // the first report only tells where it is
+  EXPECT_EQ(input.pointerRow(), 0);  // no report yet: no position known
+  feed(input, sgrMouse(35, 40, 10, false), 0);  // the first report: onto row 10 from row 0
   input.nextKey(key, 0);
-  EXPECT_EQ(input.takeMotion(), 0);
+  EXPECT_EQ(input.takeMotion(), 10 * TerminalInput::kMickeysPerRow);
+  EXPECT_EQ(input.pointerRow(), 10);
   feed(input, sgrMouse(35, 41, 12, false) + sgrMouse(35, 1, 13, false), 0);
   input.nextKey(key, 0);
   EXPECT_EQ(input.takeMotion(), 3 * TerminalInput::kMickeysPerRow);
+  EXPECT_EQ(input.pointerRow(), 13);
+  feed(input, sgrMouse(35, 70, 13, false), 0);  // along the row: no vertical motion
+  input.nextKey(key, 0);
   EXPECT_EQ(input.takeMotion(), 0);  // counted since the last call
   feed(input, sgrMouse(35, 1, 8, false), 0);
   input.nextKey(key, 0);
@@ -158,6 +163,7 @@ TEST(TerminalInput, ABlockedMouseShowsNothingAndAButtonHeldAcrossTheBlockCountsO
   EXPECT_FALSE(input.nextKey(key, 10));  // no hold while blocked: nobody is looking
   EXPECT_EQ(input.buttons(), 0);
   EXPECT_EQ(input.takeMotion(), 0);
+  EXPECT_EQ(input.pointerRow(), 0);
   input.blockMouse(false);
   EXPECT_EQ(input.takeMotion(), 0);  // the motion while blocked is gone
   EXPECT_EQ(input.buttons(), 0);     // still held from before: not a press the program saw

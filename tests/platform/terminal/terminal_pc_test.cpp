@@ -84,7 +84,7 @@ TEST_F(TerminalConsoleTest, DrawsWhenPresentedAndSendsNothingWhileNothingChanges
   console().writeText("SysSWAP!", 8, false);
   EXPECT_EQ(sent(10), "");  // nothing before the frame
   console().present();
-  EXPECT_TRUE(has(sent(), "\x1b[93m\x1b[44mSysSWAP!"));
+  EXPECT_TRUE(has(sent(), "\x1b[93;44mSysSWAP!"));
   console().present();
   EXPECT_EQ(sent(10), "");
 
@@ -95,7 +95,7 @@ TEST_F(TerminalConsoleTest, DrawsWhenPresentedAndSendsNothingWhileNothingChanges
   ASSERT_TRUE(console().idle(Wait::Poll));  // a wait draws first
   const std::string change = sent();
   EXPECT_TRUE(has(change, "\a"));
-  EXPECT_TRUE(has(change, "\x1b[2;33H\x1b[93m\x1b[44mX")) << change;
+  EXPECT_TRUE(has(change, "\x1b[2;33H\x1b[93;44mX")) << change;
   EXPECT_FALSE(has(change, "ysSWAP")) << change;
 }
 
@@ -162,6 +162,30 @@ TEST_F(TerminalConsoleTest, ASmallTerminalShowsTheNoticeAndLetsNoInputThrough) {
   type("x");
   ASSERT_TRUE(waitForKey(key));
   EXPECT_EQ(key.character, 'x');
+}
+
+// 80x24, the size most terminals start with, and one too narrow but tall: each asked once to
+// grow to at least 80x25 (xterm's request), the notice naming both sizes.
+TEST_F(TerminalConsoleTest, ASmallTerminalIsAskedToGrowOnce) {
+  const struct {
+    int columns, rows;
+    const char* request;
+    const char* size;
+  } cases[] = {{80, 24, "\x1b[8;25;80t", "this one is 80x24"},
+               {70, 40, "\x1b[8;40;80t", "this one is 70x40"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    resize(c.columns, c.rows);
+    TerminalConsole small(*device, input, profile);
+    small.present();
+    const std::string first = sent();
+    EXPECT_TRUE(has(first, c.request)) << first;
+    EXPECT_TRUE(has(first, "of at least 80x25;"));
+    EXPECT_TRUE(has(first, c.size));
+    resizeTo(c.columns, c.rows - 1);
+    ASSERT_TRUE(small.idle(Wait::Pause));
+    EXPECT_FALSE(has(sent(), "\x1b[8;")) << "asked again";
+  }
 }
 
 TEST_F(TerminalConsoleTest, OutputThatDidNotGetThroughIsDrawnAgain) {
@@ -277,6 +301,33 @@ TEST_F(TerminalConsoleTest, AStopGivesTheTerminalBackAndAContinueDrawsEverything
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
+  }
+}
+
+// Stopped, the terminal is the shell's: a SIGTERM then (kill %1, which continues the job)
+// ends the program without a byte to the terminal.
+TEST_F(TerminalConsoleTest, ASignalWhileStoppedLeavesTheTerminalAlone) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const pid_t child = inChild([&] {
+      RawKey key;
+      while (waitForKey(key, 1000)) {
+      }
+    });
+    usleep(100 * 1000);
+    kill(child, SIGTSTP);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    sent();
+    tcsetattr(slave, TCSANOW, &original);
+    kill(child, sig);
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(sent(), "");
+    EXPECT_TRUE(termiosAsAtStart());
   }
 }
 

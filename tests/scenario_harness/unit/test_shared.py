@@ -50,8 +50,12 @@ class TranscriptTest(unittest.TestCase):
         box = menu.with_text(7, 16, bytes([0xC9, 0xCD, 0xBB]), 0x30)
         text = ("beep\ncommand C:\ncommand CD\\BOOT\npoke 0000:0417 00\n" + screen_block(menu)
                 + "command COPY A B >NUL\n" + screen_block(box) + "diskreset\n"
-                + "poke 0000:0472 34\n" + screen_block(box) + "restart cold\n")
+                + "poke 0000:0472 34\ncmos 0F 00\nreset controller\nreset jump FFFF:0000\n"
+                + screen_block(box) + "restart cold\n")
         record = transcript.parse(text)
+        self.assertEqual(record.events[-4:], [
+            ("poke", "0000:0472 34"), ("cmos", "0F 00"), ("reset", "controller"),
+            ("reset", "jump FFFF:0000")])
         self.assertEqual(record.screens, [menu, box])
         self.assertEqual(record.final_screen, box)
         self.assertEqual(record.end, "restart cold")

@@ -1,0 +1,17 @@
+// Implements: sysswap's command line: the Linux forms (-h, --help, -V, --version, --timeout N,
+// --timeout=N) and the DOS program's own (/T:N, /?), which its parser reads word by word.
+// Relies on parseOptions and timeoutSeconds (app/options.h) for the DOS forms and the seconds.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+struct Arguments {
+  enum class Action : uint8_t { Run, Usage, Version, Refuse } action = Action::Run;
+  int16_t timeoutSeconds = 0;  // 0: no countdown
+  std::string refusal;         // the first wrong argument, and how to see the usage (Refuse)
+};
+
+// A wrong argument wins over the usage, the usage over the version.
+Arguments parseArguments(int argc, const char* const* argv);
