@@ -4,6 +4,8 @@
 
 #include "config/first_run_dialog.h"
 #include "config/program.h"
+#include "menu/countdown.h"
+#include "runtime/shortage_text.h"
 #include "switching/stacker_detection.h"
 
 namespace {
@@ -20,29 +22,46 @@ void showTrapScreen(Program& p, const char* ending) {
 void trap01(Program& p) { showTrapScreen(p, "ENDING PROGRAM AT TRAP01"); }
 void trap02(Program& p) { showTrapScreen(p, "ENDING PROGRAM AT TRAP02"); }
 
+// The command interpreter could not be started (COMSPEC names no program, too little memory for
+// it): no answer can mend that, and the answers would replace settings that may well be right.
+// A lack of memory is told with what there was and what it takes.
+void endIfNoInterpreter(Runtime& rt) {
+  const Failure& failure = rt.lastFailure();
+  if (failure.step != FailedStep::Interpreter) return;
+  Text shortage;
+  uint32_t freeBytes = 0, neededBytes = 0;
+  if (sameError(failure.error, dos_error::kOutOfMemory)) rt.interpreterMemory(freeBytes, neededBytes);
+  if (neededBytes) appendShortage(shortage, neededBytes, freeBytes);
+  rt.endWithFailure(shortage.c_str());
+}
+
 // The first-run trap: the dialog, told what failed, unless the failure is one it cannot cure.
+// With SYSSWAP /T:n nobody may be there to answer: the failure is counted down first.
 void firstRunTrap(Program& p) {
   Runtime& rt = p.rt;
+  endIfNoInterpreter(rt);
+  countdownBeforeDialog(p);
   const Failure& failure = rt.lastFailure();
-  const bool notFound = sameError(failure.error, dos_error::kFileNotFound);
-  // COMSPEC names no program: no answer can mend that, and the answers would replace settings
-  // that may well be right.
-  if (failure.step == FailedStep::Interpreter &&
-      (notFound || sameError(failure.error, dos_error::kPathNotFound)))
-    rt.endWithFailure();
   // No settings file yet: a plain first run, which the dialog's own heading explains.
   Text why;
-  if (failure.step != FailedStep::Reading || !notFound ||
+  if (failure.step != FailedStep::Reading || !sameError(failure.error, dos_error::kFileNotFound) ||
       failure.subject != settingsPath(p.settings))
     rt.appendFailure(why);
   firstRunDialog(p, why);
+}
+
+// The Stacker trap: a report that no interpreter could run says nothing about Stacker, and the
+// setup editor cannot mend it.
+void stackerTrap(Program& p) {
+  endIfNoInterpreter(p.rt);
+  stackerNotFound(p);
 }
 }  // namespace
 
 void installErrorHandlers(Program& p) {
   Runtime& rt = p.rt;
   rt.setErrorHandler(ErrorTrap::FirstRun, firstRunTrap, true);
-  rt.setErrorHandler(ErrorTrap::Stacker, stackerNotFound, false);
+  rt.setErrorHandler(ErrorTrap::Stacker, stackerTrap, false);
   rt.setErrorHandler(ErrorTrap::Trap01, trap01, false);
   rt.setErrorHandler(ErrorTrap::Trap02, trap02, false);
 }

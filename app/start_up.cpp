@@ -74,6 +74,17 @@ HomeOrigin readHomeDirectory(Program& p) {
   rt.fail(dos_error::kIllegalFunctionCall, FailedStep::Unusable, description);
 }
 
+// The home drive is looked at with SysSWAP's own file operation before a command line uses it:
+// a drive without its disk fails here, not in a child's "Abort, Retry, Fail?", and a second
+// letter of a floppy drive is refused before DOS asks at the console for its diskette.
+void checkHomeDrive(Program& p, HomeOrigin origin) {
+  const Text& home = p.settings.homeDir;
+  if (home[1] != ':') return;
+  DriveSpace space;
+  p.rt.driveSpace(home[0], space);
+  if (space.sameAs) refuseHome(p, origin, "its drive is the same floppy drive as another letter");
+}
+
 void takeRestartType(Program& p) {
   if (p.settings.restartType == kColdBoot) p.bootTypeFlag = 1;
   if (p.settings.restartType == kWarmBoot) p.bootTypeFlag = -1;
@@ -88,6 +99,7 @@ void changeToHomeDirectory(Program& p, HomeOrigin origin) {
     // Once the dialog has answered, the directory is no longer the one `origin` names.
     const HomeOrigin from = home == given ? origin : HomeOrigin::Answered;
     if (const char* why = unsafeInCommandBecause(home)) refuseHome(p, from, why);
+    checkHomeDrive(p, from);
     rt.runCommand(home.slice(0, 2));
     // "CD\" and the directory without drive, colon, backslash and the trailing character;
     // a home directory of fewer than four characters gives no such command.

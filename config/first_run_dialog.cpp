@@ -34,11 +34,6 @@ void askSettings(Program& p) {
   s.stackerDir.assign(kStackerNotPresent);
 }
 
-// `text` from the cursor's row on, wrapped at blanks, each row with a line end.
-void writeWrapped(Runtime& rt, const Text& text) {
-  for (unsigned from = 0; from < text.length();) rt.writeText(nextWrappedRow(text, from, 80), true);
-}
-
 // Until the file is written: a home directory that cannot take it is reported and asked again;
 // Escape at the question leaves the program with the settings as they were.
 void writeSettingsFile(Program& p) {

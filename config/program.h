@@ -23,6 +23,6 @@ struct Program {
   int16_t chosenEntry = 0;
   int16_t mouseMotion = 0;
   bool leftClickTaken = false;  // the left button's press has acted; it must be released first
-  Text stackerHostDrive;
+  char stackerHostDrive = 0;  // its letter; 0 when the report named none after its match
   Countdown countdown;  // SYSSWAP /T:n
 };

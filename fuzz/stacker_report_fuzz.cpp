@@ -40,14 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(pc.commands.lines.size() == 2 && pc.commands.lines[1] == "DEL STACKER.SWX >NUL",
           "the report is made, then deleted");
-  const Text& host = pc.program->stackerHostDrive;
-  require(host.length() <= 1, "the host drive is one letter at most");
+  // The host is one character, none for a 00h one (a boot drive refused as no letter anyway).
+  Text host, bootLetter;
+  if (pc.program->stackerHostDrive) host.append(pc.program->stackerHostDrive);
+  if (s.bootDrive[0]) bootLetter.append(s.bootDrive[0]);
   const std::string drive(s.bootDrive.c_str(), s.bootDrive.length());
   const std::string target = "Drive " + drive + ": was drive ";
   const std::string visible = visibleText(report);
   if (visible.find(target) == std::string::npos)
-    require(host == s.bootDrive, "without a match the boot drive is the host");
-  else if (host != s.bootDrive)
+    require(host == bootLetter, "without a match the boot drive's letter is the host");
+  else if (host != bootLetter)
     require(visible.find(target + std::string(host.c_str(), host.length())) != std::string::npos,
             "the host letter is the character after the match");
   return 0;

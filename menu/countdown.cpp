@@ -3,7 +3,7 @@
 
 #include "config/program.h"
 #include "runtime/screen_text.h"
-#include "switching/restart.h"
+#include "runtime/text_wrap.h"
 
 namespace {
 constexpr int kRow = 25;
@@ -20,10 +20,21 @@ void showSeconds(Runtime& rt, int16_t seconds) {
 }
 }  // namespace
 
-bool countdownPass(Program& p, bool mouseActivity) {
+void stopCountdown(Program& p) {
+  Countdown& c = p.countdown;
+  c.over = true;
+  if (!c.running) return;
+  c.running = false;
+  Runtime& rt = p.rt;
+  rt.setColours(7, 1);
+  rt.placeCursor(kRow, kColumn);
+  rt.writeBlanks(kWidth, false);
+}
+
+CountState countdownPass(Program& p, bool mouseActivity) {
   Runtime& rt = p.rt;
   Countdown& c = p.countdown;
-  if (c.over || c.seconds <= 0) return false;
+  if (c.over || c.seconds <= 0) return CountState::Off;
   const uint32_t now = rt.clockMs();
   if (!c.running) {
     c.running = true;
@@ -31,19 +42,34 @@ bool countdownPass(Program& p, bool mouseActivity) {
     c.keysAtStart = rt.keyPresses();
   }
   if (mouseActivity || rt.keyPresses() != c.keysAtStart) {
-    c.over = true;
-    c.running = false;
-    show(rt, "");
-    return false;
+    stopCountdown(p);
+    return CountState::Off;
   }
-  if (static_cast<int32_t>(c.endMs - now) <= 0) {
-    c.over = true;
-    leaveToDos(p);
-  }
+  if (static_cast<int32_t>(c.endMs - now) <= 0) return CountState::TimeUp;
   const int16_t left = static_cast<int16_t>((c.endMs - now + 999) / 1000);
   if (left != c.shown) {
     c.shown = left;
     showSeconds(rt, left);
   }
-  return true;
+  return CountState::Running;
+}
+
+void countdownBeforeDialog(Program& p) {
+  Runtime& rt = p.rt;
+  if (p.countdown.over || p.countdown.seconds <= 0) return;
+  rt.setColours(7, 1);
+  rt.clearScreen();
+  Text why;
+  rt.appendFailure(why);
+  writeWrapped(rt, why);
+  for (CountState state; (state = countdownPass(p, false)) != CountState::Off;) {
+    if (state == CountState::TimeUp) {
+      stopCountdown(p);
+      rt.endWithFailure();
+    }
+    rt.idle(Wait::Pause);
+  }
+  // The key that stopped the count is no answer to the first question.
+  KeyValue key;
+  rt.readKeyNoWait(key);
 }

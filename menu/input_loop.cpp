@@ -25,12 +25,19 @@ void choose(Program& p, int16_t entry) {
 
 void bootOnClick(Program& p) {
   Runtime& rt = p.rt;
+  stopCountdown(p);  // before the switch's screens, not after, over them
   rt.placeCursor(kBootingOnRow, 1);
   rt.writeText("Booting on", false);
   rt.writeNumber(p.currentEntry, true);
   rt.pause(1);
   // A move served during the wait changes what is booted.
   choose(p, p.currentEntry);
+}
+
+// F3: the count's line goes before the editor draws its frame over row 25.
+void openSetupEditor(Program& p) {
+  stopCountdown(p);
+  runSetupEditor(p);
 }
 
 // True when a button was down or the mouse moved. Where the driver knows the pointer's row (a
@@ -79,7 +86,7 @@ void setUpKeyTraps(Program& p) {
   rt.clearKeyboardFlags();
   rt.armKeyTrap(TrapKey::F1, toggleBootType, false);
   rt.armKeyTrap(TrapKey::F2, toggleReboot, false);
-  rt.armKeyTrap(TrapKey::F3, runSetupEditor, true);
+  rt.armKeyTrap(TrapKey::F3, openSetupEditor, true);
   rt.armKeyTrap(TrapKey::KeypadUp, moveSelectionUp, false);
   rt.armKeyTrap(TrapKey::KeypadDown, moveSelectionDown, false);
   rt.armKeyTrap(TrapKey::CursorUp, moveSelectionUp, false);
@@ -92,9 +99,10 @@ void runInputLoop(Program& p) {
     KeyValue key;
     rt.readKeyNoWait(key);
     const bool mouseActivity = p.mousePresent && pollMouse(p);
-    const bool counting = countdownPass(p, mouseActivity);
+    const CountState count = countdownPass(p, mouseActivity);
+    if (count == CountState::TimeUp) leaveToDos(p);
     if (key.empty()) {
-      rt.idle(counting ? Wait::Pause : Wait::Poll);
+      rt.idle(count == CountState::Running ? Wait::Pause : Wait::Poll);
       continue;
     }
     if (key.length() == 1 && key[0] == kEscape) leaveToDos(p);

@@ -12,6 +12,10 @@ constexpr int kChannelCount = 2;  // channels 1 and 2
 struct DriveSpace {
   uint32_t freeBytes = 0;
   uint32_t clusterBytes = 1;
+  // The letter DOS knows the drive's disk unit by at the moment, when that is another one (the
+  // one floppy drive of a PC is A: and B:): using this letter would make DOS ask at the console
+  // for its diskette, so the room is not looked at. 0 for a drive that goes by its own letter.
+  char sameAs = 0;
 };
 
 class TextFile {

@@ -15,6 +15,11 @@ void Runtime::runCommand(const Text& line) {
   }
 }
 
+void Runtime::interpreterMemory(uint32_t& freeBytes, uint32_t& neededBytes) {
+  step();
+  platform_.interpreter.memoryForStart(failure_.subject, freeBytes, neededBytes);
+}
+
 bool Runtime::mouseDriverPresent() {
   step();
   return platform_.mouse.mouseDriverPresent();

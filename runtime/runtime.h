@@ -133,6 +133,9 @@ class Runtime {
 
   // ---- Command interpreter ----
   void runCommand(const Text& line);
+  // What the interpreter of the failure met last had and needs, after a start that failed for
+  // want of memory.
+  void interpreterMemory(uint32_t& freeBytes, uint32_t& neededBytes);
 
   // ---- Mouse driver ----
   bool mouseDriverPresent();

@@ -1,6 +1,8 @@
 // Breaking a text into screen rows at blanks.
 #include "runtime/text_wrap.h"
 
+#include "runtime/runtime.h"
+
 Text nextWrappedRow(const Text& text, unsigned& from, unsigned width) {
   const unsigned length = text.length();
   unsigned end = from + width;
@@ -17,4 +19,8 @@ Text nextWrappedRow(const Text& text, unsigned& from, unsigned width) {
   from = end;
   while (from < length && text[from] == ' ') ++from;
   return row;
+}
+
+void writeWrapped(Runtime& rt, const Text& text) {
+  for (unsigned from = 0; from < text.length();) rt.writeText(nextWrappedRow(text, from, 80), true);
 }

@@ -3,6 +3,10 @@
 
 #include "platform/text.h"
 
+class Runtime;
+
 // The next row of `text` from `from`: as many whole words as fit in `width` columns (a word
 // longer than the row is cut). `from` moves past the row and the blanks that end it.
 Text nextWrappedRow(const Text& text, unsigned& from, unsigned width);
+// `text` from the cursor's row on, wrapped at blanks, each row with a line end.
+void writeWrapped(Runtime& rt, const Text& text);

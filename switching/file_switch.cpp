@@ -116,8 +116,9 @@ void dropFirstCopies(Program& p) {
 }
 
 // The user's own start-up files, kept at the first switch under a journal that says so, then
-// the backups of this switch; false, with what failed, at the first copy that is not good.
-bool backUp(Program& p, SwitchPlan& plan, Text& what) {
+// the backups of this switch; false, with what failed, at the first copy that is not good. A
+// function of its own, so that its texts are not on the stack while the pair is installed.
+__attribute__((noinline)) bool backUp(Program& p, SwitchPlan& plan, Text& what) {
   Text target, copy;
   bool existed = false;  // of a first copy's original: its backup decides again
   if (plan.firstCopies) {
@@ -216,21 +217,10 @@ void switchStartupFiles(Program& p) {
   keepOnlyTheList(p);
   showProgress(p);
   holdUntilCopied(rt, true);
-  // Run again from here after the first-run dialog: the settings it set are checked afresh and
-  // the command lines formed from them.
-  bool again = false;
-  rt.guarded(kSettingsToFix, [&] {
-    if (again) {
-      // The trap met a COPY of this step: first copies made so far are made again as a pair, and
-      // the journal that says they are being made is this switch's own.
-      if (plan.firstCopies) dropFirstCopies(p);
-      removeJournal(p);
-      checkHomeDirectory(p);
-      if (!planSwitch(p, plan, refusal)) reportUnchanged(p, plan, refusal);
-    }
-    again = true;
-    if (!backUp(p, plan, refusal)) reportUnchanged(p, plan, refusal);
-  });
+  // A COPY whose interpreter cannot be started meets the trap in force, which ends the run (no
+  // setup answer starts an interpreter): nothing on the boot drive has changed yet, and a journal
+  // left of the first copies has them made again by the next switch.
+  if (!backUp(p, plan, refusal)) reportUnchanged(p, plan, refusal);
   // Every backup is good: from the journal's flush on, a cut switch is repaired at the next start.
   if (!writeJournal(p, plan, JournalStep::Pair, refusal)) reportUnchanged(p, plan, refusal);
   install(p, plan, refusal);

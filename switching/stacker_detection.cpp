@@ -59,7 +59,7 @@ void detectStackerHost(Program& p) {
   rt.armErrorTrap(ErrorTrap::Stacker);
   // No report can be made: as with a report without a matching item, the host is the boot drive.
   if (!reportCommandPossible(s.stackerDir)) {
-    p.stackerHostDrive = s.bootDrive;
+    p.stackerHostDrive = s.bootDrive[0];
     return;
   }
   runReportCommand(p);
@@ -73,14 +73,14 @@ void detectStackerHost(Program& p) {
   // The home directory is current (start-up made it so): the bare name finds the report.
   rt.runCommand("DEL STACKER.SWX >NUL");
   if (position) {
-    p.stackerHostDrive = item.slice(position - 1 + kHostLetterOffset, 1);
+    p.stackerHostDrive = item[position - 1 + kHostLetterOffset];
     rt.setColours(7, 1);
     rt.placeCursor(5, 28);
     Text line("Stacker Boot Drive is ");
-    line.append(p.stackerHostDrive);
+    if (p.stackerHostDrive) line.append(p.stackerHostDrive);
     rt.writeText(line, true);
   } else {
-    p.stackerHostDrive = s.bootDrive;
+    p.stackerHostDrive = s.bootDrive[0];
   }
   rt.releaseTrap(TrapKey::F3);
 }

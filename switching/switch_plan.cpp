@@ -3,6 +3,7 @@
 
 #include "config/program.h"
 #include "runtime/command_line.h"
+#include "runtime/shortage_text.h"
 #include "switching/file_bytes.h"
 
 namespace {
@@ -42,10 +43,9 @@ const BadDrive kBadDrives[] = {
 
 constexpr unsigned kShownValue = 8;  // of a stored value that is wrong: enough to recognise it
 
-bool isDriveLetter(const Text& t) {
-  const char c = t[0];
-  return t.length() == 1 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-}
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool isDriveLetter(const Text& t) { return t.length() == 1 && isLetter(t[0]); }
 
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -75,7 +75,7 @@ Text& joined(const Text& head, const char* tail, Text& name) {
 
 Text& targetFile(const SwitchPlan& plan, int i, Text& name) {
   name.clear();
-  name.append(driveOf(plan, i));
+  if (const char drive = driveOf(plan, i)) name.append(drive);
   name.append(kTargets[i].name);
   return name;
 }
@@ -216,20 +216,23 @@ class SwitchCheck {
   // The boot drive, the Stacker host drive and the home drive are there.
   bool drivesThere() {
     const Text& boot = p_.settings.bootDrive;
-    const Text& host = p_.stackerHostDrive;
+    const char host = p_.stackerHostDrive;
     const bool hostUsed = plan_.targets > kBootDriveTargets;
     const bool bootBad = !isDriveLetter(boot);
-    if (bootBad || (hostUsed && !isDriveLetter(host))) {
+    if (bootBad || (hostUsed && !isLetter(host))) {
       const BadDrive& bad = kBadDrives[bootBad ? 0 : 1];
       refusal_.assign(bad.before);
-      appendShown(refusal_, bootBad ? boot : host);
+      if (bootBad)
+        appendShown(refusal_, boot);
+      else if (host)
+        refusal_.append(host);  // one character from the report, or none
       refusal_.append(bad.after);
       return false;
     }
     home_ = homeDriveLetter(p_);
     plan_.bootDrive = boot[0];
-    plan_.hostDrive = hostUsed ? host[0] : 0;
-    return addDrive(boot[0]) && (!hostUsed || addDrive(host[0])) && (!home_ || addDrive(home_));
+    plan_.hostDrive = hostUsed ? host : 0;
+    return addDrive(boot[0]) && (!hostUsed || addDrive(host)) && (!home_ || addDrive(home_));
   }
 
   // The sizes of the files the switch replaces, and whether the first copies are to be made:
@@ -263,11 +266,15 @@ class SwitchCheck {
     DriveUse& d = drives_[driveCount_];
     Runtime& rt = p_.rt;
     const Status s = rt.attempt([&] { rt.driveSpace(letter, d.space); });
-    if (s.failed()) {
-      refusal_.assign("Drive ");
-      refusal_.append(letter);
-      return refuse(s);
+    refusal_.assign("Drive ");
+    refusal_.append(letter);
+    if (d.space.sameAs) {
+      refusal_.append(": is the same floppy drive as ");
+      refusal_.append(d.space.sameAs);
+      refusal_.append(':');
+      return false;
     }
+    if (s.failed()) return refuse(s);
     d.letter = letter;
     ++driveCount_;
     return true;
@@ -294,11 +301,7 @@ class SwitchCheck {
       refusal_.append(d.letter);
       refusal_.append(": ");
       refusal_.append(dos_error::kDiskFull);
-      refusal_.append(" - ");
-      refusal_.appendNumber(d.needed);
-      refusal_.append(" bytes needed, ");
-      refusal_.appendNumber(d.space.freeBytes);
-      refusal_.append(" free");
+      appendShortage(refusal_, d.needed, d.space.freeBytes);
       return false;
     }
     return true;

@@ -13,6 +13,17 @@ struct ExecParameters {
   uint16_t fcb2Offset, fcb2Segment;
 } __attribute__((packed));
 
+// The largest block of memory free, and what DOS needs free to load the program: an .EXE's load
+// image (its pages less the header) and its minimum allocation, a .COM's bytes, either with the
+// PSP; 0 when the file cannot be opened.
+extern "C" __attribute__((regparm(0))) void memoryToLoad(const char* program, uint32_t* freeBytes,
+                                                         uint32_t* neededBytes);
+
+// The program run with the command tail "/C " + `line` (`length` bytes, at most 124), the
+// environment given and the PSP's two FCBs: 0 when the child ran, else the DOS error code.
+extern "C" __attribute__((regparm(0))) uint16_t execCommand(const char* program, const char* line,
+                                                            uint16_t length, uint16_t environment);
+
 // INT 21h AX=4B00h: 0 when the child ran, else the DOS error code.
 extern "C" __attribute__((regparm(0))) uint16_t dosExec(const char* program,
                                                         const ExecParameters* parameters);

@@ -4,13 +4,14 @@
 #include "platform/dos/dos_files.h"
 
 #include "platform/dos/dos_output.h"
+#include "platform/dos/dos_probes.h"
 #include "platform/dos/interrupt.h"
 
 namespace {
 constexpr uint16_t kFailedByCriticalError = 0x53;
 constexpr uint16_t kAccessDenied = 0x05;
 constexpr uint16_t kNoSuchFile = 0x02;
-constexpr uint16_t kNoSuchDrive = 0xFFFF;  // AH=36h's answer for a drive that is not there
+constexpr uint16_t kInvalidDrive = 0x0F;
 
 // DOS error codes and the names the program gives them; any other code is a disk fault (seek,
 // CRC, sector, media...) named "Device I/O error".
@@ -47,25 +48,19 @@ Status dosFailure(uint16_t code) {
 
 uint16_t address(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
-// One INT 21h call with AX, BX, CX and DS:DX given. `ax` is AX afterwards: a result, or the error
-// code when DOS set the carry flag, which the status then names.
-Status dosCall(uint16_t function, uint16_t bx, uint16_t cx, const void* dx, uint16_t& ax) {
-  CpuRegisters r;
-  r.ax = function;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = address(dx);
-  callInterrupt<0x21>(r);
-  ax = r.ax;
-  return r.carry ? dosFailure(r.ax) : Status();
+// One INT 21h call with AX, BX, CX, DS:DX and ES:DI given. `ax` is AX afterwards: a result, or
+// the error code when DOS set the carry flag, which the status then names.
+Status dosCall(uint16_t function, uint16_t bx, uint16_t cx, const void* dx, uint16_t& ax,
+               const void* di = nullptr) {
+  const uint32_t result = fileCall(function, bx, cx, address(dx), address(di));
+  ax = static_cast<uint16_t>(result);
+  return result >> 16 ? dosFailure(ax) : Status();
 }
 
-// Opened, created or closed by a step that keeps no handle; a failure of the close is of no use.
-void closeHandle(uint16_t handle) {
-  uint16_t ax;
-  dosCall(0x3E00, handle, 0, nullptr, ax);
-}
 }  // namespace
+
+static_assert(offsetof(DriveSpace, clusterBytes) == 4 && offsetof(DriveSpace, sameAs) == 8,
+              "dos_probes.S writes the record by these offsets");
 
 uint16_t DosFiles::handleOf(int channel) const {
   return channel >= 1 && channel <= kChannelCount ? handles_[channel - 1] : kClosed;
@@ -120,43 +115,15 @@ Status DosFiles::closeFile(int channel) {
 }
 
 Status DosFiles::checkWritable(const Text& path) {
-  // Opened for writing only (AX=3D01h): nothing is cut, and a read-only file says so here.
-  uint16_t ax;
-  const Status opened = dosCall(0x3D01, 0, 0, path.c_str(), ax);
-  if (opened.ok())
-    closeHandle(ax);
-  else if (ax != kNoSuchFile)
-    return opened;
-  // Opening writes nothing to the disk; a file DOS makes with a name of its own (AH=5Ah) in the
-  // same directory does, so a write-protected or full disk fails here, before any COPY.
   char scratch[kTextCapacity + 14];
-  // The whole path is copied, then cut after its directory.
-  const char* from = path.c_str();
-  unsigned keep = 0;
-  for (unsigned i = 0; i < path.length(); ++i) {
-    scratch[i] = from[i];
-    if (from[i] == '\\' || from[i] == ':') keep = i + 1;
-  }
-  scratch[keep] = 0;
-  const Status made = dosCall(0x5A00, 0, 0, scratch, ax);
-  if (made.failed()) return made;
-  closeHandle(ax);
-  return dosCall(0x4100, 0, 0, scratch, ax);
+  const uint16_t code = probeWritable(path.c_str(), scratch);
+  return code ? dosFailure(code) : Status();
 }
 
 Status DosFiles::driveSpace(char drive, DriveSpace& space) {
-  space = DriveSpace();
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
-  if (drive < 'A' || drive > 'Z') return Status::failure(dos_error::kInvalidDrive);
-  CpuRegisters r;
-  r.ax = 0x3600;
-  r.dx = static_cast<uint16_t>(drive - 'A' + 1);
-  callInterrupt<0x21>(r);
-  if (r.ax == kNoSuchDrive) return Status::failure(dos_error::kInvalidDrive);
-  // AX sectors per cluster, BX free clusters, CX bytes per sector.
-  space.clusterBytes = static_cast<uint32_t>(r.ax) * r.cx;
-  space.freeBytes = space.clusterBytes * r.bx;
-  return Status();
+  const uint16_t code = driveRoom(static_cast<uint8_t>(drive), &space);
+  if (code == 0) return Status();
+  return code == kInvalidDrive ? Status::failure(dos_error::kInvalidDrive) : dosFailure(code);
 }
 
 Status DosFiles::removeFile(const Text& path) {
@@ -169,10 +136,5 @@ Status DosFiles::replaceFile(const Text& from, const Text& to) {
   uint16_t ax;
   const Status removed = dosCall(0x4100, 0, 0, to.c_str(), ax);
   if (removed.failed() && ax != kNoSuchFile) return removed;
-  CpuRegisters r;
-  r.ax = 0x5600;
-  r.dx = address(from.c_str());
-  r.di = address(to.c_str());
-  callInterrupt<0x21>(r);
-  return r.carry ? dosFailure(r.ax) : Status();
+  return dosCall(0x5600, 0, 0, from.c_str(), ax, to.c_str());
 }

@@ -12,6 +12,9 @@ class DosInterpreter final : public CommandInterpreter {
   constexpr DosInterpreter(DosMachine& machine, DosConsole& console)
       : machine_(machine), console_(console) {}
   Status runCommand(const Text& line) override;
+  // The largest free block (INT 21h AH=48h), and what DOS needs to load the program: an .EXE's
+  // load image and minimum allocation, a .COM's bytes, either with the 256-byte PSP.
+  void memoryForStart(const Text& program, uint32_t& freeBytes, uint32_t& neededBytes) override;
 
  private:
   DosMachine& machine_;

@@ -1,5 +1,6 @@
 // The DOS program SYSSWAP.COM: builds the five DOS platform components and runs the core.
-// Relies on start.S (memory, constructors, exit with main's result) and break_handlers.S.
+// Relies on start.S (memory, constructors, exit with main's result), break_handlers.S and
+// start_directory.S.
 #include "app/options.h"
 #include "app/start_up.h"
 #include "config/program.h"
@@ -11,6 +12,8 @@
 #include "platform/dos/dos_output.h"
 
 extern "C" __attribute__((regparm(0))) void installBreakHandlers();
+extern "C" __attribute__((regparm(0))) void keepStartDirectory();
+extern "C" __attribute__((regparm(0))) void giveBackStartDirectory();
 
 namespace {
 void printLine(const char* line) {
@@ -46,6 +49,7 @@ int main() {
   int16_t timeoutSeconds = 0;
   const int status = takeOptions(machine, timeoutSeconds);
   if (status != kRunOn) return status;
+  keepStartDirectory();  // the command tail is read: its place holds the directory now
   installBreakHandlers();
   static DosConsole console;
   static DosInterpreter interpreter(machine, console);
@@ -61,5 +65,6 @@ int main() {
   // status 0.
   runSysSwap(program);
   machine.holdStops(false);  // an ending during a switch leaves its keyboard hook in place
+  giveBackStartDirectory();
   return 0;
 }

@@ -73,38 +73,27 @@ TEST(FirstRunTrap, TheDialogThatAFailureBringsUpSaysWhatFailedFirst) {
   }
 }
 
-TEST(FirstRunTrap, AFailedSwitchNamesTheInterpreterThatCouldNotStart) {
-  Pc probe;
-  probe.run.run("key ENTER\n");
-  const auto& ops = probe.run.operations();
-  unsigned firstCopy = 0;
-  for (unsigned n = 1; n <= ops.size() && !firstCopy; ++n)
-    if (ops[n - 1].rfind("command COPY", 0) == 0) firstCopy = n;
-  ASSERT_NE(firstCopy, 0u);
-  Pc pc;
-  FaultPlan plan;
-  plan.operation = firstCopy;
-  plan.error = dos_error::kOutOfMemory;
-  pc.run.setFault(plan);
-  const auto shots = pc.shots("key ENTER\nscreen\n");
-  ASSERT_GE(shots.size(), 1u);
-  EXPECT_EQ(trimmed(shots[0].rows[2]),
-            "The command interpreter \\COMMAND.COM (COMSPEC) cannot be started: Out of memory");
-}
-
-// A COMSPEC that names no program: nothing the dialog asks can mend it, so the run ends at once,
-// naming the interpreter and why, and the settings file stays as it was.
-TEST(FirstRunTrap, AnInterpreterThatIsNotThereEndsTheRunWithTheSettingsUntouched) {
+// A COMSPEC that names no program, or too little memory to start it: nothing the dialog asks can
+// mend that, so the run ends at once, naming the interpreter and why, and the settings file
+// stays as it was.
+TEST(FirstRunTrap, AnInterpreterThatCannotStartEndsTheRunWithTheSettingsUntouched) {
   const struct {
     const char* comspec;
     const char* error;
   } cases[] = {{"C:\\NOPE\\COMMAND.COM", "Path not found"},
                {"C:\\DOS\\COMMAND.COM", "File not found"},
-               {"Q:\\COMMAND.COM", "Path not found"}};
+               {"Q:\\COMMAND.COM", "Path not found"},
+               {"C:\\DOS\\KEEP", "Out of memory"}};
   for (const auto& c : cases) {
     Pc pc;
     pc.run.writeFile("C:\\DOS\\KEEP", "");
     pc.run.setEnvironment("COMSPEC", c.comspec);
+    if (std::string(c.error) == "Out of memory") {
+      FaultPlan plan;  // the first command of the run: the drive change of the start-up
+      plan.operation = 2;
+      plan.error = dos_error::kOutOfMemory;
+      pc.run.setFault(plan);
+    }
     pc.run.run("line c\nline c:\\boot\nline c\nline n\nline y\n");
     EXPECT_EQ(pc.run.outcome().kind, Outcome::Kind::Exit) << c.comspec;
     EXPECT_EQ(std::string(pc.run.outcome().message.c_str()),

@@ -43,6 +43,12 @@ session() {
   if [ -f "$c/SCREEN.TXT" ]; then tr -d '\r' < "$c/SCREEN.TXT" > "$work/screen"; fi
 }
 
+# given_back HOME: after the run, C:\ (where SysSWAP was started) is current, not C:\HOME.
+given_back() {
+  [ -f "$c/HERE.TXT" ] && [ ! -f "$c/$1/HERE.TXT" ] ||
+    fail "the directory SysSWAP was started from is not current again"
+}
+
 restarted() {
   grep -q "Reboot requested, quitting now." "$work/dosbox.log" || fail "the machine was not restarted"
   [ ! -f "$c/RESULT.TXT" ] || fail "the program returned to DOS instead of restarting"
@@ -86,7 +92,9 @@ case $scenario in
     dos_file "$c/BOOT/SYSSWAP.CFG" ONE "First configuration" "Note of the first entry"
     session $escape 'set SYSSWAP=C:\BOOT'
     returned_to_dos
-    [ -f "$c/BOOT/HERE.TXT" ] || fail "the home directory did not become current"
+    # The menu, read by its bare name, was found: the home directory was current during the run;
+    # after it, the directory SysSWAP was started from is current again.
+    given_back BOOT
     ;;
   stored_home)
     # The home directory stored in the settings is made current for the rest of the run.
@@ -94,7 +102,7 @@ case $scenario in
     dos_file "$c/OTHER/SYSSWAP.CFG" ONE "First configuration" "Note of the first entry"
     session $escape 'set SYSSWAP=C:\BOOT\'
     returned_to_dos
-    [ -f "$c/OTHER/HERE.TXT" ] || fail "the stored home directory did not become current"
+    given_back OTHER
     ;;
   first_run)
     # No settings file: the first-run dialog asks (answers typed ahead: drive c, home c:\b,
@@ -109,7 +117,7 @@ case $scenario in
     head -c "$(wc -c < "$work/expected")" "$c/B/SYSSWAP.DAT" > "$work/written" ||
       fail "no settings file was written"
     cmp -s "$work/written" "$work/expected" || fail "the settings file holds other answers"
-    [ -f "$c/B/HERE.TXT" ] || fail "the answered home directory did not become current"
+    given_back B
     ;;
   no_interpreter)
     # COMSPEC names no program: EXEC fails and the run ends at once, naming the interpreter and

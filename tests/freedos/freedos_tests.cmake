@@ -23,11 +23,12 @@ if(NOT TARGET sysswap-headless)
   return()
 endif()
 
-# The images of platform/dos's sysswap_com and stacker_com targets.
+# The images of platform/dos's sysswap_com and stacker_com targets, and tests/dos's launch_com.
 set(_freedos_runner ${Python3_EXECUTABLE} ${_freedos_dir}/run_scenarios.py
   --sysswap-com ${CMAKE_BINARY_DIR}/platform/dos/SYSSWAP.COM
   --stacker-com ${CMAKE_BINARY_DIR}/platform/dos/STACKER.COM
-  --headless $<TARGET_FILE:sysswap-headless>)
+  --headless $<TARGET_FILE:sysswap-headless>
+  --launch-com ${CMAKE_BINARY_DIR}/tests/dos/LAUNCH.COM)
 file(GLOB _freedos_scenarios CONFIGURE_DEPENDS ${_freedos_dir}/scenarios/*.ini)
 foreach(_scenario ${_freedos_scenarios})
   get_filename_component(_name ${_scenario} NAME_WE)

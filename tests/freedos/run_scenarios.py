@@ -68,6 +68,7 @@ def main():
     parser.add_argument("--sysswap-com", required=True, help="the SYSSWAP.COM image")
     parser.add_argument("--stacker-com", required=True, help="the stand-in STACKER.COM image")
     parser.add_argument("--headless", required=True, help="the sysswap-headless program")
+    parser.add_argument("--launch-com", required=True, help="the LAUNCH.COM image")
     parser.add_argument("--image", help="the FreeDOS boot floppy (default: see above)")
     parser.add_argument("--work", help="directory for the runs (default: a temporary one)")
     parser.add_argument("--keep", action="store_true", help="keep the run directories")
@@ -83,12 +84,13 @@ def main():
             return 1
         print("skipped: this machine lacks %s" % "; ".join(missing))
         return SKIP
-    for path in (args.sysswap_com, args.stacker_com, args.headless):
+    for path in (args.sysswap_com, args.stacker_com, args.headless, args.launch_com):
         if not os.path.isfile(path):
             print("missing %s: build the project first" % path)
             return 1
     tools = runner.Tools(image, os.path.abspath(args.sysswap_com),
-                         os.path.abspath(args.stacker_com), os.path.abspath(args.headless))
+                         os.path.abspath(args.stacker_com), os.path.abspath(args.headless),
+                         os.path.abspath(args.launch_com))
 
     names = args.names or sorted(os.path.splitext(os.path.basename(p))[0]
                                  for p in glob.glob(os.path.join(HERE, "scenarios", "*.ini")))

@@ -27,7 +27,7 @@ struct Scenario {
   const char* chosen;    // the pair the run switches to; null: the run does not switch
   bool stacked = false;  // the pair goes onto host drive D: and the second names too
   // From the first operation that starts with `trappedFrom` on, a failure of a backup's COPY
-  // meets the trap whose screen shows `trapShows`.
+  // meets the trap in force, and the screen then shows `trapShows`.
   const char* trappedFrom = nullptr;
   const char* trapShows = nullptr;
 };
@@ -39,12 +39,16 @@ void firstRun(HardeningPc& pc) {
   std::remove(pc.hostPath("C:\\BOOT\\SYSSWAP.DAT").c_str());
 }
 
+// The first-run and the Stacker trap end the run when the interpreter cannot be started: no
+// answer of theirs can start it. TRAP01 shows its screen, as for any failure.
+constexpr const char* kNoInterpreter = "SysSWAP! ended: the command interpreter";
+
 const Scenario kScenarios[] = {
     {"start-up, menu and switch", standard,
      std::string(kDialogAnswers) + "screen\nkey ENTER\n" + kAfterwards, "WORK", false,
-     "command COPY", "SysSWAP! Configure"},
-    {"first switch on the PC", installFirstSwitchPc, std::string("screen\nkey ENTER\n") + kAfterwards, "WORK",
-     false, "command COPY", "SysSWAP! Configure"},
+     "command COPY", kNoInterpreter},
+    {"first switch on the PC", installFirstSwitchPc, std::string("screen\nkey ENTER\n") + kAfterwards,
+     "WORK", false, "command COPY", kNoInterpreter},
     {"switch after a move", standard, std::string("screen\nkey DOWN\nscreen\nkey ENTER\n") + kAfterwards,
      "GAMES", false, "command COPY", "ENDING PROGRAM AT TRAP01"},
     {"first run", firstRun, std::string(kDialogAnswers) + "screen\nkey ESC\n", nullptr},
@@ -53,7 +57,7 @@ const Scenario kScenarios[] = {
      nullptr},
     // The Escape leaves the setup editor that a not-found notice opens.
     {"Stacker detection and switch", installStackerPc, std::string("screen\nkey ENTER\n") + kAfterwards,
-     "WORK", true, "command C:\\STACKER\\STACKER>", "Stacker Not Found. Check Setup"},
+     "WORK", true, "command C:\\STACKER\\STACKER>", kNoInterpreter},
 };
 
 int targetCount(const Scenario& s) { return s.stacked ? 6 : 2; }

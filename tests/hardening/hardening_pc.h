@@ -202,7 +202,7 @@ inline bool screenShows(const std::string& transcript, const std::string& text,
                         const std::string& from = "") {
   size_t start = 0;
   if (!from.empty()) {
-    start = transcript.find("\n" + from);
+    start = transcript.rfind(from, 0) == 0 ? 0 : transcript.find("\n" + from);
     if (start == std::string::npos) return false;
   }
   for (const ScreenShot& shot : VirtualRun::screens(transcript.substr(start)))

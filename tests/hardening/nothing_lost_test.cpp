@@ -52,9 +52,9 @@ TEST(NothingLost, ARefusedPairChangesNoFileAtAll) {
   }
 }
 
-// Where the interpreter cannot be started at the first COPY: from then on nothing may change;
-// once, the first-run dialog runs and the switch then completes.
-TEST(NothingLost, AnInterpreterFailureAtTheFirstCopyLeavesEverythingOrCompletesTheSwitch) {
+// Where the interpreter cannot be started at the first COPY, once or from then on: the run ends
+// saying so, and nothing has changed.
+TEST(NothingLost, AnInterpreterFailureAtTheFirstCopyEndsTheRunWithNothingChanged) {
   const std::string script = "key ENTER\nline C\nline C:\\BOOT\nline C\nline N\nline Y\n";
   HardeningPc probe;
   withEarlierBackups(probe);
@@ -73,17 +73,11 @@ TEST(NothingLost, AnInterpreterFailureAtTheFirstCopyLeavesEverythingOrCompletesT
     plan.fromThenOn = fromThenOn;
     plan.error = dos_error::kOutOfMemory;
     const PcRun run = pc.run(script, plan);
-    EXPECT_TRUE(screenShows(run.transcript, "SysSWAP! Configure", "fault ")) << fromThenOn;
-    if (fromThenOn) {
-      EXPECT_NE(run.outcome.kind, Outcome::Kind::Restart);
-      EXPECT_EQ(before, pc.files()) << differences(before, pc.files());
-    } else {
-      EXPECT_EQ(run.outcome.kind, Outcome::Kind::Restart);
-      EXPECT_EQ(pc.read("C:\\AUTOEXEC.BAT"), "REM work autoexec\r\n");
-      EXPECT_EQ(pc.read("C:\\CONFIG.SYS"), "REM work config\r\n");
-      EXPECT_EQ(pc.read("C:\\BOOT\\AUTOEXEC.SWX"), before.at("C/AUTOEXEC.BAT"));
-      EXPECT_EQ(pc.read("C:\\BOOT\\CONFIG.SWX"), before.at("C/CONFIG.SYS"));
-    }
+    EXPECT_FALSE(screenShows(run.transcript, "SysSWAP! Configure", "fault ")) << fromThenOn;
+    EXPECT_NE(run.outcome.message.find(Text("(COMSPEC) cannot be started: Out of memory")), 0u)
+        << fromThenOn;
+    EXPECT_EQ(run.outcome.kind, Outcome::Kind::Exit) << fromThenOn;
+    EXPECT_EQ(before, pc.files()) << differences(before, pc.files());
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/virtual_run.h"
@@ -62,6 +63,54 @@ TEST(Countdown, AnyKeyOrMouseMotionStopsTheCountForGood) {
     EXPECT_EQ(shots[0].text(25, 19, 13), "Continuing in") << c.name;
     EXPECT_EQ(row25(shots[1]), std::string(80, ' ')) << c.name;
     EXPECT_EQ(shots[1].text(2, 33, 14), "SysSWAP! V.2.1") << c.name;
+  }
+}
+
+// F3 while the count runs, then Escape: the count's line went before the editor drew over row
+// 25, so nothing erases the editor's frame there when the menu comes back.
+TEST(Countdown, F3StopsTheCountBeforeTheEditorDrawsRow25) {
+  VirtualRun run;
+  install(run);
+  run.setTimeout(5);
+  const auto shots = VirtualRun::screens(run.run("screen\nkey F3\nscreen\nkey ESC\nscreen\nkey ESC\n"));
+  ASSERT_GE(shots.size(), 3u);
+  EXPECT_EQ(shots[0].text(25, 19, 13), "Continuing in");
+  std::string frame = "╚";
+  for (int i = 0; i < 78; ++i) frame += "═";
+  frame += "╝";
+  EXPECT_EQ(row25(shots[1]), frame);
+  EXPECT_EQ(shots[2].text(2, 33, 14), "SysSWAP! V.2.1");
+  EXPECT_EQ(row25(shots[2]), frame);
+}
+
+// With /T:n a start-up failure that would ask the setup questions is shown and counted down
+// first: when nobody is there the run ends with it, nothing written; a key brings the dialog,
+// and is no answer to its first question.
+TEST(Countdown, AStartUpFailureIsCountedDownBeforeTheSetupQuestions) {
+  const std::string failure = "C:\\BOOT\\SYSSWAP.DAT cannot be read: File not found";
+  {
+    VirtualRun run;
+    install(run);
+    std::remove(run.hostPath("C:\\BOOT\\SYSSWAP.DAT").c_str());
+    run.setTimeout(2);
+    const auto shots = VirtualRun::screens(run.run("screen\n"));
+    ASSERT_GE(shots.size(), 1u);
+    EXPECT_EQ(shots[0].text(1, 1, static_cast<int>(failure.size())), failure);
+    EXPECT_EQ(shots[0].text(25, 19, 13), "Continuing in");
+    EXPECT_EQ(std::string(run.outcome().message.c_str()), "SysSWAP! ended: " + failure);
+    EXPECT_FALSE(run.fileExists("C:\\BOOT\\SYSSWAP.DAT"));
+    EXPECT_EQ(run.transcript().find("What is your Boot Drive"), std::string::npos);
+  }
+  {
+    VirtualRun run;
+    install(run);
+    std::remove(run.hostPath("C:\\BOOT\\SYSSWAP.DAT").c_str());
+    run.setTimeout(2);
+    const auto shots = VirtualRun::screens(run.run("key X\nscreen\n"));
+    ASSERT_GE(shots.size(), 1u);
+    EXPECT_EQ(shots[0].text(1, 31, 18), "SysSWAP! Configure");
+    EXPECT_EQ(shots[0].text(10, 1, 25), "What is your Boot Drive? ");
+    EXPECT_EQ(shots[0].text(10, 26, 1), " ");
   }
 }
 }  // namespace

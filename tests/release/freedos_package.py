@@ -49,7 +49,7 @@ before =
     expect text %(usage_last)s
     expect prompt A:\>
 start = SYSSWAP
-prompt = C:\BOOT>
+prompt = A:\>
 
 [files]
 C:\BOOT\SYSSWAP.DAT = unchanged

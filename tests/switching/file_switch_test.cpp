@@ -292,7 +292,10 @@ unsigned firstCopyOf(const std::string& script) {
 // A COPY whose interpreter cannot be started meets the trap in force. After a move that is the
 // error screen; under the first-run trap the dialog runs, and the switch is formed again from
 // its answers: the new boot drive and home directory.
-TEST(FileSwitch, AFailedFirstCopyMeetsTheTrapAndARetryUsesTheNewSettings) {
+// A first COPY whose interpreter cannot be started meets the trap in force: TRAP01 after a move,
+// and before any move the first-run trap, which ends the run instead of asking the setup
+// questions that cannot start it. Nothing is changed either way.
+TEST(FileSwitch, AFailedFirstCopyMeetsTheTrapInForceAndChangesNothing) {
   FaultPlan plan;
   plan.error = dos_error::kOutOfMemory;
   {
@@ -309,26 +312,17 @@ TEST(FileSwitch, AFailedFirstCopyMeetsTheTrapAndARetryUsesTheNewSettings) {
   {
     VirtualRun run;
     install(run);
-    run.mapDrive('D');
-    run.writeFile("D:\\AUTOEXEC.BAT", "rem batch on D\r\n");
-    run.writeFile("D:\\CONFIG.SYS", "rem config on D\r\n");
-    run.writeFile("C:\\OTHER\\AUTOEXEC.1ST", "x");
-    run.writeFile("C:\\OTHER\\CONFIG.1ST", "x");
     plan.operation = firstCopyOf("key ENTER\n");
     ASSERT_NE(plan.operation, 0u);
     run.setFault(plan);
     run.run("key ENTER\nline d\nline c:\\other\nline C\nline N\nline Y\n");
-    // The failed line, then the switch formed again.
-    const Lines expected = {"COPY C:\\AUTOEXEC.BAT C:\\BOOT\\AUTOEXEC.SWX >NUL",
-                            "COPY D:\\AUTOEXEC.BAT C:\\OTHER\\AUTOEXEC.SWX >NUL",
-                            "COPY D:\\CONFIG.SYS C:\\OTHER\\CONFIG.SWX >NUL",
-                            "COPY C:\\BOOT\\WORK.BAT D:\\AUTOEXEC.BAT >NUL",
-                            "COPY C:\\BOOT\\WORK.SYS D:\\CONFIG.SYS >NUL"};
-    EXPECT_EQ(copies(run), expected);
-    EXPECT_EQ(run.outcome().kind, Outcome::Kind::Restart);
-    EXPECT_EQ(run.readFile("D:\\AUTOEXEC.BAT"), "rem WORK batch\r\n");
-    EXPECT_EQ(run.readFile("C:\\OTHER\\AUTOEXEC.SWX"), "rem batch on D\r\n");
-    EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n");  // drive C: untouched
+    EXPECT_EQ(std::string(run.outcome().message.c_str()),
+              "SysSWAP! ended: the command interpreter \\COMMAND.COM (COMSPEC) cannot be started: "
+              "Out of memory");
+    EXPECT_EQ(run.transcript().find("What is your Boot Drive"), std::string::npos);
+    EXPECT_EQ(copies(run).size(), 1u);
+    EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n");
+    EXPECT_FALSE(run.fileExists("C:\\BOOT\\AUTOEXEC.SWX"));
   }
 }
 

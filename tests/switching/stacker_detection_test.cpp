@@ -249,7 +249,7 @@ TEST(StackerDetection, F3PressedWhileTheReportIsInUseWaitsForTheEndOfTheDetectio
     // comes in at the next step, while the report is read.
     rt.armKeyTrap(TrapKey::F1, [](Program&) { fixture->console.press(named("F3")); }, false);
     rt.armKeyTrap(TrapKey::F3, [](Program& q) {
-      whenF3Ran = std::string("host '") + q.stackerHostDrive.c_str() + "', report " +
+      whenF3Ran = std::string("host '") + std::string(q.stackerHostDrive ? 1 : 0, q.stackerHostDrive) + "', report " +
                   (std::ifstream(fixture->hostPath("BOOT/STACKER.SWX")) ? "still there" : "deleted");
     }, false);
     fixture->console.press(named("F1"));

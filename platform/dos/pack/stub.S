@@ -7,9 +7,37 @@
 # at the PSP, the top of the block in the PSP's word at 0002h.
 
         .code16
+        # Everything here runs on an 8086 too: the processor is checked before anything else.
+        .arch   i8086,jumps
         .section .text, "ax"
         .globl  _start
 _start:
+        # The program uses 32-bit registers: an older processor gets told, not a crash. FLAGS
+        # bits 12-15 tell them apart: an 8086 or 80186 keeps them all set whatever is loaded
+        # into FLAGS, a 286 in real mode keeps them all clear, and only a 386 or later takes a
+        # 1 into bit 14 (NT) or 12-13 (IOPL) from POPF. (No emulator here has an 8086 or a 286:
+        # the 386 path runs in every DOS test, the older paths are plain reasoning.) DOS's stack
+        # holds what is pushed; AX and FLAGS are given back before they are saved below.
+        pushfw
+        pushw   %ax
+        pushfw
+        popw    %ax
+        andb    $0x0F, %ah              # bits 12-15 clear: an 8086 sets them again
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        cmpb    $0xF0, %ah
+        jae     oldProcessor
+        orb     $0xF0, %ah              # bits 12-15 set: a 286 clears them again
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        testb   $0xF0, %ah
+        jz      oldProcessor
+        popw    %ax
+        popfw
         # Saved where the move takes them along; the image will overwrite this file's place.
         movw    %ax, savedAx
         movw    %bx, savedBx
@@ -55,6 +83,13 @@ _start:
         xorw    %ax, %ax
         pushw   %ax
         lretw                             # to blockStart at its new place, offset 0
+
+oldProcessor:
+        movw    $oldProcessorText, %dx
+        jmp     endWithText
+
+oldProcessorText:
+        .ascii  "SysSWAP needs a 386 or later processor.\r\n$"
 
 #include "../not_enough_memory.inc"
 

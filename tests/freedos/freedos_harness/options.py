@@ -19,8 +19,10 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     before =
         line A:\STACKER\STACKER
         expect prompt A:\>
-    # the command line that starts SysSWAP (default A:\SYSSWAP)
-    start = SYSSWAP
+    # the command line that starts SysSWAP (default A:\SYSSWAP; A:\LAUNCH.COM is on the floppy
+    # when the line starts with it), and the prompt it is typed at (default the boot prompt)
+    start = A:\LAUNCH.COM 1400 A:\SYSSWAP.COM /T:3
+    at = A:\FDOS>
     # the PC's input for a scenario without a script, one that the headless runner does
     # not run; instead of the screens of the headless run, the steps say what to wait for
     steps =
@@ -71,6 +73,7 @@ class FreeDosOptions:
     prompt: object = None
     start: str = "A:\\SYSSWAP"
     before: list = field(default_factory=list)
+    at: str = "A:\\>"
     steps: object = None  # None: the scenario's script is the input
     after: list = field(default_factory=list)
 
@@ -147,6 +150,7 @@ def load(scenario):
     options.prompt = section.pop("prompt", None)
     options.start = section.pop("start", options.start)
     options.before = parse_steps(section.pop("before", ""))
+    options.at = section.pop("at", options.at)
     if "steps" in section:
         options.steps = parse_steps(section.pop("steps"))
     options.after = parse_steps(section.pop("after", ""))

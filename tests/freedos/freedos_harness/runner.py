@@ -15,6 +15,7 @@ from .qemu import GDB, FreeDosPc, QemuError
 
 BOOT_PROMPT = "A:\\>"       # FreeCOM's prompt on the boot drive, as the fixtures leave it
 SYSSWAP_PATH = "A:\\SYSSWAP.COM"
+LAUNCH_PATH = "A:\\LAUNCH.COM"
 FILLER_PATH = "A:\\" + disks.FILLER_NAME
 SCREEN_TIMEOUT = 20         # seconds for the PC to show a screen
 BOOT_TIMEOUT = 40           # seconds for the BIOS and DOS to reach the prompt
@@ -29,6 +30,7 @@ class Tools:
     sysswap_com: object  # None: the scenario's fixture holds SYSSWAP.COM
     stacker_com: str
     headless: str
+    launch_com: str = None  # runs a program with only so much memory free
 
 
 @dataclass
@@ -76,6 +78,9 @@ def run_scenario(scenario, options, tools, workdir):
         dos_path = "A:\\" + os.path.basename(path)
         disks.put_file(images["A"], path, dos_path)
         stand_ins.add(dos_path)
+    if options.start.upper().startswith(LAUNCH_PATH):
+        disks.put_file(images["A"], tools.launch_com, LAUNCH_PATH)
+        stand_ins.add(LAUNCH_PATH)
     if scenario.stacker:
         stacker = scenario.stacker.rstrip("\\") + "\\STACKER.COM"
         disks.put_file(images[stacker[0].upper()], tools.stacker_com, stacker)
@@ -249,9 +254,9 @@ class FreeDosRun:
         self._wait_for("the echo of %r" % text, lambda s: rows_with_text(s) > before,
                        settle=False)
 
-    def _type_command(self, line):
-        """Types a DOS command line at the boot drive's prompt."""
-        self._expect_prompt(BOOT_PROMPT)
+    def _type_command(self, line, prompt=BOOT_PROMPT):
+        """Types a DOS command line at the prompt, the boot drive's by default."""
+        self._expect_prompt(prompt)
         self._type_line(line)
 
     def _start(self):
@@ -262,7 +267,7 @@ class FreeDosRun:
         for name, value in settings:
             self._type_command("SET %s=%s" % (name, value))
         self._steps(self.options.before)
-        self._type_command(self.options.start)
+        self._type_command(self.options.start, self.options.at)
 
     def _steps(self, steps):
         for step in steps:

@@ -1,0 +1,25 @@
+// What DosFiles asks of DOS, in dos_probes.S: the room on a drive without a prompt at the
+// console, whether a file could be written, and its single calls.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/text_file.h"
+
+// The drive of letter `letter` (either case): the logical drive map (INT 21h AX=440Eh, which
+// touches no disk) first, and a letter that is not the one in use for its disk unit gets only
+// `sameAs`, since DOS would ask for its diskette; otherwise the free space (AH=36h). 0, or the
+// DOS error: 0Fh for a drive that is not there, the disk error the critical-error handler
+// failed (13h-1Fh, as AH=59h tells it) for one without its disk.
+extern "C" __attribute__((regparm(0))) uint16_t driveRoom(uint16_t letter, DriveSpace* space);
+
+// Whether `path` could be written, changing nothing: opened for writing only (AX=3D01h), which
+// cuts nothing and fails for a read-only file, then a file DOS names itself (AH=5Ah) made and
+// deleted in its directory, which fails on a write-protected or full disk. `scratch` holds
+// that directory and the name DOS gives (the path's length and 13 bytes). 0, or the DOS error.
+extern "C" __attribute__((regparm(0))) uint16_t probeWritable(const char* path, char* scratch);
+
+// One INT 21h call of a file function with AX, BX, CX, DS:DX and ES:DI given: AX afterwards in
+// the low word, 1 in the high word when DOS set the carry flag.
+extern "C" __attribute__((regparm(0))) uint32_t fileCall(uint16_t function, uint16_t bx, uint16_t cx,
+                                                         uint16_t dx, uint16_t di);
