@@ -218,8 +218,8 @@ void switchStartupFiles(Program& p) {
   showProgress(p);
   holdUntilCopied(rt, true);
   // A COPY whose interpreter cannot be started meets the trap in force, which ends the run (no
-  // setup answer starts an interpreter): nothing on the boot drive has changed yet, and a journal
-  // left of the first copies has them made again by the next switch.
+  // setup answer starts an interpreter): nothing on the boot drive has changed yet, and the
+  // journal of first copies it leaves has them removed at the next start, to be made again.
   if (!backUp(p, plan, refusal)) reportUnchanged(p, plan, refusal);
   // Every backup is good: from the journal's flush on, a cut switch is repaired at the next start.
   if (!writeJournal(p, plan, JournalStep::Pair, refusal)) reportUnchanged(p, plan, refusal);
