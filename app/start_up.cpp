@@ -7,6 +7,7 @@
 #include "menu/input_loop.h"
 #include "menu/menu_screen.h"
 #include "runtime/command_line.h"
+#include "switching/file_switch.h"
 #include "switching/stacker_detection.h"
 
 namespace {
@@ -132,8 +133,11 @@ void startUp(Program& p) {
 }
 
 void enterMenu(Program& p) {
+  const bool firstMenu = !p.menuDrawn;
   loadMenuFile(p);
   drawMenuScreen(p);
+  // Once a run, whatever path led here, and before a key can act: a switch cut short.
+  if (firstMenu) repairCutSwitch(p);
   setUpKeyTraps(p);
   if (p.settings.stackerInstalled == "Y") detectStackerHost(p);
   // The drawing made entry 1 current; a move served during the detection has moved the highlight

@@ -25,4 +25,8 @@ void toggle(Program& p, int16_t& flag, int column, const char* (*legend)(int16_t
 
 void toggleBootType(Program& p) { toggle(p, p.bootTypeFlag, kBootTypeColumn, bootTypeLegend); }
 
-void toggleReboot(Program& p) { toggle(p, p.rebootFlag, kRebootColumn, rebootLegend); }
+// From the boot menu (SYSSWAP /T:n in AUTOEXEC.BAT) a switch always restarts: back in DOS,
+// COMMAND.COM would read on in the AUTOEXEC.BAT the switch replaced, from the old offset.
+void toggleReboot(Program& p) {
+  if (p.countdown.seconds <= 0) toggle(p, p.rebootFlag, kRebootColumn, rebootLegend);
+}

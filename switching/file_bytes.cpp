@@ -19,6 +19,7 @@ struct Job {
   const Text& second;
   uint32_t counted = 0;
   bool same = false;
+  bool opened = false;  // `first` was opened
 };
 
 void closeBoth(Runtime& rt) {
@@ -61,6 +62,7 @@ void work(Job& j) {
   Runtime& rt = j.rt;
   closeBoth(rt);
   if (j.work != Work::MakeEmpty) rt.openForReading(j.first, kFirst);
+  j.opened = true;
   if (j.work == Work::Compare) {
     rt.openForReading(j.second, kSecond);
     j.same = streamsMatch(rt);
@@ -106,6 +108,13 @@ Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
   const Status s = run(j);
   size = s.ok() ? j.counted : 0;
   return s;
+}
+
+Status fileThere(Runtime& rt, const Text& path, bool& there) {
+  Job j{rt, Work::Count, path, path};
+  const Status s = run(j);
+  there = j.opened || !failedWith(s, dos_error::kFileNotFound);
+  return there ? s : Status();
 }
 
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same) {

@@ -10,6 +10,9 @@ class Runtime;
 class Text;
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size);
+// Whether the file is there, decided by its open alone: only "File not found" there says it is
+// not (and is no failure); a read or close that says so later is one.
+Status fileThere(Runtime& rt, const Text& path, bool& there);
 // `same` is set only when both files could be read to their ends.
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same);
 // Makes `to` hold the bytes of `from` (an empty `from` gives an empty file).

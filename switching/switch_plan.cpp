@@ -59,8 +59,8 @@ char homeDriveLetter(const Program& p) {
   return home[1] == ':' ? home[0] : 0;
 }
 
-char driveOf(const Program& p, int i) {
-  return kTargets[i].drive == Drive::Boot ? p.settings.bootDrive[0] : p.stackerHostDrive;
+char driveOf(const SwitchPlan& plan, int i) {
+  return kTargets[i].drive == Drive::Boot ? plan.bootDrive : plan.hostDrive;
 }
 
 }  // namespace
@@ -73,10 +73,9 @@ Text& joined(const Text& head, const char* tail, Text& name) {
 }
 }  // namespace
 
-Text& targetFile(const Program& p, int i, Text& name) {
-  if (kTargets[i].drive == Drive::Boot) return joined(p.settings.bootDrive, kTargets[i].name, name);
+Text& targetFile(const SwitchPlan& plan, int i, Text& name) {
   name.clear();
-  if (p.stackerHostDrive) name.append(p.stackerHostDrive);
+  if (const char drive = driveOf(plan, i)) name.append(drive);
   name.append(kTargets[i].name);
   return name;
 }
@@ -91,6 +90,20 @@ Text& backupFile(const Program& p, int i, Text& name) {
 
 Text& firstCopyFile(const Program& p, int i, Text& name) {
   return joined(p.settings.homeDir, kFirstCopyNames[i], name);
+}
+
+Text& journalFile(const Program& p, Text& name) {
+  return joined(p.settings.homeDir, "SYSSWAP.JNL", name);
+}
+
+bool pairInForce(Program& p, const SwitchPlan& plan) {
+  Text target, source;
+  for (int i = 0; i < plan.targets; ++i) {
+    bool same = false;
+    sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
+    if (!same) return false;
+  }
+  return true;
 }
 
 Text& copyLine(const Text& from, const Text& to, Text& line) {
@@ -155,15 +168,17 @@ class SwitchCheck {
   SwitchCheck(Program& p, SwitchPlan& plan, Text& refusal) : p_(p), plan_(plan), refusal_(refusal) {}
 
   bool passes() {
-    if (!pairReadable() || !drivesThere() || !filesInForce()) return false;
+    if (!noJournal() || !pairReadable() || !drivesThere() || !filesInForce()) return false;
     // Every file written, and the room it takes on its drive.
     for (int i = 0; i < plan_.targets; ++i) {
-      if (!writable(backupFile(p_, i, refusal_)) || !writable(targetFile(p_, i, refusal_))) return false;
+      if (!writable(backupFile(p_, i, refusal_)) || !writable(targetFile(plan_, i, refusal_)))
+        return false;
       write(home_, size_[i]);
-      write(driveOf(p_, i), pairSize_[kTargets[i].pairFile]);
+      write(driveOf(plan_, i), pairSize_[kTargets[i].pairFile]);
     }
-    for (int k = 0; k < kFirstCopies; ++k) {
-      if (!plan_.firstCopy[k]) continue;
+    if (!writable(journalFile(p_, refusal_))) return false;
+    write(home_, kJournalBytes);
+    for (int k = 0; plan_.firstCopies && k < kFirstCopies; ++k) {
       if (!writable(firstCopyFile(p_, k, refusal_))) return false;
       write(home_, size_[k]);
     }
@@ -172,8 +187,19 @@ class SwitchCheck {
 
  private:
   static constexpr int kDrives = 3;  // boot, host and home
+  // More than the journal of the longest file base and title takes.
+  static constexpr uint32_t kJournalBytes = 512;
 
   bool refuse(const Status& s) { return succeededOn(s, refusal_); }
+
+  // A journal that stands holds what a cut switch left: its backups may hold the only copies of
+  // the user's files, and no switch may write over them.
+  bool noJournal() {
+    uint32_t ignored = 0;
+    const Status found = fileSize(p_.rt, journalFile(p_, refusal_), ignored);
+    if (found.ok()) refusal_.assign("Put back the last switch's files, then delete SYSSWAP.JNL");
+    return isMissing(found) || (found.failed() && refuse(found));
+  }
 
   // The pair's two files can be read; their sizes. The first targets take the pair in its order.
   bool pairReadable() {
@@ -204,23 +230,26 @@ class SwitchCheck {
       return false;
     }
     home_ = homeDriveLetter(p_);
+    plan_.bootDrive = boot[0];
+    plan_.hostDrive = hostUsed ? host : 0;
     return addDrive(boot[0]) && (!hostUsed || addDrive(host)) && (!home_ || addDrive(home_));
   }
 
-  // Which files the switch replaces are there (their sizes), and which first copies are to be
-  // made. Only a file that is really absent has an empty backup: a missing directory or drive is
-  // a setting gone wrong, not a start-up file that is not in force.
+  // The sizes of the files the switch replaces, and whether the first copies are to be made:
+  // only when neither is there, so that one left alone is never joined by a copy of another
+  // time. Whether a start-up file is there is decided at its backup; here a missing directory or
+  // drive is a setting gone wrong, not a start-up file that is not in force.
   bool filesInForce() {
     for (int i = 0; i < plan_.targets; ++i) {
-      const Status found = fileSize(p_.rt, targetFile(p_, i, refusal_), size_[i]);
-      plan_.existed[i] = found.ok();
+      const Status found = fileSize(p_.rt, targetFile(plan_, i, refusal_), size_[i]);
       if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(found);
     }
+    plan_.firstCopies = true;
     for (int k = 0; k < kFirstCopies; ++k) {
       uint32_t ignored = 0;
       const Status found = fileSize(p_.rt, firstCopyFile(p_, k, refusal_), ignored);
-      plan_.firstCopy[k] = failedWith(found, dos_error::kFileNotFound);
-      if (found.failed() && !plan_.firstCopy[k]) return refuse(found);
+      if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(found);
+      plan_.firstCopies = plan_.firstCopies && found.failed();
     }
     return true;
   }

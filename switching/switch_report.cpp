@@ -28,13 +28,16 @@ struct Said {
 void say(Runtime& rt, const Said& s) { line(rt, s.row, s.foreground, s.text); }
 
 const Said kHeading = {kHeadingRow, 14, "SysSWAP! could not switch the start-up files:"};
-// By Aftermath; an uncertain one goes on with kHandCopies and the files to see to.
-const Said kAftermaths[] = {
-    {kAftermathRow, 7, "Nothing was changed: the start-up files in force are as they were."},
-    {kAftermathRow, 7, "The start-up files in force were put back and checked byte for byte."},
-    {kAftermathRow, 14, "Some start-up files could not be put back. Before the PC restarts,"},
+// By Aftermath, each with the line after it, if any; an uncertain one goes on with the files to
+// see to.
+const Said kAftermaths[][2] = {
+    {{kAftermathRow, 7, "Nothing was changed: the start-up files in force are as they were."}},
+    {{kAftermathRow, 7, "The start-up files in force were put back and checked byte for byte."}},
+    {{kAftermathRow, 14, "Some start-up files could not be put back. Before the PC restarts,"},
+     {kAftermathRow + 1, 14, "copy each of these back by hand:"}},
+    {{kAftermathRow, 7, "The start-up files in force before it were put back and checked."},
+     {kAftermathRow + 1, 7, "Restart the PC for them to take effect."}},
 };
-const Said kHandCopies = {kAftermathRow + 1, 14, "copy each of these back by hand:"};
 const Said kKey = {kKeyRow, 7, "Press a key to return to the menu."};
 }  // namespace
 
@@ -46,14 +49,14 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
   rt.beep();
   say(rt, kHeading);
   line(rt, kWhatRow, 15, what);
-  say(rt, kAftermaths[static_cast<uint8_t>(aftermath)]);
+  for (const Said& s : kAftermaths[static_cast<uint8_t>(aftermath)])
+    if (s.text) say(rt, s);
   if (aftermath == Aftermath::Uncertain) {
-    say(rt, kHandCopies);
     int row = kFilesRow;
     for (int i = 0; i < plan.targets; ++i) {
       if (!unrestored[i]) continue;
       Text entry;
-      targetFile(p, i, entry);
+      targetFile(plan, i, entry);
       while (entry.length() < 18) entry.append(' ');
       if (plan.existed[i]) {
         entry.append("its previous contents are in ");

@@ -11,7 +11,7 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       interpreter(drives, console),
       comspec(interpreter, machine, drives),
       faults(config.fault, &transcript),
-      faultyFiles(files, faults),
+      faultyFiles(files, faults, faultyCopyFiles),
       faultyCopyFiles(drives),
       faultyInterpreter(comspec, faults, faultyCopyFiles),
       children(faultyInterpreter, machine),

@@ -61,6 +61,10 @@ class ReplacingWrite {
   UniqueFd fd_;
 };
 
+// Removes from `directory` what a killed run's ReplacingWrite left: names of the exact form
+// ".sysswap+PID+N" whose process is gone. A live run's, and every other name, stay.
+void removeLeftoverTemporaries(int directory);
+
 // DEL: removes the regular file's name (a hard link elsewhere keeps the contents). A missing
 // file is "File not found"; what is not a regular file, NUL and a read-only file are
 // "Permission denied".

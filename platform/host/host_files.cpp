@@ -3,6 +3,7 @@
 #include "platform/host/host_files.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 HostFiles::Channel* HostFiles::channelFor(int channel) {
@@ -22,6 +23,10 @@ Status HostFiles::open(const Text& path, int channel, Mode mode) {
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
+  struct stat directory;
+  if (resolved.directory.valid() && fstat(resolved.directory.get(), &directory) == 0 &&
+      swept_.insert({directory.st_dev, directory.st_ino}).second)
+    removeLeftoverTemporaries(resolved.directory.get());
   s = mode == Mode::Reading ? openForReadingAt(resolved, c->reading)
                             : c->writing.begin(resolved, false);
   if (s.failed()) return s;

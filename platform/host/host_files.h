@@ -2,6 +2,11 @@
 // DOS drives of HostDrives. Relies on platform/text_file.h and platform/host/host_file_ops.h.
 #pragma once
 
+#include <sys/types.h>
+
+#include <set>
+#include <utility>
+
 #include "platform/host/host_drives.h"
 #include "platform/host/host_file_ops.h"
 #include "platform/text_file.h"
@@ -11,7 +16,8 @@
 // the channel is closed (see ReplacingWrite): until then, and for good when a write on the
 // channel failed or the channel is never closed, the old file stays whole. A directory, link,
 // FIFO, socket or device where a file is expected is "Permission denied". At its end, what is
-// open for reading is closed and what is open for writing is dropped.
+// open for reading is closed and what is open for writing is dropped. The first time a file of
+// a directory is opened, what a killed run left there (removeLeftoverTemporaries) goes.
 class HostFiles : public TextFile {
  public:
   explicit HostFiles(HostDrives& drives) : drives_(drives) {}
@@ -48,4 +54,5 @@ class HostFiles : public TextFile {
 
   HostDrives& drives_;
   Channel channels_[kChannelCount];
+  std::set<std::pair<dev_t, ino_t>> swept_;  // the directories cleared of leftovers
 };

@@ -5,48 +5,17 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
 #include "config/program.h"
 #include "platform/virtual/key_names.h"
+#include "support/interpreter_pc.h"
 #include "support/virtual_run.h"
+#include "switching/switch_fixture.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
-std::string settings(const std::string& bootDrive, const std::string& installed = "N",
-                     const std::string& stacked = "N",
-                     const std::string& stackerDir = "Stacker Not Present Or Not Found") {
-  return dosLines({bootDrive, "C:\\BOOT\\", "Cold Boot", installed, stacked, stackerDir});
-}
-
-// SYSSWAP=C:\BOOT with the entries WORK and GAMES (both pairs present) and the start-up files
-// in force on C:.
-void install(VirtualRun& run, const std::string& settingsText = settings("C")) {
-  run.setEnvironment("SYSSWAP", "C:\\BOOT");
-  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", settingsText);
-  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
-                dosLines({"C:\\BOOT\\WORK", "Office", "Network", "C:\\BOOT\\GAMES", "Games", "Sound"}));
-  for (const char* base : {"WORK", "GAMES"}) {
-    run.writeFile(std::string("C:\\BOOT\\") + base + ".BAT", std::string("rem ") + base + " batch\r\n");
-    run.writeFile(std::string("C:\\BOOT\\") + base + ".SYS", std::string("rem ") + base + " config\r\n");
-  }
-  run.writeFile("C:\\AUTOEXEC.BAT", "rem old batch\r\n");
-  run.writeFile("C:\\CONFIG.SYS", "rem old config\r\n");
-  // Not the first switch on this PC: the user's own files were kept by an earlier one.
-  run.writeFile("C:\\BOOT\\AUTOEXEC.1ST", "rem first batch\r\n");
-  run.writeFile("C:\\BOOT\\CONFIG.1ST", "rem first config\r\n");
-}
-
-Lines copies(const VirtualRun& run) {
-  Lines out;
-  for (const std::string& c : run.commands())
-    if (c.rfind("COPY ", 0) == 0) out.push_back(c);
-  return out;
-}
+using namespace switch_pc;
 
 // The four commands of a switch to C:\BOOT\<base> on boot drive C.
 Lines switchOnC(const std::string& base) {
@@ -76,9 +45,11 @@ TEST(FileSwitch, TheHeadlessRunnerSwitchesTheFilesOfTheTypicalRun) {
   Lines expected = {"command C:", "command CD\\BOOT", "command C:", "command CD\\BOOT",
                     "poke 0000:0417 00"};
   for (const std::string& c : switchOnC("GAMES")) expected.push_back("command " + c);
-  expected.insert(expected.end(),
-                  {"diskreset", "poke 0000:0472 34", "poke 0000:0473 13", "cmos 0F 00",
-                   "reset controller", "screen", "restart cold"});
+  // The journal's flush after the backups, and after its removal once the pair is checked.
+  expected.insert(expected.begin() + 7, "diskreset");
+  expected.insert(expected.end(), {"diskreset", "diskreset", "poke 0000:0472 34",
+                                   "poke 0000:0473 13", "cmos 0F 00", "reset controller", "screen",
+                                   "restart cold"});
   EXPECT_EQ(transcript, expected);
   EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem GAMES batch\r\n");
   EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem GAMES config\r\n");
@@ -516,28 +487,16 @@ class PressingInterpreter final : public CommandInterpreter {
 TEST(FileSwitch, F3PressedDuringTheCopiesWaitsUntilTheyAreAllDone) {
   VirtualRun files;
   install(files);
-  HostDrives drives({{'C', files.mapDrive('C')}});
-  HostFiles hostFiles(drives);
-  VirtualConsole console;
-  HostInterpreter hostInterpreter(drives, console);
-  PressingInterpreter interpreter(hostInterpreter, console);
-  VirtualMouse mouse;
-  VirtualMachine machine;
-  machine.setEnvironment("SYSSWAP", "C:\\BOOT");
-  RawKey enter;
-  rawKeyForName("ENTER", 0, enter);
-  console.press(enter);
-  const auto menuTable = std::make_unique<MenuTable>();
-  auto program = std::make_unique<Program>(
-      Platform{console, interpreter, mouse, machine, hostFiles}, *menuTable);
-  // Without a script every wait for input ends the run: here, back in the menu after setup.
-  const Outcome outcome = runSysSwap(*program);
+  InterpreterPc pc(files);
+  PressingInterpreter interpreter(pc.host, pc.console);
+  // The wait for input that ends the run: back in the menu after setup.
+  const Outcome outcome = pc.run(interpreter);
   EXPECT_EQ(outcome.kind, Outcome::Kind::InputEnded);
   Lines expected = {"C:", "CD\\BOOT", "C:", "CD\\BOOT"};
   for (const std::string& c : switchOnC("WORK")) expected.push_back(c);
   EXPECT_EQ(interpreter.lines, expected);
-  EXPECT_EQ(machine.diskResets(), 0);   // the finish was left for setup
-  EXPECT_EQ(console.cell(25, 1).character, 0xC8);  // the setup editor's bottom frame
-  EXPECT_EQ(console.rowText(2).substr(32, 14), "SysSWAP! V.2.1");
+  EXPECT_EQ(pc.machine.diskResets(), 2);   // the journal's two: the finish was left for setup
+  EXPECT_EQ(pc.console.cell(25, 1).character, 0xC8);  // the setup editor's bottom frame
+  EXPECT_EQ(pc.console.rowText(2).substr(32, 14), "SysSWAP! V.2.1");
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -238,6 +239,26 @@ TEST_F(HostFilesTest, AFailedWriteKeepsTheOldFile) {
 
 // checkWritable proves a write could happen and changes nothing: not the file's bytes, size or
 // time, and nothing is left beside it.
+// What a killed run's writes left goes once its directory is next used; only names of that exact
+// form whose process is gone.
+TEST_F(HostFilesTest, AKilledRunsTemporaryFilesGoAtTheNextStart) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), live = std::to_string(getpid());
+  const std::string names[] = {".sysswap+" + dead + "+0", ".sysswap+" + dead + "+17",
+                               ".sysswap+" + live + "+0", ".sysswap+" + dead + "+0x",
+                               ".sysswap+" + dead, "x.sysswap+" + dead + "+0", ".sysswap++0"};
+  const bool stays[] = {false, false, true, true, true, true, true};
+  for (const std::string& n : names) writeFile("c/boot/" + n, "half");
+  writeFile("c/" + names[0], "half");
+  HostDrives d({{'C', at("c")}});
+  HostFiles f(d);
+  ASSERT_TRUE(f.openForReading(Text("C:\\BOOT\\SYSSWAP.DAT"), 1).ok());
+  for (size_t i = 0; i < sizeof stays; ++i) EXPECT_EQ(exists("c/boot/" + names[i]), stays[i]) << names[i];
+  EXPECT_TRUE(exists("c/" + names[0]));  // a directory not used yet
+}
+
 TEST_F(HostFilesTest, CheckWritableChangesNothing) {
   writeFile("c/CONFIG.SYS", "files=30\r\n");
   const timespec old[2] = {{1000000, 0}, {1000000, 0}};
