@@ -83,7 +83,9 @@ bool writeJournal(Program& p, const SwitchPlan& plan, JournalStep step, Text& wh
   return succeededOn(s, what);
 }
 
-Status readJournal(Program& p, SwitchPlan& plan, JournalStep& step, Text& said) {
+// A function of its own, so that its line is not on the stack while a cut switch is put back.
+__attribute__((noinline)) Status readJournal(Program& p, SwitchPlan& plan, JournalStep& step,
+                                             Text& said) {
   Text line;
   char read = 0;
   const Status s = onJournal(p, line, [&] { read = readLines(p.rt, plan, said, line); });

@@ -39,6 +39,27 @@ const Said kAftermaths[][2] = {
      {kAftermathRow + 1, 7, "Restart the PC for them to take effect."}},
 };
 const Said kKey = {kKeyRow, 7, "Press a key to return to the menu."};
+
+// Each file that could not be put back, and what to do with it. A function of its own, so that
+// its texts are not on the stack while the screen waits for its key.
+__attribute__((noinline)) void listUnrestored(Program& p, const SwitchPlan& plan,
+                                              const bool* unrestored) {
+  int row = kFilesRow;
+  for (int i = 0; i < plan.targets; ++i) {
+    if (!unrestored[i]) continue;
+    Text entry;
+    targetFile(plan, i, entry);
+    while (entry.length() < 18) entry.append(' ');
+    if (plan.existed[i]) {
+      entry.append("its previous contents are in ");
+      Text backup;
+      entry.append(backupFile(p, i, backup));
+    } else {
+      entry.append("was not there before: delete it");
+    }
+    line(p.rt, row++, 15, entry);
+  }
+}
 }  // namespace
 
 void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Aftermath aftermath,
@@ -51,23 +72,7 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
   line(rt, kWhatRow, 15, what);
   for (const Said& s : kAftermaths[static_cast<uint8_t>(aftermath)])
     if (s.text) say(rt, s);
-  if (aftermath == Aftermath::Uncertain) {
-    int row = kFilesRow;
-    for (int i = 0; i < plan.targets; ++i) {
-      if (!unrestored[i]) continue;
-      Text entry;
-      targetFile(plan, i, entry);
-      while (entry.length() < 18) entry.append(' ');
-      if (plan.existed[i]) {
-        entry.append("its previous contents are in ");
-        Text backup;
-        entry.append(backupFile(p, i, backup));
-      } else {
-        entry.append("was not there before: delete it");
-      }
-      line(rt, row++, 15, entry);
-    }
-  }
+  if (aftermath == Aftermath::Uncertain) listUnrestored(p, plan, unrestored);
   say(rt, kKey);
   rt.holdStops(false);  // the files are as this screen says: a stop may come now
   // A key pressed while the switch ran must not take this screen away
