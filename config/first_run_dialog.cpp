@@ -34,6 +34,15 @@ void askSettings(Program& p) {
   s.stackerDir.assign(kStackerNotPresent);
 }
 
+// The end of a run left at the question of a home directory that could not take the file. A
+// function of its own, so that its text is not on the stack while the file is written.
+[[noreturn]] __attribute__((noinline)) void leaveUntouched(Runtime& rt, const Text& report) {
+  Text message("SysSWAP! ended: ");
+  message.append(report);
+  message.append(". The settings were left as they were.");
+  rt.endWithMessage(message);
+}
+
 // Until the file is written: a home directory that cannot take it is reported and asked again;
 // Escape at the question leaves the program with the settings as they were.
 void writeSettingsFile(Program& p) {
@@ -42,12 +51,7 @@ void writeSettingsFile(Program& p) {
   while (!saveSettings(p, report)) {
     writeWrapped(rt, report);
     rt.writeText("Type another directory, or press Escape to leave with the settings untouched.", true);
-    if (!askDirectoryOrEscape(rt, kAskHomeDir, p.settings.homeDir)) {
-      Text message("SysSWAP! ended: ");
-      message.append(report);
-      message.append(". The settings were left as they were.");
-      rt.endWithMessage(message);
-    }
+    if (!askDirectoryOrEscape(rt, kAskHomeDir, p.settings.homeDir)) leaveUntouched(rt, report);
   }
 }
 
@@ -78,7 +82,8 @@ void showSummary(Program& p) {
 }
 
 // What failed, from row 3, above the questions: the user answers them knowing what is wrong.
-void showFailure(Runtime& rt, const Text& failure) {
+// A function of its own, so that its texts are not on the stack while the questions are asked.
+__attribute__((noinline)) void showFailure(Runtime& rt, const Text& failure) {
   rt.setColours(15, 1);
   rt.placeCursor(3, 1);
   Text sentence = failure.slice(0, 1).upper();  // "the command interpreter ..." starts a row

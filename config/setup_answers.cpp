@@ -15,7 +15,8 @@ enum class Shape : uint8_t { FirstCharacter, Directory };
 // hold it. A function of its own, so that the texts it shapes with are not on the stack while
 // the question waits for its answer (and serves trap keys meanwhile).
 __attribute__((noinline)) bool takeShaped(const Text& answer, Shape shape, Text& value) {
-  Text shaped = answer.upper().trimmed();
+  Text shaped = answer.trimmed();
+  shaped.makeUpper();
   if (shape == Shape::FirstCharacter) shaped.truncate(1);
   if (shape == Shape::Directory && shaped.last() != '\\') shaped.append('\\');
   if (!settingsFileHolds(shaped)) return false;

@@ -115,9 +115,13 @@ class Text {
   // Letters a-z upper-cased, nothing else changed.
   Text upper() const {
     Text out(*this);
-    for (unsigned i = 0; i < len_; ++i)
-      if (out.buf_[i] >= 'a' && out.buf_[i] <= 'z') out.buf_[i] = static_cast<char>(out.buf_[i] - 32);
+    out.makeUpper();
     return out;
+  }
+  // The same in place: no second text on the stack.
+  void makeUpper() {
+    for (unsigned i = 0; i < len_; ++i)
+      if (buf_[i] >= 'a' && buf_[i] <= 'z') buf_[i] = static_cast<char>(buf_[i] - 32);
   }
 
  private:
