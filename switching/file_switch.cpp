@@ -142,37 +142,68 @@ __attribute__((noinline)) bool backUp(Program& p, SwitchPlan& plan, Text& what) 
   reportFailedSwitch(p, plan, what, Aftermath::NothingChanged, nullptr);
 }
 
-// Target `i` as it was before the switch, checked; false when that cannot be shown.
-// `target` and `backup` are the caller's, to be written: the put-back runs at the bottom of the
-// deepest stack of the switch, and the texts that installed are free by then.
-bool putBack(Program& p, const SwitchPlan& plan, int i, Text& target, Text& backup) {
-  Runtime& rt = p.rt;
-  targetFile(plan, i, target);
-  if (!plan.existed[i]) {
-    const Status removed = rt.attempt([&] { rt.removeFile(target); });
-    uint32_t size = 0;
-    const Status gone = fileSize(rt, target, size);
-    return (removed.ok() || isMissing(removed)) && isMissing(gone);
-  }
-  backupFile(p, i, backup);
-  // The COPY line is formed here, then what went wrong is left here: the report names the target.
-  Text scratch;
-  rt.attempt([&] { rt.runCommand(copyLine(backup, target, scratch)); });
-  if (copyGood(rt, target, backup, scratch)) return true;
-  // The interpreter could not do it: SysSWAP's own file operations are the last resort.
-  return copyBytes(rt, backup, target).ok() && copyGood(rt, target, backup, scratch);
+// Whether `copy` holds the bytes of `original`; the report of a put-back names the target only.
+bool holdsSame(Runtime& rt, const Text& copy, const Text& original) {
+  bool same = false;
+  return sameBytes(rt, copy, original, same).ok() && same;
 }
 
-// Every target up to `last` put back, the last first, with `source` and `target` for the file
-// names; the report of `what` does not return. Once all are back the journal goes; while any is
-// not, it stays, and so do the backups it names (one that cannot be removed puts them back again
-// at the next start).
+// The put-back runs at the bottom of the deepest stack of the switch: each of its steps below is
+// a function of its own, with no more texts than it needs while it calls DOS.
+
+// Target `i`, which was not there before the switch, deleted; whether it is gone.
+__attribute__((noinline)) bool deletedAgain(Program& p, const SwitchPlan& plan, int i) {
+  Runtime& rt = p.rt;
+  Text target;
+  targetFile(plan, i, target);
+  const Status removed = rt.attempt([&] { rt.removeFile(target); });
+  uint32_t size = 0;
+  const Status gone = fileSize(rt, target, size);
+  return (removed.ok() || isMissing(removed)) && isMissing(gone);
+}
+
+// The COPY line that puts target `i` back from its backup, in `line`.
+__attribute__((noinline)) Text& putBackLine(Program& p, const SwitchPlan& plan, int i, Text& line) {
+  Text backup, target;
+  return copyLine(backupFile(p, i, backup), targetFile(plan, i, target), line);
+}
+
+// The COPY of target `i`'s backup onto it, whatever becomes of it: the check after it tells.
+__attribute__((noinline)) void copyBackByCommand(Program& p, const SwitchPlan& plan, int i) {
+  Runtime& rt = p.rt;
+  Text line;
+  putBackLine(p, plan, i, line);
+  rt.attempt([&] { rt.runCommand(line); });
+}
+
+// Whether target `i` holds its backup's bytes, else once SysSWAP's own file operations copied
+// them: the last resort when the interpreter could not do it.
+__attribute__((noinline)) bool backupInPlace(Program& p, const SwitchPlan& plan, int i) {
+  Runtime& rt = p.rt;
+  Text target, backup;
+  targetFile(plan, i, target);
+  backupFile(p, i, backup);
+  if (holdsSame(rt, target, backup)) return true;
+  return copyBytes(rt, backup, target).ok() && holdsSame(rt, target, backup);
+}
+
+// Target `i` as it was before the switch, checked; false when that cannot be shown.
+bool putBack(Program& p, const SwitchPlan& plan, int i) {
+  if (!plan.existed[i]) return deletedAgain(p, plan, i);
+  copyBackByCommand(p, plan, i);
+  return backupInPlace(p, plan, i);
+}
+
+// Every target up to `last` put back, the last first; the report of `what` does not return. Once
+// all are back the journal goes; while any is not, it stays, and so do the backups it names (one
+// that cannot be removed puts them back again at the next start). The texts of the put-back are
+// not on the stack while the report waits for its key.
 [[noreturn]] void putBackAndReport(Program& p, const SwitchPlan& plan, int last, const Text& what,
-                                   Aftermath putBackAftermath, Text& source, Text& target) {
+                                   Aftermath putBackAftermath) {
   bool unrestored[kMaxTargets] = {};
   bool allBack = true;
   for (int k = last; k >= 0; --k) {
-    unrestored[k] = !putBack(p, plan, k, target, source);
+    unrestored[k] = !putBack(p, plan, k);
     allBack = allBack && !unrestored[k];
   }
   if (allBack) removeJournal(p);
@@ -180,11 +211,11 @@ bool putBack(Program& p, const SwitchPlan& plan, int i, Text& target, Text& back
   reportFailedSwitch(p, plan, what, allBack ? putBackAftermath : Aftermath::Uncertain, unrestored);
 }
 
-// Installs target by target, each checked as soon as it is copied. On a failure every target
-// written so far is put back; the report of `what` does not return. The COPY line is formed in
+// Installs target by target, each checked as soon as it is copied; the number of the first that
+// fails, with what went wrong in `what`, or -1 once all are in place. The COPY line is formed in
 // `what`, and a failure of its own is told after it. A function of its own, so that its texts are
-// not on the stack while the backups' COPYs run.
-__attribute__((noinline)) void install(Program& p, const SwitchPlan& plan, Text& what) {
+// not on the stack while the backups' COPYs run, nor while a failure is put back and reported.
+__attribute__((noinline)) int install(Program& p, const SwitchPlan& plan, Text& what) {
   Runtime& rt = p.rt;
   Text source, target;
   for (int i = 0; i < plan.targets; ++i) {
@@ -192,8 +223,9 @@ __attribute__((noinline)) void install(Program& p, const SwitchPlan& plan, Text&
     copyLine(sourceFile(plan, i, source), targetFile(plan, i, target), what);
     if (!succeededOn(rt.attempt([&] { rt.runCommand(what); }), what) ||
         !copyGood(rt, target, source, what))
-      putBackAndReport(p, plan, i, what, Aftermath::PutBack, source, target);
+      return i;
   }
+  return -1;
 }
 }  // namespace
 
@@ -223,7 +255,9 @@ void switchStartupFiles(Program& p) {
   if (!backUp(p, plan, refusal)) reportUnchanged(p, plan, refusal);
   // Every backup is good: from the journal's flush on, a cut switch is repaired at the next start.
   if (!writeJournal(p, plan, JournalStep::Pair, refusal)) reportUnchanged(p, plan, refusal);
-  install(p, plan, refusal);
+  const int failed = install(p, plan, refusal);
+  // Every target written so far is put back.
+  if (failed >= 0) putBackAndReport(p, plan, failed, refusal, Aftermath::PutBack);
   // Every file is in place and checked: the switch is done once the journal is gone (one that
   // stays is found whole at the next start).
   removeJournal(p);
@@ -246,9 +280,8 @@ void repairCutSwitch(Program& p) {
   }
   // A repair cut short in its turn is done again at the next start: the journal goes last.
   if (step == JournalStep::Pair && !pairInForce(p, plan)) {
-    Text source, target;
     said.append(" was cut short.");
-    putBackAndReport(p, plan, plan.targets - 1, said, Aftermath::PutBackAtStart, source, target);
+    putBackAndReport(p, plan, plan.targets - 1, said, Aftermath::PutBackAtStart);
   }
   // Cut while the first copies were made: the start-up files in force were never touched.
   if (step == JournalStep::FirstCopies) dropFirstCopies(p);
