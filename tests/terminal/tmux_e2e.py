@@ -154,8 +154,14 @@ class Session:
             ]
             script += [
                 "while [ ! -e %s/go ]; do sleep 0.05; done" % d,
-                # -f: until the job has ended, not only changed (it was stopped).
-                "kill %1; wait -f %1" if kill_job else "fg",
+                # -f: until the job has ended, not only changed (it was stopped). Bash 5.2's
+                # wait may still give the stop it has not yet seen undone by kill's SIGCONT
+                # ("wait_for_job: job 1 is stopped", 148), and once the end is reaped %1 is
+                # gone: so by the pid, again while it says stopped. A job that really stops
+                # again keeps the loop going, and the case fails for want of an end.
+                'p=$(jobs -p %1); kill %1; wait -f "$p"; s=$?; '
+                'while [ $s = 148 ]; do wait -f "$p"; s=$?; done; (exit $s)'
+                if kill_job else "fg",
             ]
         script += [
             "echo $? > %s/status" % d,
