@@ -17,6 +17,7 @@ import tempfile
 import time
 
 SKIP = 77
+KILL_STOPPED_JOB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kill_stopped_job.py")
 
 # Colours as the BIOS numbers them (blue 1, red 4), from the ANSI numbers tmux reports.
 ANSI_TO_BIOS = [0, 4, 2, 6, 1, 5, 3, 7]
@@ -122,11 +123,11 @@ class Session:
     """sysswap in its own tmux server (own socket), under a wrapper shell that records the
     terminal settings before and after, and the exit status. With `job_control` the shell runs
     sysswap as a job of its own, records the same when the job stops, and continues it (fg) once
-    the file `go` is there; with `kill_job` it ends the job with `kill %1` (which continues it)
-    instead."""
+    the file `go` is there; with `kill_job` kill_stopped_job.py does that job control instead,
+    and ends the stopped job as `kill %1` does (SIGTERM, then SIGCONT)."""
 
     def __init__(self, sysswap, demo, env=None, columns=80, rows=25, tmux_options="",
-                 job_control=False, shell="/bin/sh", kill_job=False):
+                 job_control=False, kill_job=False):
         self.dir = tempfile.mkdtemp(prefix="sysswap-e2e-")
         self.drive = os.path.join(self.dir, "drive")
         shutil.copytree(demo, self.drive)
@@ -138,14 +139,15 @@ class Session:
                      "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         variables.update(env or {})
         d = shlex.quote(self.dir)
-        script = ["#!" + shell]
+        script = ["#!/bin/sh"]
         script += ["export %s=%s" % (k, shlex.quote(v)) for k, v in variables.items()]
         if job_control:
             script.append("set -m")
         script += [
             "stty -g > %s/stty.before" % d,
             "echo $$ > %s/shell.pid" % d,
-            shlex.quote(sysswap),
+            " ".join(shlex.quote(w) for w in [sys.executable, KILL_STOPPED_JOB, self.dir, sysswap])
+            if kill_job else shlex.quote(sysswap),
         ]
         if job_control:
             script += [
@@ -154,14 +156,7 @@ class Session:
             ]
             script += [
                 "while [ ! -e %s/go ]; do sleep 0.05; done" % d,
-                # -f: until the job has ended, not only changed (it was stopped). Bash 5.2's
-                # wait may still give the stop it has not yet seen undone by kill's SIGCONT
-                # ("wait_for_job: job 1 is stopped", 148), and once the end is reaped %1 is
-                # gone: so by the pid, again while it says stopped. A job that really stops
-                # again keeps the loop going, and the case fails for want of an end.
-                'p=$(jobs -p %1); kill %1; wait -f "$p"; s=$?; '
-                'while [ $s = 148 ]; do wait -f "$p"; s=$?; done; (exit $s)'
-                if kill_job else "fg",
+                "fg",
             ]
         script += [
             "echo $? > %s/status" % d,
@@ -542,8 +537,8 @@ def case_interrupt_after_the_copies(session, entries):
 
 
 def case_kill_stopped(session, entries):
-    """Stopped by Ctrl+Z, then `kill %1` (bash continues the job to let it die): sysswap ends by
-    SIGTERM without a byte to the terminal, which is the shell's."""
+    """Stopped by Ctrl+Z, then killed as `kill %1` kills a stopped job (SIGTERM, then SIGCONT to
+    let it die): sysswap ends by SIGTERM without a byte to the terminal, which is the shell's."""
     session.wait_for_menu()
     session.keys("C-z")
     session.wait_for_file("stty.stopped", "stop")
@@ -836,7 +831,7 @@ SPECIAL_ENV = {
 SPECIAL_SESSION = {
     "no_alternate_screen": {"tmux_options": "set -g alternate-screen off\n"},
     "suspend": {"job_control": True},
-    "kill_stopped": {"job_control": True, "shell": "/bin/bash", "kill_job": True},
+    "kill_stopped": {"kill_job": True},
 }
 PLAIN_CASES = ("no_drive", "help", "bad_drive")
 
