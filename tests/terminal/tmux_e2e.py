@@ -7,6 +7,7 @@ Usage: tmux_e2e.py --sysswap BIN --demo DRIVE_DIR CASE   (exit 77: tmux is missi
 """
 import argparse
 import os
+import random
 import re
 import shlex
 import shutil
@@ -16,7 +17,12 @@ import sys
 import tempfile
 import time
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from power_cut_soak import make_drive, pair  # noqa: E402
+
 SKIP = 77
+KILL_STOPPED_JOB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kill_stopped_job.py")
 
 # Colours as the BIOS numbers them (blue 1, red 4), from the ANSI numbers tmux reports.
 ANSI_TO_BIOS = [0, 4, 2, 6, 1, 5, 3, 7]
@@ -114,6 +120,10 @@ class Screen:
         return "\n".join(self.text(r) for r in range(1, len(self.rows) + 1))
 
 
+def is_menu(s):
+    return s.text(24, 61, 4) == "[F3]" and s.text(2, 33, 14) == "SysSWAP! V.2.1"
+
+
 class Failure(Exception):
     pass
 
@@ -122,11 +132,12 @@ class Session:
     """sysswap in its own tmux server (own socket), under a wrapper shell that records the
     terminal settings before and after, and the exit status. With `job_control` the shell runs
     sysswap as a job of its own, records the same when the job stops, and continues it (fg) once
-    the file `go` is there; with `kill_job` it ends the job with `kill %1` (which continues it)
-    instead."""
+    the file `go` is there; with `kill_job` kill_stopped_job.py does that job control instead,
+    and ends the stopped job as `kill %1` does (SIGTERM, then SIGCONT)."""
 
     def __init__(self, sysswap, demo, env=None, columns=80, rows=25, tmux_options="",
-                 job_control=False, shell="/bin/sh", kill_job=False):
+                 job_control=False, kill_job=False):
+        self.sysswap = sysswap
         self.dir = tempfile.mkdtemp(prefix="sysswap-e2e-")
         self.drive = os.path.join(self.dir, "drive")
         shutil.copytree(demo, self.drive)
@@ -138,14 +149,15 @@ class Session:
                      "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         variables.update(env or {})
         d = shlex.quote(self.dir)
-        script = ["#!" + shell]
+        script = ["#!/bin/sh"]
         script += ["export %s=%s" % (k, shlex.quote(v)) for k, v in variables.items()]
         if job_control:
             script.append("set -m")
         script += [
             "stty -g > %s/stty.before" % d,
             "echo $$ > %s/shell.pid" % d,
-            shlex.quote(sysswap),
+            " ".join(shlex.quote(w) for w in [sys.executable, KILL_STOPPED_JOB, self.dir, sysswap])
+            if kill_job else shlex.quote(sysswap),
         ]
         if job_control:
             script += [
@@ -154,8 +166,7 @@ class Session:
             ]
             script += [
                 "while [ ! -e %s/go ]; do sleep 0.05; done" % d,
-                # -f: until the job has ended, not only changed (it was stopped).
-                "kill %1; wait -f %1" if kill_job else "fg",
+                "fg",
             ]
         script += [
             "echo $? > %s/status" % d,
@@ -211,7 +222,7 @@ class Session:
             time.sleep(0.05)
 
     def wait_for_menu(self):
-        return self.wait_for("the menu", lambda s: s.text(24, 61, 4) == "[F3]" and s.text(2, 33, 14) == "SysSWAP! V.2.1")
+        return self.wait_for("the menu", is_menu)
 
     def wait_for_file(self, name, what, timeout=10.0):
         end = time.time() + timeout
@@ -536,8 +547,8 @@ def case_interrupt_after_the_copies(session, entries):
 
 
 def case_kill_stopped(session, entries):
-    """Stopped by Ctrl+Z, then `kill %1` (bash continues the job to let it die): sysswap ends by
-    SIGTERM without a byte to the terminal, which is the shell's."""
+    """Stopped by Ctrl+Z, then killed as `kill %1` kills a stopped job (SIGTERM, then SIGCONT to
+    let it die): sysswap ends by SIGTERM without a byte to the terminal, which is the shell's."""
     session.wait_for_menu()
     session.keys("C-z")
     session.wait_for_file("stty.stopped", "stop")
@@ -553,6 +564,79 @@ def case_kill_stopped(session, entries):
     for ours in (b"\x1b[?1049", b"\x1b[<u", b"\x1b[?1000l", b"\x1b[25;1H", b"sysswap: ended"):
         expect(ours not in output, "sysswap wrote %r to the shell's terminal: %r" % (ours, output))
     expect(session.file("stty.before") == session.file("stty.after"), "the terminal settings changed")
+
+
+BIG = 2 * 1024 * 1024  # bytes of each start-up file: a switch takes a while
+JOURNAL = "BOOT/SYSSWAP.JNL"
+
+
+def big_drive_session(sysswap):
+    """sysswap on a drive whose start-up files and pair are BIG bytes each."""
+    made = tempfile.mkdtemp(prefix="sysswap-e2e-big-")
+    try:
+        make_drive(os.path.join(made, "C"), BIG)
+        return Session(sysswap, os.path.join(made, "C"))
+    finally:
+        shutil.rmtree(made, ignore_errors=True)
+
+
+def case_power_cut(session, entries):
+    """SIGKILL at random moments spread over a switch of large files, each followed by a start
+    on the drive as the kill left it: the pair in force is whole, the old or the new one, and
+    the start said which (the repair's screen, or "had completed" on row 21)."""
+    session.close()  # the demo drive's files are small: the cuts use a drive of their own
+    timed = big_drive_session(session.sysswap)
+    try:  # how long a whole switch takes, from the Enter to the journal's removal
+        timed.wait_for_menu()
+        began = time.monotonic()
+        timed.keys("Enter", pause=0)
+        while pair(timed.drive) != "new" or os.path.exists(os.path.join(timed.drive, JOURNAL)):
+            expect(time.monotonic() - began < 20, "the switch did not end")
+            time.sleep(0.005)
+        whole = time.monotonic() - began
+    finally:
+        timed.close()
+    cuts = 3
+    for cut in range(cuts):
+        killed = big_drive_session(session.sysswap)
+        try:
+            killed.wait_for_menu()
+            killed.keys("Enter", pause=0)
+            moment = whole * random.uniform(cut, cut + 1) / cuts
+            time.sleep(moment)
+            os.kill(killed.sysswap_pid(), signal.SIGKILL)
+            at_kill = pair(killed.drive)
+            journal = os.path.exists(os.path.join(killed.drive, JOURNAL))
+            after = Session(session.sysswap, killed.drive)
+        finally:
+            killed.close()
+        what = "the kill %.0f ms after the Enter (%s%s)" % (
+            moment * 1000, at_kill, ", journal" if journal else "")
+        try:
+            s = after.wait_for("the menu or the repair's screen", lambda s: is_menu(s)
+                               or "was cut short." in s.all_text())
+            if is_menu(s):
+                time.sleep(0.5)  # the journal is looked for once the menu is drawn
+                s = after.screen()
+            repaired = "was cut short." in s.all_text()
+            if repaired:
+                after.keys("Enter")
+                s = after.wait_for_menu()
+            completed = "had completed" in s.text(21)
+            after.keys("Escape")
+            after.wait_for_end(timeout=5)
+            now = pair(after.drive)
+            expect(now in ("old", "new"), "after %s the start left half a pair" % what)
+            expect(not os.path.exists(os.path.join(after.drive, JOURNAL)),
+                   "after %s the journal stayed" % what)
+            expect(now == ("old" if repaired else at_kill),
+                   "after %s the start left the %s pair (repaired: %s)" % (what, now, repaired))
+            expect(completed == (journal and not repaired),
+                   "after %s row 21 said %r" % (what, s.text(21).strip()))
+            print("%s: %s after the next start%s" % (what, now, ", repaired" if repaired
+                                                     else ", had completed" if completed else ""))
+        finally:
+            after.close()
 
 
 def case_no_color(session, entries):
@@ -830,7 +914,7 @@ SPECIAL_ENV = {
 SPECIAL_SESSION = {
     "no_alternate_screen": {"tmux_options": "set -g alternate-screen off\n"},
     "suspend": {"job_control": True},
-    "kill_stopped": {"job_control": True, "shell": "/bin/bash", "kill_job": True},
+    "kill_stopped": {"kill_job": True},
 }
 PLAIN_CASES = ("no_drive", "help", "bad_drive")
 

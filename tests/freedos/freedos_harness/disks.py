@@ -13,9 +13,9 @@ class DiskError(Exception):
     pass
 
 
-def _run_mtools(args):
+def _run_mtools(args, text=True):
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
-    return subprocess.run(list(args), env=env, capture_output=True, text=True)
+    return subprocess.run(list(args), env=env, capture_output=True, text=text)
 
 
 def _mtools(*args, check=True):
@@ -78,6 +78,14 @@ def leave_free(image, free):
     left = free_bytes(image)
     if left != free:
         raise DiskError("%s keeps %d bytes free, not %d: give whole clusters" % (image, left, free))
+
+
+def read_file(image, dos_path):
+    """The bytes of one file, such as A:\\BOOT\\SYSSWAP.JNL, or None when it cannot be read
+    (it is not there). Safe while QEMU runs on the image: mtools only reads it."""
+    result = _run_mtools(["mtype", "-i", image, "::" + dos_path[2:].replace("\\", "/")],
+                         text=False)
+    return result.stdout if result.returncode == 0 else None
 
 
 def get_tree(image, directory):
