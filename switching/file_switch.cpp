@@ -15,6 +15,8 @@ constexpr int kRefusalRow = 21;
 constexpr unsigned kRefusalWidth = 79;
 constexpr int kProgressColumn = 30;
 constexpr char kNothingChanged[] = " - nothing was changed";
+constexpr char kHadCompleted[] = " had completed";
+constexpr char kCutBeforeAnyChange[] = " was cut short - nothing was changed";
 constexpr const char* kSettingsToFix = "the boot drive and the home directory in SYSSWAP.DAT";
 
 void note(Program& p, const Text& text) {
@@ -287,6 +289,14 @@ void repairCutSwitch(Program& p) {
   if (step == JournalStep::FirstCopies) dropFirstCopies(p);
   removeJournal(p);
   if (step == JournalStep::None) return;
-  said.append(step == JournalStep::Pair ? " had completed" : " was cut short - nothing was changed");
+  const bool completed = step == JournalStep::Pair;
+  // The title gives way, never the words that say what happened.
+  const unsigned room =
+      kRefusalWidth + 1 - (completed ? sizeof kHadCompleted : sizeof kCutBeforeAnyChange);
+  if (said.length() > room) {
+    said.truncate(room - 1);
+    said.append(',');
+  }
+  said.append(completed ? kHadCompleted : kCutBeforeAnyChange);
   note(p, said);
 }

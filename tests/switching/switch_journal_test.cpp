@@ -41,6 +41,35 @@ TEST(SwitchJournal, AJournalThatCannotBePutBackStaysAndEverySwitchIsRefused) {
   EXPECT_EQ(run.outcome().files, Outcome::Files::Uncertain);
 }
 
+// Row 21 after a start that found a journal: a long title gives way, never the words that say
+// what the switch had done.
+TEST(SwitchJournal, TheNoteOfAJournalFoundKeepsItsEndingWhateverTheTitle) {
+  struct Case {
+    const char* journalHead;
+    const char* shown;
+  };
+  const std::string title = "Games with the sound card and CD";  // the list's 32 columns
+  const Case cases[] = {
+      {"1C-", "The last switch, to 12 Games with the soun, was cut short - nothing was changed"},
+      {"2C-YY", "The last switch, to 12 Games with the sound card and CD, had completed"},
+  };
+  for (const Case& c : cases) {
+    VirtualRun run;
+    install(run);
+    run.writeFile("C:\\BOOT\\SYSSWAP.JNL",
+                  std::string(c.journalHead) + "\r\nC:\\BOOT\\GAMES\r\n12 " + title + "\r\n");
+    if (c.journalHead[0] == '2') {  // the pair GAMES is whole in force
+      run.writeFile("C:\\AUTOEXEC.BAT", run.readFile("C:\\BOOT\\GAMES.BAT"));
+      run.writeFile("C:\\CONFIG.SYS", run.readFile("C:\\BOOT\\GAMES.SYS"));
+    }
+    const auto shots = VirtualRun::screens(run.run("screen\nkey ESC\n"));
+    ASSERT_EQ(shots.size(), 2u) << c.journalHead;  // the menu, and the screen at the end
+    const std::string shown(c.shown);
+    EXPECT_EQ(shots[0].text(21, 1, static_cast<int>(shown.size())), shown) << c.journalHead;
+    EXPECT_FALSE(run.fileExists("C:\\BOOT\\SYSSWAP.JNL")) << c.journalHead;
+  }
+}
+
 // Only when neither is there: one left alone is not joined by a copy of another time.
 TEST(SwitchJournal, TheFirstCopiesAreMadeAsAPairOrNotAtAll) {
   struct Case {
