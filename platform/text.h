@@ -57,6 +57,13 @@ class Text {
     clear();
     append(s);
   }
+  // `count` characters of `t` from 0-based `start`, all within it. `t` may be this text: the
+  // characters move down in place.
+  void assignPiece(const Text& t, unsigned start, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) buf_[i] = t.buf_[start + i];
+    len_ = static_cast<uint16_t>(count);
+    buf_[len_] = 0;
+  }
   void truncate(unsigned n) {
     if (n < len_) {
       len_ = static_cast<uint16_t>(n);
