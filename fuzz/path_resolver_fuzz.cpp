@@ -218,7 +218,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (operation == 3) {
       (void)drives.changeDirectory(path.data(), path.size());
     } else if (operation == 2) {
-      const Status s = files.checkWritable(Text(path.c_str()));
+      bool made = false;
+      const Status s = files.checkWritable(Text(path.c_str()), made);
+      if (made) (void)files.removeFile(Text(path.c_str()));
       require(s.ok() || oneOf(s, {dos_error::kPathNotFound, dos_error::kBadFileName,
                                   dos_error::kPermissionDenied}),
               "checkWritable fails as not found, a bad name or refused");

@@ -77,11 +77,22 @@ Status HostFiles::closeFile(int channel) {
   return c->writing.commit();
 }
 
-Status HostFiles::checkWritable(const Text& path) {
+Status HostFiles::checkWritable(const Text& path, bool& made) {
+  made = false;
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
   ReplacingWrite probe;
+  if (resolved.kind == PathKind::Missing) {
+    Text standIn(path);
+    standIn.truncate(path.length() - 1);
+    standIn.append('$');
+    s = drives_.resolve(standIn, resolved);
+    if (s.ok()) s = probe.begin(resolved, false);
+    if (s.ok()) s = probe.commit();
+    made = s.ok();
+    return s;
+  }
   s = probe.begin(resolved, false);
   probe.abandon();
   return s;

@@ -34,7 +34,7 @@ class HostFiles : public TextFile {
   // reported then; the old file stays and closing succeeds).
   Status closeFile(int channel) override;
   // Does what opening for writing does and drops the new file at once: nothing changes.
-  Status checkWritable(const Text& path) override;
+  Status checkWritable(const Text& path, bool& made) override;
   Status driveSpace(char drive, DriveSpace& space) override;
   Status removeFile(const Text& path) override;
   Status replaceFile(const Text& from, const Text& to) override;

@@ -80,7 +80,12 @@ Status MemoryFiles::closeFile(int channel) {
   return Status();
 }
 
-Status MemoryFiles::checkWritable(const Text&) { return Status(); }
+Status MemoryFiles::checkWritable(const Text& path, bool& made) {
+  std::string name = key(path.c_str(), path.length());
+  made = files_.count(name) == 0;
+  if (made) files_[name.substr(0, name.size() - 1) + "$"].clear();
+  return Status();
+}
 
 Status MemoryFiles::driveSpace(char, DriveSpace& space) {
   space.freeBytes = 0xFFFFFFFFu;
