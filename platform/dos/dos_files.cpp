@@ -11,6 +11,7 @@ namespace {
 constexpr uint16_t kFailedByCriticalError = 0x53;
 constexpr uint16_t kAccessDenied = 0x05;
 constexpr uint16_t kNoSuchFile = 0x02;
+constexpr uint16_t kTooManyOpen = 0x04;
 constexpr uint16_t kInvalidDrive = 0x0F;
 constexpr uint16_t kNoDirectoryEntry = 0x52;
 constexpr uint16_t kMadeHere = 0xFFFF;  // probeWritable made the file
@@ -48,8 +49,10 @@ Status dosFailure(uint16_t code) {
   // AH=59h then names the disk error (a genuine 05h stays 05h there).
   if (code == kFailedByCriticalError || code == kAccessDenied)
     code = callInterrupt<0x21>(0x5900).ax;  // get extended error: what the handler was told
-  // DOS has no rights on a directory: a new name is denied only for want of a directory entry.
-  if (making && code == kAccessDenied) code = kNoDirectoryEntry;
+  // DOS has no rights on a directory: a new name is refused only for want of a directory entry,
+  // by MS-DOS as access denied, by FreeDOS as too many open files (measured in a full root; the
+  // program holds no handle while it makes one).
+  if (making && (code == kAccessDenied || code == kTooManyOpen)) code = kNoDirectoryEntry;
   for (const ErrorName& e : kErrorNames)
     if (e.code == code) return Status::failure(e.name);
   return Status::failure(dos_error::kDeviceIoError);
