@@ -179,7 +179,7 @@ class SwitchCheck {
     Text name;
     if (everyFile(name) || !proven) return proven;
     refusal_ = name;
-    return refuse(removal_);
+    return false;
   }
 
  private:
@@ -268,21 +268,23 @@ class SwitchCheck {
     return true;
   }
 
-  // Checks the file or, once removing_, deletes the stand-in the check made for it (`path`
-  // then names that).
+  // Checks the file or, once removing_, deletes the stand-in the check made for it; false with
+  // ": ERROR" added to `path`.
   bool writable(Text& path) {
     Runtime& rt = p_.rt;
     const uint16_t file = 1u << files_++;
-    if (removing_) {
-      path.truncate(path.length() - 1);
-      path.append('$');
-      if (made_ & file) removal_ = rt.attempt([&] { rt.removeFile(path); });
-      return removal_.ok();
-    }
     bool made = false;
-    const Status s = rt.attempt([&] { rt.checkWritable(path, made); });
+    Status s;
+    if (!removing_)
+      s = rt.attempt([&] { rt.checkWritable(path, made); });
+    else if (made_ & file)
+      s = rt.attempt([&] {
+        path.truncate(path.length() - 1);
+        path.append('$');
+        rt.removeFile(path);
+      });
     if (made) made_ |= file;
-    return refuse(s);
+    return succeededOn(s, path);
   }
 
   // False, with the refusal, for a drive that is not there.
@@ -348,7 +350,6 @@ class SwitchCheck {
   uint32_t pairSize_[kPairFiles] = {};
   uint32_t size_[kMaxTargets] = {};
   bool removing_ = false;
-  Status removal_;  // of the last stand-in deleted
   uint8_t files_ = 0;  // the files looked at so far
   uint16_t made_ = 0;  // bit n: file n was made by the check
 };
