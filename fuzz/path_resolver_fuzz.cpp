@@ -220,7 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (operation == 2) {
       bool made = false;
       const Status s = files.checkWritable(Text(path.c_str()), made);
-      if (made) (void)files.removeFile(Text(path.c_str()));
+      Text standIn(path.c_str());
+      standIn.truncate(standIn.length() - 1);
+      standIn.append('$');
+      if (made) (void)files.removeFile(standIn);
       require(s.ok() || oneOf(s, {dos_error::kPathNotFound, dos_error::kBadFileName,
                                   dos_error::kPermissionDenied}),
               "checkWritable fails as not found, a bad name or refused");

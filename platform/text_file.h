@@ -35,8 +35,8 @@ class TextFile {
   // a full or write-protected disk or a missing directory fails here). For a file that is not
   // there its stand-in, the path with '$' for its last character, is made empty and kept, and
   // `made` set: the caller deletes it once every new file of a switch had its entry at once
-  // (so that a directory without a free entry fails too, "Directory full"). A stand-in that a
-  // power cut left is emptied and taken again.
+  // (so that a directory without a free entry fails too, "Directory full"). A stand-in that is
+  // there already (a power cut's, or a file of the user's) holds an entry and is left alone.
   virtual Status checkWritable(const Text& path, bool& made) = 0;
   // The room on a drive (letter A-Z); a drive that is not there is "Invalid drive specification".
   virtual Status driveSpace(char drive, DriveSpace& space) = 0;

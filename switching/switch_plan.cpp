@@ -170,8 +170,8 @@ class SwitchCheck {
   // Every file the switch writes is there at once, those that are not there yet by their
   // stand-ins (so each new directory entry is proven taken, and a directory that grew for them
   // took its cluster before the room is looked at again); then the stand-ins are deleted,
-  // whatever failed. A power cut meanwhile leaves only empty stand-ins, which the next check
-  // takes again and deletes.
+  // whatever failed. A power cut meanwhile leaves only empty stand-ins, of names no file of a
+  // switch has.
   bool passes() {
     if (!noJournal() || !pairReadable() || !drivesThere() || !filesInForce()) return false;
     const bool proven = everyFile(refusal_) && roomOnEveryDrive();

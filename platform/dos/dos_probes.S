@@ -84,7 +84,7 @@ probeWritable:
         movw    16(%esp), %dx
         movw    $0x3D01, %ax            # nothing is cut; a read-only file says so here
         int     $0x21
-        movb    $0x3C, %cl              # not there: its stand-in is made, not deleted
+        movb    $0x5B, %cl              # not there: its stand-in is made, not deleted
         jnc     1f
         cmpw    $2, %ax                 # only a file that is not there yet may fail here
         je      2f
@@ -107,7 +107,7 @@ probeWritable:
         jnz     3b
         movb    %cl, %ah
         movw    %cx, %si                # (INT 21h keeps SI)
-        cmpb    $0x3C, %ah
+        cmpb    $0x5B, %ah
         jne     6f
         movb    $'$', -2(%di)           # the stand-in: the name with $ for its last character
         jmp     7f
@@ -121,7 +121,7 @@ probeWritable:
         int     $0x21
         movw    $0xFFFF, %ax
         xchgw   %si, %cx
-        cmpb    $0x3C, %cl
+        cmpb    $0x5B, %cl
         je      9f
         movw    20(%esp), %dx
         movb    $0x41, %ah
@@ -129,7 +129,11 @@ probeWritable:
         jc      9f
         xorw    %ax, %ax
         jmp     9f
-8:      movb    $0x80, %ah              # the error came at making a file
+8:      cmpw    $0x50, %ax              # a stand-in that is there (a power cut's) holds an
+        je      0f                      # entry: left as it is
+        movb    $0x80, %ah              # the error came at making a file
+        jmp     9f
+0:      xorw    %ax, %ax
 9:      movzwl  %ax, %eax
         popl    %edi
         popl    %esi

@@ -17,7 +17,8 @@ extern "C" __attribute__((regparm(0))) uint16_t driveRoom(uint16_t letter, Drive
 // fails for a read-only file, then a file DOS names itself (AH=5Ah) made and deleted in its
 // directory, which fails on a write-protected or full disk. `scratch` holds that directory and
 // the name DOS gives (the path's length and 13 bytes). For a path that is not there its
-// stand-in (the path with $ for its last character) is made, empty (AH=3Ch), and kept: FFFFh.
+// stand-in (the path with $ for its last character) is made, empty (AH=5Bh), and kept: FFFFh;
+// a stand-in already there is left alone: 0.
 // 0, or the DOS error, with 8000h added when it came at making a file.
 extern "C" __attribute__((regparm(0))) uint16_t probeWritable(const char* path, char* scratch);
 

@@ -88,7 +88,8 @@ Status HostFiles::checkWritable(const Text& path, bool& made) {
     standIn.truncate(path.length() - 1);
     standIn.append('$');
     s = drives_.resolve(standIn, resolved);
-    if (s.ok()) s = probe.begin(resolved, false);
+    if (s.failed() || resolved.kind != PathKind::Missing) return s;
+    s = probe.begin(resolved, false);
     if (s.ok()) s = probe.commit();
     made = s.ok();
     return s;

@@ -81,9 +81,8 @@ Status MemoryFiles::closeFile(int channel) {
 }
 
 Status MemoryFiles::checkWritable(const Text& path, bool& made) {
-  std::string name = key(path.c_str(), path.length());
-  made = files_.count(name) == 0;
-  if (made) files_[name.substr(0, name.size() - 1) + "$"].clear();
+  const std::string name = key(path.c_str(), path.length());
+  made = files_.count(name) == 0 && files_.emplace(name.substr(0, name.size() - 1) + "$", "").second;
   return Status();
 }
 

@@ -286,16 +286,18 @@ TEST_F(HostFilesTest, CheckWritableChangesNothing) {
     EXPECT_TRUE(f.checkWritable(Text(path), made).ok()) << path;
     EXPECT_FALSE(made) << path;
   }
-  // A name that is not there gets its stand-in, empty, for the caller to delete; one a power cut
-  // left is taken again.
-  writeFile("c/boot/OLD.SW$", "");
-  for (const char* path : {"C:\\BOOT\\NEW.SWX", "C:\\BOOT\\OLD.SWX"}) {
-    bool made = false;
-    EXPECT_TRUE(f.checkWritable(Text(path), made).ok()) << path;
-    EXPECT_TRUE(made) << path;
-    EXPECT_EQ(readFile(std::string("c/boot/") + (standIn(path).c_str() + 8)), "") << path;
-    EXPECT_TRUE(f.removeFile(standIn(path)).ok()) << path;
-  }
+  // A name that is not there gets its stand-in, empty, for the caller to delete; a stand-in that
+  // is there already is left as it is.
+  bool made = false;
+  EXPECT_TRUE(f.checkWritable(Text("C:\\BOOT\\NEW.SWX"), made).ok());
+  EXPECT_TRUE(made);
+  EXPECT_EQ(readFile("c/boot/NEW.SW$"), "");
+  EXPECT_TRUE(f.removeFile(Text("C:\\BOOT\\NEW.SW$")).ok());
+  writeFile("c/boot/OLD.SW$", "mine");
+  EXPECT_TRUE(f.checkWritable(Text("C:\\BOOT\\OLD.SWX"), made).ok());
+  EXPECT_FALSE(made);
+  EXPECT_EQ(readFile("c/boot/OLD.SW$"), "mine");
+  ASSERT_EQ(unlink(at("c/boot/OLD.SW$").c_str()), 0);
   EXPECT_EQ(readFile("c/CONFIG.SYS"), "files=30\r\n");
   struct stat st;
   ASSERT_EQ(stat(at("c/CONFIG.SYS").c_str(), &st), 0);
