@@ -306,6 +306,15 @@ void removeLeftoverTemporaries(int directory) {
   closedir(entries);
 }
 
+Status makeNewAt(const ResolvedPath& path) {
+  if (path.kind != PathKind::Missing) return notAFile();
+  if (path.rootEntries && !entryFree(path.directory.get(), path.rootEntries))
+    return Status::failure(dos_error::kDirectoryFull);
+  UniqueFd made(openat(path.directory.get(), path.name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+  return made.valid() ? Status() : statusFromErrno(errno, true);
+}
+
 Status removeAt(const ResolvedPath& path) {
   if (path.kind == PathKind::Missing) return Status::failure(dos_error::kFileNotFound);
   if (path.kind != PathKind::File) return notAFile();

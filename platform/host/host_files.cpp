@@ -82,18 +82,17 @@ Status HostFiles::checkWritable(const Text& path, bool& made) {
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
-  ReplacingWrite probe;
   if (resolved.kind == PathKind::Missing) {
     Text standIn(path);
     standIn.truncate(path.length() - 1);
     standIn.append('$');
     s = drives_.resolve(standIn, resolved);
     if (s.failed() || resolved.kind != PathKind::Missing) return s;
-    s = probe.begin(resolved, false);
-    if (s.ok()) s = probe.commit();
+    s = makeNewAt(resolved);
     made = s.ok();
     return s;
   }
+  ReplacingWrite probe;
   s = probe.begin(resolved, false);
   probe.abandon();
   return s;
