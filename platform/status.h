@@ -31,4 +31,6 @@ constexpr const char* kBadFileName = "Bad file name";
 constexpr const char* kDiskNotReady = "Disk not ready";
 constexpr const char* kFileAlreadyOpen = "File already open";
 constexpr const char* kInvalidDrive = "Invalid drive specification";
+// A new name finds no free entry in its directory (a FAT root has a fixed number).
+constexpr const char* kDirectoryFull = "Directory full";
 }  // namespace dos_error

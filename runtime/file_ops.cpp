@@ -146,10 +146,11 @@ void Runtime::writeBytes(int channel, const char* data, unsigned length) {
   checkChannel(platform_.files.write(channel, data, length), channel);
 }
 
-void Runtime::checkWritable(const Text& path) {
+void Runtime::checkWritable(const Text& path, bool& made) {
   step();
+  made = false;
   checkPath(path);
-  check(platform_.files.checkWritable(path), FailedStep::Writing, path);
+  check(platform_.files.checkWritable(path, made), FailedStep::Writing, path);
 }
 
 void Runtime::driveSpace(char drive, DriveSpace& space) {

@@ -200,7 +200,7 @@ class Runtime {
   // The file's bytes as they are (no line rules, 1Ah is data); `got` is 0 at the end.
   void readBytes(int channel, char* buffer, unsigned capacity, unsigned& got);
   void writeBytes(int channel, const char* data, unsigned length);
-  void checkWritable(const Text& path);
+  void checkWritable(const Text& path, bool& made);
   void driveSpace(char drive, DriveSpace& space);
   void removeFile(const Text& path);
   void replaceFile(const Text& from, const Text& to);

@@ -80,7 +80,13 @@ Text& told(const Text& subject, const char* says, Text& what) {
 // False, with what went wrong in `what`, when `copy` does not hold the bytes of `original`.
 bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
   bool same = false;
-  if (!succeeded(sameBytes(rt, copy, original, same), copy, what)) return false;
+  const Status s = sameBytes(rt, copy, original, same);
+  // Its own reason (a full directory, say) went to NUL: "File not found" would hide it.
+  if (failedWith(s, dos_error::kFileNotFound)) {
+    told(copy, " was not made by its COPY", what);
+    return false;
+  }
+  if (!succeeded(s, copy, what)) return false;
   if (same) return true;
   told(copy, " does not match ", what).append(original);
   return false;

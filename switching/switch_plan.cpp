@@ -167,22 +167,19 @@ class SwitchCheck {
  public:
   SwitchCheck(Program& p, SwitchPlan& plan, Text& refusal) : p_(p), plan_(plan), refusal_(refusal) {}
 
+  // Every file the switch writes is there at once, those that are not there yet by their
+  // stand-ins (so each new directory entry is proven taken, and a directory that grew for them
+  // took its cluster before the room is looked at again); then the stand-ins are deleted,
+  // whatever failed. A power cut meanwhile leaves only empty stand-ins, of names no file of a
+  // switch has.
   bool passes() {
     if (!noJournal() || !pairReadable() || !drivesThere() || !filesInForce()) return false;
-    // Every file written, and the room it takes on its drive.
-    for (int i = 0; i < plan_.targets; ++i) {
-      if (!writable(backupFile(p_, i, refusal_)) || !writable(targetFile(plan_, i, refusal_)))
-        return false;
-      write(home_, size_[i]);
-      write(driveOf(plan_, i), pairSize_[kTargets[i].pairFile]);
-    }
-    if (!writable(journalFile(p_, refusal_))) return false;
-    write(home_, kJournalBytes);
-    for (int k = 0; plan_.firstCopies && k < kFirstCopies; ++k) {
-      if (!writable(firstCopyFile(p_, k, refusal_))) return false;
-      write(home_, size_[k]);
-    }
-    return roomOnEveryDrive();
+    const bool proven = everyFile(refusal_) && roomOnEveryDrive();
+    removing_ = true;
+    Text name;
+    if (everyFile(name) || !proven) return proven;
+    refusal_ = name;
+    return false;
   }
 
  private:
@@ -254,9 +251,40 @@ class SwitchCheck {
     return true;
   }
 
-  bool writable(const Text& path) {
+  // Every file written, its name formed in `name`, and the room it takes on its drive.
+  bool everyFile(Text& name) {
+    files_ = 0;
+    for (int i = 0; i < plan_.targets; ++i) {
+      if (!writable(backupFile(p_, i, name)) || !writable(targetFile(plan_, i, name))) return false;
+      write(home_, size_[i]);
+      write(driveOf(plan_, i), pairSize_[kTargets[i].pairFile]);
+    }
+    if (!writable(journalFile(p_, name))) return false;
+    write(home_, kJournalBytes);
+    for (int k = 0; plan_.firstCopies && k < kFirstCopies; ++k) {
+      if (!writable(firstCopyFile(p_, k, name))) return false;
+      write(home_, size_[k]);
+    }
+    return true;
+  }
+
+  // Checks the file or, once removing_, deletes the stand-in the check made for it; false with
+  // ": ERROR" added to `path`.
+  bool writable(Text& path) {
     Runtime& rt = p_.rt;
-    return refuse(rt.attempt([&] { rt.checkWritable(path); }));
+    const uint16_t file = 1u << files_++;
+    bool made = false;
+    Status s;
+    if (!removing_)
+      s = rt.attempt([&] { rt.checkWritable(path, made); });
+    else if (made_ & file)
+      s = rt.attempt([&] {
+        path.truncate(path.length() - 1);
+        path.append('$');
+        rt.removeFile(path);
+      });
+    if (made) made_ |= file;
+    return succeededOn(s, path);
   }
 
   // False, with the refusal, for a drive that is not there.
@@ -264,20 +292,25 @@ class SwitchCheck {
     letter = upperLetter(letter);
     if (find(letter) || driveCount_ == kDrives) return true;
     DriveUse& d = drives_[driveCount_];
+    d.letter = letter;
+    if (!measure(d)) return false;
+    ++driveCount_;
+    return true;
+  }
+
+  // The room on the drive; false, with the refusal, when it cannot be looked at.
+  bool measure(DriveUse& d) {
     Runtime& rt = p_.rt;
-    const Status s = rt.attempt([&] { rt.driveSpace(letter, d.space); });
+    const Status s = rt.attempt([&] { rt.driveSpace(d.letter, d.space); });
     refusal_.assign("Drive ");
-    refusal_.append(letter);
+    refusal_.append(d.letter);
     if (d.space.sameAs) {
       refusal_.append(": is the same floppy drive as ");
       refusal_.append(d.space.sameAs);
       refusal_.append(':');
       return false;
     }
-    if (s.failed()) return refuse(s);
-    d.letter = letter;
-    ++driveCount_;
-    return true;
+    return refuse(s);
   }
 
   DriveUse* find(char letter) {
@@ -295,7 +328,8 @@ class SwitchCheck {
 
   bool roomOnEveryDrive() {
     for (int i = 0; i < driveCount_; ++i) {
-      const DriveUse& d = drives_[i];
+      DriveUse& d = drives_[i];
+      if (!measure(d)) return false;
       if (d.needed <= d.space.freeBytes) continue;
       refusal_.assign("Drive ");
       refusal_.append(d.letter);
@@ -315,6 +349,9 @@ class SwitchCheck {
   DriveUse drives_[kDrives];
   uint32_t pairSize_[kPairFiles] = {};
   uint32_t size_[kMaxTargets] = {};
+  bool removing_ = false;
+  uint8_t files_ = 0;  // the files looked at so far
+  uint16_t made_ = 0;  // bit n: file n was made by the check
 };
 }  // namespace
 

@@ -11,7 +11,11 @@ namespace {
 constexpr uint16_t kFailedByCriticalError = 0x53;
 constexpr uint16_t kAccessDenied = 0x05;
 constexpr uint16_t kNoSuchFile = 0x02;
+constexpr uint16_t kTooManyOpen = 0x04;
 constexpr uint16_t kInvalidDrive = 0x0F;
+constexpr uint16_t kNoDirectoryEntry = 0x52;
+constexpr uint16_t kMadeHere = 0xFFFF;  // probeWritable made the file
+constexpr uint16_t kAtMaking = 0x8000;  // probeWritable failed making it
 
 // DOS error codes and the names the program gives them; any other code is a disk fault (seek,
 // CRC, sector, media...) named "Device I/O error".
@@ -33,14 +37,22 @@ const ErrorName kErrorNames[] = {
     {0x13, dos_error::kDiskWriteProtected},
     {0x15, dos_error::kDiskNotReady},
     {0x27, dos_error::kDiskFull},
+    {0x52, dos_error::kDirectoryFull},
 };
 
-// The DOS error code (AX after a call with CF set) as the program names it.
+// The DOS error code (AX after a call with CF set, kAtMaking added by probeWritable) as the
+// program names it.
 Status dosFailure(uint16_t code) {
+  const uint16_t making = code & kAtMaking;
+  code ^= making;
   // After the critical-error handler's Fail, MS-DOS returns 53h and FreeDOS 05h; either way
   // AH=59h then names the disk error (a genuine 05h stays 05h there).
   if (code == kFailedByCriticalError || code == kAccessDenied)
     code = callInterrupt<0x21>(0x5900).ax;  // get extended error: what the handler was told
+  // DOS has no rights on a directory: a new name is refused only for want of a directory entry,
+  // by MS-DOS as access denied, by FreeDOS as too many open files (measured in a full root; the
+  // program holds no handle while it makes one).
+  if (making && (code == kAccessDenied || code == kTooManyOpen)) code = kNoDirectoryEntry;
   for (const ErrorName& e : kErrorNames)
     if (e.code == code) return Status::failure(e.name);
   return Status::failure(dos_error::kDeviceIoError);
@@ -114,10 +126,11 @@ Status DosFiles::closeFile(int channel) {
   return dosCall(0x3E00, handle, 0, nullptr, ax);
 }
 
-Status DosFiles::checkWritable(const Text& path) {
+Status DosFiles::checkWritable(const Text& path, bool& made) {
   char scratch[kTextCapacity + 14];
   const uint16_t code = probeWritable(path.c_str(), scratch);
-  return code ? dosFailure(code) : Status();
+  made = code == kMadeHere;
+  return code && !made ? dosFailure(code) : Status();
 }
 
 Status DosFiles::driveSpace(char drive, DriveSpace& space) {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,24 @@ bool temporaryOwner(const char* name, long& pid) {
     }
   }
   return false;
+}
+
+// Whether a root of `limit` entries has one free: a killed run's temporary files, which DOS
+// would not have, are not counted.
+bool entryFree(int directory, unsigned limit) {
+  const int listing = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing < 0 ? nullptr : fdopendir(listing);
+  if (!entries) {
+    if (listing >= 0) ::close(listing);
+    return true;
+  }
+  unsigned used = 0;
+  long pid = 0;
+  while (const dirent* e = readdir(entries))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0 && !temporaryOwner(e->d_name, pid))
+      ++used;
+  closedir(entries);
+  return used < limit;
 }
 
 // Opens a name of `directory` that must be a regular file, without following a link and
@@ -183,6 +202,8 @@ Status ReplacingWrite::begin(const ResolvedPath& target, bool keepContents) {
   struct stat old;
   const bool exists = fstatat(directory.get(), target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return statusFromErrno(errno, true);
+  if (!exists && target.rootEntries && !entryFree(directory.get(), target.rootEntries))
+    return Status::failure(dos_error::kDirectoryFull);
   UniqueFd contents;
   if (exists) {
     if (!S_ISREG(old.st_mode)) return notAFile();
@@ -283,6 +304,15 @@ void removeLeftoverTemporaries(int directory) {
       (void)unlinkat(directory, e->d_name, 0);
   }
   closedir(entries);
+}
+
+Status makeNewAt(const ResolvedPath& path) {
+  if (path.kind != PathKind::Missing) return notAFile();
+  if (path.rootEntries && !entryFree(path.directory.get(), path.rootEntries))
+    return Status::failure(dos_error::kDirectoryFull);
+  UniqueFd made(openat(path.directory.get(), path.name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+  return made.valid() ? Status() : statusFromErrno(errno, true);
 }
 
 Status removeAt(const ResolvedPath& path) {

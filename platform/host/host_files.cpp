@@ -77,10 +77,21 @@ Status HostFiles::closeFile(int channel) {
   return c->writing.commit();
 }
 
-Status HostFiles::checkWritable(const Text& path) {
+Status HostFiles::checkWritable(const Text& path, bool& made) {
+  made = false;
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
+  if (resolved.kind == PathKind::Missing) {
+    Text standIn(path);
+    standIn.truncate(path.length() - 1);
+    standIn.append('$');
+    s = drives_.resolve(standIn, resolved);
+    if (s.failed() || resolved.kind != PathKind::Missing) return s;
+    s = makeNewAt(resolved);
+    made = s.ok();
+    return s;
+  }
   ReplacingWrite probe;
   s = probe.begin(resolved, false);
   probe.abandon();

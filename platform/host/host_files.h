@@ -33,8 +33,9 @@ class HostFiles : public TextFile {
   // For writing: the new contents take the file's name, unless a write failed (the failure was
   // reported then; the old file stays and closing succeeds).
   Status closeFile(int channel) override;
-  // Does what opening for writing does and drops the new file at once: nothing changes.
-  Status checkWritable(const Text& path) override;
+  // Does what opening for writing does and drops the new file at once: nothing changes. For a
+  // name that is not there it makes the stand-in (text_file.h) as a write would make a file.
+  Status checkWritable(const Text& path, bool& made) override;
   Status driveSpace(char drive, DriveSpace& space) override;
   Status removeFile(const Text& path) override;
   Status replaceFile(const Text& from, const Text& to) override;

@@ -19,7 +19,7 @@ const char* dosErrorNamed(const std::string& name) {
       dos_error::kOutOfMemory,      dos_error::kDiskFull,            dos_error::kInputPastEnd,
       dos_error::kPermissionDenied, dos_error::kDiskWriteProtected,  dos_error::kDeviceIoError,
       dos_error::kTooManyFiles,     dos_error::kBadFileName,         dos_error::kDiskNotReady,
-      dos_error::kFileAlreadyOpen,  dos_error::kInvalidDrive,
+      dos_error::kFileAlreadyOpen,  dos_error::kInvalidDrive,        dos_error::kDirectoryFull,
   };
   for (const char* known : kNames)
     if (name == known) return known;
@@ -118,9 +118,10 @@ Status FaultyTextFile::closeFile(int channel) {
   return s.failed() ? s : closed;
 }
 
-Status FaultyTextFile::checkWritable(const Text& path) {
+Status FaultyTextFile::checkWritable(const Text& path, bool& made) {
+  made = false;
   const Status s = faults_.next("check " + std::string(path.c_str()) + " can be written");
-  return s.failed() ? s : inner_.checkWritable(path);
+  return s.failed() ? s : inner_.checkWritable(path, made);
 }
 
 Status FaultyTextFile::driveSpace(char drive, DriveSpace& space) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -394,6 +395,65 @@ TEST(FileSwitch, AFailedCopyOntoTheBootDriveIsPutBackAndReported) {
       EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem old config\r\n") << c.name;
     }
   }
+}
+
+// A PC without start-up files, its C:\ a FAT root of a fixed number of entries, BOOT taking one:
+// the switch makes two names there. With one entry free the check refuses before any COPY and
+// leaves nothing of its own behind; with two the switch goes through.
+TEST(FileSwitch, EveryNewFileHasItsDirectoryEntryBeforeTheFirstCopy) {
+  const struct {
+    unsigned rootEntries;
+    const char* refusal;  // null: switched
+  } cases[] = {
+      {2, "C:\\CONFIG.SYS: Directory full - nothing was changed"},
+      {3, nullptr},
+  };
+  for (const auto& c : cases) {
+    VirtualRun run;
+    install(run);
+    for (const char* file : {"C:\\AUTOEXEC.BAT", "C:\\CONFIG.SYS"})
+      ASSERT_EQ(std::remove(run.hostPath(file).c_str()), 0);
+    run.setRootEntries('C', c.rootEntries);
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\n"));
+    ASSERT_GE(shots.size(), 1u) << c.rootEntries;
+    if (c.refusal) {
+      EXPECT_EQ(shots[0].text(21, 1, static_cast<int>(strlen(c.refusal))), c.refusal);
+      EXPECT_TRUE(copies(run).empty());
+      EXPECT_EQ(run.outcome().files, Outcome::Files::Untouched);
+      for (const char* file : {"C:\\AUTOEXEC.BAT", "C:\\CONFIG.SYS", "C:\\AUTOEXEC.BA$", "C:\\CONFIG.SY$",
+                               "C:\\BOOT\\AUTOEXEC.SWX", "C:\\BOOT\\AUTOEXEC.SW$", "C:\\BOOT\\CONFIG.SW$",
+                               "C:\\BOOT\\SYSSWAP.JN$"})
+        EXPECT_FALSE(run.fileExists(file)) << file;
+    } else {
+      EXPECT_EQ(run.outcome().files, Outcome::Files::Switched);
+      EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem WORK config\r\n");
+    }
+  }
+}
+
+// A COPY that made no file at all (its message, a full directory say, went to NUL) is told so,
+// not as a file that was not found.
+TEST(FileSwitch, ACopyThatMadeNoFileIsToldSo) {
+  const auto withoutConfig = [](VirtualRun& run) {
+    install(run);
+    ASSERT_EQ(std::remove(run.hostPath("C:\\CONFIG.SYS").c_str()), 0);
+  };
+  VirtualRun probe;
+  withoutConfig(probe);
+  probe.run("key ENTER\n");
+  FaultPlan plan;
+  for (unsigned i = 0; i < probe.operations().size() && !plan.operation; ++i)
+    if (probe.operations()[i].rfind("command COPY C:\\BOOT\\WORK.SYS", 0) == 0) plan.operation = i + 1;
+  ASSERT_NE(plan.operation, 0u);
+  VirtualRun run;
+  withoutConfig(run);
+  plan.kind = FaultKind::CopyNothing;
+  run.setFault(plan);
+  const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\n"));
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(shots[0].text(10, 5, 38), "C:\\CONFIG.SYS was not made by its COPY");
+  EXPECT_EQ(run.outcome().files, Outcome::Files::PutBack);
+  EXPECT_FALSE(run.fileExists("C:\\CONFIG.SYS"));
 }
 
 // A key pressed while the switch runs (a Ctrl+Break leaves one on DOS) does not take the report

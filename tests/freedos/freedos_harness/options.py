@@ -5,6 +5,9 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     readonly = yes
     # the boot floppy keeps only this many bytes free: A:\FILLER.BIN takes the rest
     free = 4096
+    # the boot floppy's root directory keeps only this many entries free: empty files
+    # A:\FILL0001.BIN ... take the rest
+    root_free = 1
     # files from the folder of the FreeDOS image put at the floppy's root (they are not the
     # project's); the scenario is skipped without them
     shared = JEMM386.EXE
@@ -73,6 +76,7 @@ class Step:
 class FreeDosOptions:
     readonly: bool = False
     free: object = None  # bytes left free on the boot floppy; None: as the files leave it
+    root_free: object = None  # entries left free in its root directory; None: as they are
     shared: list = field(default_factory=list)
     gdb: bool = False
     never: list = field(default_factory=list)
@@ -160,11 +164,12 @@ def load(scenario):
     options.shared = section.pop("shared", "").split()
     if any(not re.fullmatch(r"[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?", n) for n in options.shared):
         raise ScenarioError("%s: shared names files by upper-case 8.3 names" % where)
-    if "free" in section:
-        free = section.pop("free")
-        if not free.isdigit():
-            raise ScenarioError("%s: free must be a number of bytes" % where)
-        options.free = int(free)
+    for key, what in (("free", "bytes"), ("root_free", "entries")):
+        if key in section:
+            value = section.pop(key)
+            if not value.isdigit():
+                raise ScenarioError("%s: %s must be a number of %s" % (where, key, what))
+            setattr(options, key, int(value))
     options.never = [t.strip() for t in section.pop("never", "").split("|") if t.strip()]
     options.prompt = section.pop("prompt", None)
     options.start = section.pop("start", options.start)

@@ -88,6 +88,8 @@ def run_scenario(scenario, options, tools, workdir):
     if options.free is not None:
         disks.leave_free(images["A"], options.free)
         stand_ins.add(FILLER_PATH)
+    if options.root_free is not None:
+        stand_ins.update(disks.leave_root_entries(images["A"], options.root_free))
 
     record = None
     headless_root = os.path.join(workdir, "headless-drives")

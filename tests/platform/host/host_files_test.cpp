@@ -16,6 +16,22 @@
 #include "host_fixture.h"
 
 namespace {
+// The stand-in checkWritable makes for a file that is not there.
+Text standIn(const char* path) {
+  Text name(path);
+  name.truncate(name.length() - 1);
+  name.append('$');
+  return name;
+}
+
+// checkWritable, and the stand-in it made deleted again.
+Status writable(HostFiles& f, const Text& path) {
+  bool made = false;
+  const Status s = f.checkWritable(path, made);
+  if (made) (void)f.removeFile(standIn(path.c_str()));
+  return s;
+}
+
 
 class HostFilesTest : public HostTempDir {
  protected:
@@ -124,7 +140,7 @@ TEST_F(HostFilesTest, SymbolicLinksAreNoFiles) {
     SCOPED_TRACE(path);
     EXPECT_STREQ(f.openForReading(Text(path), 1).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.openForWriting(Text(path), 1).error(), dos_error::kPermissionDenied);
-    EXPECT_STREQ(f.checkWritable(Text(path)).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(writable(f, Text(path)).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.removeFile(Text(path)).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.replaceFile(Text("C:\\BOOT\\SYSSWAP.DAT"), Text(path)).error(),
                  dos_error::kPermissionDenied);
@@ -152,7 +168,7 @@ TEST_F(HostFilesTest, WhatIsNotAFileIsRefusedWithoutWaiting) {
     SCOPED_TRACE(path);
     EXPECT_STREQ(f.openForReading(Text(path), 1).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.openForWriting(Text(path), 2).error(), dos_error::kPermissionDenied);
-    EXPECT_STREQ(f.checkWritable(Text(path)).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(writable(f, Text(path)).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.removeFile(Text(path)).error(), dos_error::kPermissionDenied);
   }
   EXPECT_FALSE(f.isOpen(1));
@@ -265,8 +281,23 @@ TEST_F(HostFilesTest, CheckWritableChangesNothing) {
   ASSERT_EQ(utimensat(AT_FDCWD, at("c/CONFIG.SYS").c_str(), old, 0), 0);
   HostDrives d({{'C', at("c")}});
   HostFiles f(d);
-  for (const char* path : {"C:\\CONFIG.SYS", "C:\\config.sys", "C:\\BOOT\\NEW.SWX", "C:\\NUL"})
-    EXPECT_TRUE(f.checkWritable(Text(path)).ok()) << path;
+  for (const char* path : {"C:\\CONFIG.SYS", "C:\\config.sys", "C:\\NUL"}) {
+    bool made = true;
+    EXPECT_TRUE(f.checkWritable(Text(path), made).ok()) << path;
+    EXPECT_FALSE(made) << path;
+  }
+  // A name that is not there gets its stand-in, empty, for the caller to delete; a stand-in that
+  // is there already is left as it is.
+  bool made = false;
+  EXPECT_TRUE(f.checkWritable(Text("C:\\BOOT\\NEW.SWX"), made).ok());
+  EXPECT_TRUE(made);
+  EXPECT_EQ(readFile("c/boot/NEW.SW$"), "");
+  EXPECT_TRUE(f.removeFile(Text("C:\\BOOT\\NEW.SW$")).ok());
+  writeFile("c/boot/OLD.SW$", "mine");
+  EXPECT_TRUE(f.checkWritable(Text("C:\\BOOT\\OLD.SWX"), made).ok());
+  EXPECT_FALSE(made);
+  EXPECT_EQ(readFile("c/boot/OLD.SW$"), "mine");
+  ASSERT_EQ(unlink(at("c/boot/OLD.SW$").c_str()), 0);
   EXPECT_EQ(readFile("c/CONFIG.SYS"), "files=30\r\n");
   struct stat st;
   ASSERT_EQ(stat(at("c/CONFIG.SYS").c_str(), &st), 0);
@@ -290,7 +321,7 @@ TEST_F(HostFilesTest, CheckWritableFailsWhereAWriteWould) {
       {"C:\\NODIR\\AUTOEXEC.SWX", dos_error::kPathNotFound},
       {"Q:\\AUTOEXEC.BAT", dos_error::kPathNotFound},
   };
-  for (const auto& row : rows) EXPECT_STREQ(f.checkWritable(Text(row.path)).error(), row.error) << row.path;
+  for (const auto& row : rows) EXPECT_STREQ(writable(f, Text(row.path)).error(), row.error) << row.path;
   EXPECT_EQ(readFile("c/RO.SYS"), "read-only");
   EXPECT_EQ(names("c"), (std::set<std::string>{"AUTOEXEC.BAT", "RO.SYS", "boot"}));
 }
@@ -306,7 +337,7 @@ TEST_F(HostFilesTest, CheckWritableFailsOnImmutableAndReadOnlyMounts) {
     Immutable file(at("c/CONFIG.SYS"));
     if (file.set()) {
       ++tried;
-      EXPECT_STREQ(f.checkWritable(Text("C:\\CONFIG.SYS")).error(), dos_error::kPermissionDenied);
+      EXPECT_STREQ(writable(f, Text("C:\\CONFIG.SYS")).error(), dos_error::kPermissionDenied);
       EXPECT_STREQ(f.openForWriting(Text("C:\\CONFIG.SYS"), 1).error(), dos_error::kPermissionDenied);
     }
   }
@@ -314,9 +345,9 @@ TEST_F(HostFilesTest, CheckWritableFailsOnImmutableAndReadOnlyMounts) {
     Immutable directory(at("c/boot"));
     if (directory.set()) {
       ++tried;
-      EXPECT_STREQ(f.checkWritable(Text("C:\\BOOT\\SYSSWAP.DAT")).error(),
+      EXPECT_STREQ(writable(f, Text("C:\\BOOT\\SYSSWAP.DAT")).error(),
                    dos_error::kPermissionDenied);
-      EXPECT_STREQ(f.checkWritable(Text("C:\\BOOT\\NEW.DAT")).error(),
+      EXPECT_STREQ(writable(f, Text("C:\\BOOT\\NEW.DAT")).error(),
                    dos_error::kPermissionDenied);
     }
   }
@@ -325,7 +356,7 @@ TEST_F(HostFilesTest, CheckWritableFailsOnImmutableAndReadOnlyMounts) {
     ChildChecks c;
     HostFiles g(d);
     for (const char* path : {"C:\\BOOT\\SYSSWAP.DAT", "C:\\BOOT\\NEW.DAT"}) {
-      const Status s = g.checkWritable(Text(path));
+      const Status s = writable(g, Text(path));
       c.equal(s.failed() ? s.error() : "", dos_error::kDiskWriteProtected, path);
     }
     return c.failures();
