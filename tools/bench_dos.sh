@@ -6,10 +6,11 @@
 # mtools) with the stack depths of three runs there, and how deep its stack went on the deepest
 # paths found, in a headless DOSBox (SWPROBE.COM, the same program measuring its stack, runs the
 # cases of tests/dos/stack_depth.sh; needs dosbox).
-# usage: tools/bench_dos.sh [BUILD_DIR]     (default: build-dos beside this script's folder)
+# usage: tools/bench_dos.sh   (builds in $SYSSWAP_DOS_BUILD_DIR, default build-dos, from the source root)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-dos}
+build=${SYSSWAP_DOS_BUILD_DIR:-build-dos}
+case $build in /*) ;; *) build=$root/$build ;; esac
 dos=$build/platform/dos
 
 cmake -S "$root" -B "$build" > /dev/null
