@@ -3,7 +3,7 @@
 # and of the image it unpacks, the time the unpacking takes in DOSBox at a fixed speed, the
 # memory block it keeps while a child program runs, the same measured on FreeDOS in QEMU with the
 # time from Enter to the restart (tests/freedos/bench.py; needs the FreeDOS image, qemu and
-# mtools) with the stack depths of three runs there, and how deep its stack went on the deepest
+# mtools) with the stack depths of two runs there, and how deep its stack went on the deepest
 # paths found, in a headless DOSBox (SWPROBE.COM, the same program measuring its stack, runs the
 # cases of tests/dos/stack_depth.sh; needs dosbox).
 # usage: tools/bench_dos.sh   (builds in $SYSSWAP_DOS_BUILD_DIR, default build-dos, from the source root)
