@@ -1,7 +1,16 @@
 // The one layer between the core and the platform: every platform call of the core passes here.
 // Here pending key traps are served, failures go to the error trap in force, and the run's
 // non-local transfers (menu re-entry, end of run) are made without exceptions.
+//
+// Those transfers are __builtin_longjmp: a failure, a trap that re-enters the menu or the end of
+// the run leaves every frame between it and its guard at once, and no destructor of theirs runs.
+// So the core keeps only trivially destructible objects in its frames (Text, KeyValue, the plain
+// records, Status): nothing that owns memory or must be closed. The files are the one resource,
+// and they are the runtime's channels, which the run's end closes. An assert below checks the
+// types that most frames hold.
 #pragma once
+
+#include <type_traits>
 
 #include "platform/platform.h"
 
@@ -82,6 +91,12 @@ struct Failure {
   FailedStep step = FailedStep::Other;
   Text subject;
 };
+// A transfer leaves the frames holding these without running their destructors.
+static_assert(std::is_trivially_destructible<Text>::value &&
+                  std::is_trivially_destructible<KeyValue>::value &&
+                  std::is_trivially_destructible<Status>::value &&
+                  std::is_trivially_destructible<Failure>::value,
+              "the core's frames hold only what needs no destructor");
 
 class Runtime {
  public:
