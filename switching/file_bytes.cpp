@@ -133,3 +133,11 @@ Status makeEmptyFile(Runtime& rt, const Text& path) {
   Job j{rt, Work::MakeEmpty, path, path};
   return run(j);
 }
+
+Status removeFileStatus(Runtime& rt, const Text& path) {
+  return rt.attempt([&] { rt.removeFile(path); });
+}
+
+Status runCommandStatus(Runtime& rt, const Text& line) {
+  return rt.attempt([&] { rt.runCommand(line); });
+}

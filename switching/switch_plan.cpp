@@ -277,12 +277,11 @@ class SwitchCheck {
     Status s;
     if (!removing_)
       s = rt.attempt([&] { rt.checkWritable(path, made); });
-    else if (made_ & file)
-      s = rt.attempt([&] {
-        path.truncate(path.length() - 1);
-        path.append('$');
-        rt.removeFile(path);
-      });
+    else if (made_ & file) {
+      path.truncate(path.length() - 1);
+      path.append('$');
+      s = removeFileStatus(rt, path);
+    }
     if (made) made_ |= file;
     return succeededOn(s, path);
   }
