@@ -57,11 +57,11 @@ void detectStackerHost(Program& p) {
   Runtime& rt = p.rt;
   const Settings& s = p.settings;
   rt.armErrorTrap(ErrorTrap::Stacker);
-  // No report can be made: as with a report without a matching item, the host is the boot drive.
-  if (!reportCommandPossible(s.stackerDir)) {
-    p.stackerHostDrive = s.bootDrive[0];
-    return;
-  }
+  // The host is the boot drive unless a report item names another: so it stays when no report
+  // can be made, or the report has no matching item. Only a switch reads it, and none starts
+  // before a detection that meets a failure is made again.
+  p.stackerHostDrive = s.bootDrive[0];
+  if (!reportCommandPossible(s.stackerDir)) return;
   runReportCommand(p);
   // F3 would reload the menu and start a new detection: held while the report is in use.
   rt.holdTrap(TrapKey::F3);
@@ -76,11 +76,9 @@ void detectStackerHost(Program& p) {
     p.stackerHostDrive = item[position - 1 + kHostLetterOffset];
     rt.setColours(7, 1);
     rt.placeCursor(5, 28);
-    Text line("Stacker Boot Drive is ");
-    if (p.stackerHostDrive) line.append(p.stackerHostDrive);
-    rt.writeText(line, true);
-  } else {
-    p.stackerHostDrive = s.bootDrive[0];
+    target.assign("Stacker Boot Drive is ");
+    if (p.stackerHostDrive) target.append(p.stackerHostDrive);
+    rt.writeText(target, true);
   }
   rt.releaseTrap(TrapKey::F3);
 }
