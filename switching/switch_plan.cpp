@@ -73,6 +73,8 @@ Text& joined(const Text& head, const char* tail, Text& name) {
 }
 }  // namespace
 
+SwitchPlan::SwitchPlan() {}
+
 Text& targetFile(const SwitchPlan& plan, int i, Text& name) {
   name.clear();
   if (const char drive = driveOf(plan, i)) name.append(drive);

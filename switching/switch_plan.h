@@ -19,6 +19,9 @@ constexpr int kMaxTargets = 6;
 constexpr int kFirstCopies = 2;
 
 struct SwitchPlan {
+  // Out of line: the defaults take more code than a call, and two functions make a plan.
+  __attribute__((noinline)) SwitchPlan();
+
   Text fileBase;  // the chosen entry's
   char bootDrive = 0;
   char hostDrive = 0;  // the Stacker host drive, for a Stacker boot drive
