@@ -299,7 +299,8 @@ class SwitchCheck {
     return true;
   }
 
-  // The room on the drive; false, with the refusal, when it cannot be looked at.
+  // The room on the drive, with "Drive X" in the refusal; false, with the rest of the refusal,
+  // when it cannot be looked at.
   bool measure(DriveUse& d) {
     Runtime& rt = p_.rt;
     const Status s = rt.attempt([&] { rt.driveSpace(d.letter, d.space); });
@@ -332,9 +333,7 @@ class SwitchCheck {
       DriveUse& d = drives_[i];
       if (!measure(d)) return false;
       if (d.needed <= d.space.freeBytes) continue;
-      refusal_.assign("Drive ");
-      refusal_.append(d.letter);
-      refusal_.append(": ");
+      refusal_.append(": ");  // after "Drive X", which the measure left there
       refusal_.append(dos_error::kDiskFull);
       appendShortage(refusal_, d.needed, d.space.freeBytes);
       return false;
