@@ -155,6 +155,14 @@ bool holdsSame(Runtime& rt, const Text& copy, const Text& original) {
   return sameBytes(rt, copy, original, same).ok() && same;
 }
 
+// Whether every target holds the bytes of its source: the plan's pair is in force.
+bool pairInForce(Program& p, const SwitchPlan& plan) {
+  Text target, source;
+  for (int i = 0; i < plan.targets; ++i)
+    if (!holdsSame(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source))) return false;
+  return true;
+}
+
 // The put-back runs at the bottom of the deepest stack of the switch: each of its steps below is
 // a function of its own, with no more texts than it needs while it calls DOS.
 
