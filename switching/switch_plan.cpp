@@ -146,10 +146,13 @@ void checkHomeDirectory(Program& p) {
 }
 
 namespace {
-// Room on each drive the switch writes to, and what it will write there.
+// Room on each drive the switch writes to, as its last measure found it, and what the switch
+// will write there. Not a DriveSpace, whose defaults are not all zero: the check starts from
+// zeros, not from a copy of its first values.
 struct DriveUse {
   char letter = 0;
-  DriveSpace space;
+  uint32_t freeBytes = 0;
+  uint32_t clusterBytes = 0;
   uint32_t needed = 0;
 };
 
@@ -293,12 +296,15 @@ class SwitchCheck {
   // when it cannot be looked at.
   bool measure(DriveUse& d) {
     Runtime& rt = p_.rt;
-    const Status s = rt.attempt([&] { rt.driveSpace(d.letter, d.space); });
+    DriveSpace space;
+    const Status s = rt.attempt([&] { rt.driveSpace(d.letter, space); });
+    d.freeBytes = space.freeBytes;
+    d.clusterBytes = space.clusterBytes;
     refusal_.assign("Drive ");
     refusal_.append(d.letter);
-    if (d.space.sameAs) {
+    if (space.sameAs) {
       refusal_.append(": is the same floppy drive as ");
-      refusal_.append(d.space.sameAs);
+      refusal_.append(space.sameAs);
       refusal_.append(':');
       return false;
     }
@@ -314,7 +320,7 @@ class SwitchCheck {
   void write(char letter, uint32_t size) {
     DriveUse* d = find(upperLetter(letter));
     if (!d) return;
-    const uint32_t unit = d->space.clusterBytes ? d->space.clusterBytes : 1;
+    const uint32_t unit = d->clusterBytes ? d->clusterBytes : 1;
     d->needed += (size + unit - 1) / unit * unit;
   }
 
@@ -322,10 +328,10 @@ class SwitchCheck {
     for (int i = 0; i < driveCount_; ++i) {
       DriveUse& d = drives_[i];
       if (!measure(d)) return false;
-      if (d.needed <= d.space.freeBytes) continue;
+      if (d.needed <= d.freeBytes) continue;
       refusal_.append(": ");  // after "Drive X", which the measure left there
       refusal_.append(dos_error::kDiskFull);
-      appendShortage(refusal_, d.needed, d.space.freeBytes);
+      appendShortage(refusal_, d.needed, d.freeBytes);
       return false;
     }
     return true;
