@@ -7,27 +7,25 @@
 #include "switching/file_bytes.h"
 
 namespace {
-enum class Drive : uint8_t { Boot, Host };
-
 const char* const kPairExtensions[] = {".BAT", ".SYS"};
 constexpr int kPairFiles = 2;
 
 struct Target {
-  Drive drive;
   const char* name;    // after the drive letter
-  uint8_t pairFile;    // what goes there: kPairExtensions[pairFile]
   const char* backup;  // in the home directory
 };
 
 // The boot drive's pair first: its backups are the two of every switch; the Stacker host drive's
-// pair and the second copies on the boot drive are kept too, so that they can be put back.
+// pair and the second copies on the boot drive are kept too, so that they can be put back. In
+// each pair of targets the .BAT file goes first: target i takes kPairExtensions[i % kPairFiles].
+constexpr int kHostPair = 1;  // targets 2 and 3
 constexpr Target kTargets[kMaxTargets] = {
-    {Drive::Boot, ":\\AUTOEXEC.BAT", 0, "AUTOEXEC.SWX"},
-    {Drive::Boot, ":\\CONFIG.SYS", 1, "CONFIG.SWX"},
-    {Drive::Host, ":\\AUTOEXEC.BAT", 0, "AUTOEXEC.HSX"},
-    {Drive::Host, ":\\CONFIG.SYS", 1, "CONFIG.HSX"},
-    {Drive::Boot, ":\\AUTOEXEC._SB", 0, "AUTOEXEC.SBX"},
-    {Drive::Boot, ":\\CONFIG._SB", 1, "CONFIG.SBX"},
+    {":\\AUTOEXEC.BAT", "AUTOEXEC.SWX"},
+    {":\\CONFIG.SYS", "CONFIG.SWX"},
+    {":\\AUTOEXEC.BAT", "AUTOEXEC.HSX"},
+    {":\\CONFIG.SYS", "CONFIG.HSX"},
+    {":\\AUTOEXEC._SB", "AUTOEXEC.SBX"},
+    {":\\CONFIG._SB", "CONFIG.SBX"},
 };
 const char* const kFirstCopyNames[kFirstCopies] = {"AUTOEXEC.1ST", "CONFIG.1ST"};
 
@@ -60,7 +58,7 @@ char homeDriveLetter(const Program& p) {
 }
 
 char driveOf(const SwitchPlan& plan, int i) {
-  return kTargets[i].drive == Drive::Boot ? plan.bootDrive : plan.hostDrive;
+  return i / kPairFiles == kHostPair ? plan.hostDrive : plan.bootDrive;
 }
 
 }  // namespace
@@ -83,7 +81,7 @@ Text& targetFile(const SwitchPlan& plan, int i, Text& name) {
 }
 
 Text& sourceFile(const SwitchPlan& plan, int i, Text& name) {
-  return joined(plan.fileBase, kPairExtensions[kTargets[i].pairFile], name);
+  return joined(plan.fileBase, kPairExtensions[i % kPairFiles], name);
 }
 
 Text& backupFile(const Program& p, int i, Text& name) {
@@ -252,7 +250,7 @@ class SwitchCheck {
     for (int i = 0; i < plan_.targets; ++i) {
       if (!writable(backupFile(p_, i, name)) || !writable(targetFile(plan_, i, name))) return false;
       write(home_, size_[i]);
-      write(driveOf(plan_, i), pairSize_[kTargets[i].pairFile]);
+      write(driveOf(plan_, i), pairSize_[i % kPairFiles]);
     }
     if (!writable(journalFile(p_, name))) return false;
     write(home_, kJournalBytes);
