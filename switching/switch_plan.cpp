@@ -222,7 +222,7 @@ class SwitchCheck {
     home_ = homeDriveLetter(p_);
     plan_.bootDrive = boot[0];
     plan_.hostDrive = hostUsed ? host : 0;
-    return addDrive(boot[0]) && (!hostUsed || addDrive(host)) && (!home_ || addDrive(home_));
+    return addDrive(boot[0]) && addDrive(plan_.hostDrive) && addDrive(home_);
   }
 
   // The sizes of the files the switch replaces, and whether the first copies are to be made:
@@ -279,10 +279,10 @@ class SwitchCheck {
     return succeededOn(s, path);
   }
 
-  // False, with the refusal, for a drive that is not there.
+  // False, with the refusal, for a drive that is not there; none (0) is nothing to look at.
   bool addDrive(char letter) {
     letter = upperLetter(letter);
-    if (find(letter) || driveCount_ == kDrives) return true;
+    if (!letter || find(letter) || driveCount_ == kDrives) return true;
     DriveUse& d = drives_[driveCount_];
     d.letter = letter;
     if (!measure(d)) return false;
