@@ -48,8 +48,9 @@ bool isDriveLetter(const Text& t) { return t.length() == 1 && isLetter(t[0]); }
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 void appendShown(Text& out, const Text& value) {
-  out.append(value.slice(0, kShownValue));
-  if (value.length() > kShownValue) out.append("...");
+  const bool cut = value.length() > kShownValue;
+  out.append(value.c_str(), cut ? kShownValue : value.length());
+  if (cut) out.append("...");
 }
 
 char homeDriveLetter(const Program& p) {
