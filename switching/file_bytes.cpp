@@ -81,10 +81,10 @@ void work(Job& j) {
 }
 
 // Runs the work with both channels free; on a failure they are closed before it is handed back.
-Status run(Runtime& rt, Work work, const Text& first, const Text& second, Found& found) {
+Status run(Runtime& rt, Work task, const Text& first, const Text& second, Found& found) {
   found = Found{};
-  Job j{rt, work, first, second, found};
-  const Status s = rt.attempt([&] { ::work(j); });
+  Job j{rt, task, first, second, found};
+  const Status s = rt.attempt([&] { work(j); });
   if (s.failed()) rt.attempt([&] { closeBoth(rt); });
   return s;
 }
