@@ -19,6 +19,9 @@ Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same);
 Status copyBytes(Runtime& rt, const Text& from, const Text& to);
 // An empty file: what stands for a start-up file that was not there.
 Status makeEmptyFile(Runtime& rt, const Text& path);
+// The file deleted, the command line run: each failure comes back instead of meeting a trap.
+Status removeFileStatus(Runtime& rt, const Text& path);
+Status runCommandStatus(Runtime& rt, const Text& line);
 // False, with "SUBJECT: ERROR" in `what` (how a failure is told on the screen), when `status`
 // is a failure. `what` is not `subject`.
 bool succeeded(const Status& status, const Text& subject, Text& what);

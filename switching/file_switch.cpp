@@ -111,7 +111,7 @@ bool keepCopy(Runtime& rt, const Text& original, const Text& copy, bool& existed
       good = false;
     }
   }
-  if (!good) rt.attempt([&] { rt.removeFile(copy); });
+  if (!good) removeFileStatus(rt, copy);
   return good;
 }
 
@@ -119,8 +119,7 @@ bool keepCopy(Runtime& rt, const Text& original, const Text& copy, bool& existed
 void dropFirstCopies(Program& p) {
   Runtime& rt = p.rt;
   Text name;
-  for (int k = 0; k < kFirstCopies; ++k)
-    rt.attempt([&] { rt.removeFile(firstCopyFile(p, k, name)); });
+  for (int k = 0; k < kFirstCopies; ++k) removeFileStatus(rt, firstCopyFile(p, k, name));
 }
 
 // The user's own start-up files, kept at the first switch under a journal that says so, then
@@ -156,6 +155,14 @@ bool holdsSame(Runtime& rt, const Text& copy, const Text& original) {
   return sameBytes(rt, copy, original, same).ok() && same;
 }
 
+// Whether every target holds the bytes of its source: the plan's pair is in force.
+bool pairInForce(Program& p, const SwitchPlan& plan) {
+  Text target, source;
+  for (int i = 0; i < plan.targets; ++i)
+    if (!holdsSame(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source))) return false;
+  return true;
+}
+
 // The put-back runs at the bottom of the deepest stack of the switch: each of its steps below is
 // a function of its own, with no more texts than it needs while it calls DOS.
 
@@ -164,7 +171,7 @@ __attribute__((noinline)) bool deletedAgain(Program& p, const SwitchPlan& plan, 
   Runtime& rt = p.rt;
   Text target;
   targetFile(plan, i, target);
-  const Status removed = rt.attempt([&] { rt.removeFile(target); });
+  const Status removed = removeFileStatus(rt, target);
   uint32_t size = 0;
   const Status gone = fileSize(rt, target, size);
   return (removed.ok() || isMissing(removed)) && isMissing(gone);
@@ -178,10 +185,8 @@ __attribute__((noinline)) Text& putBackLine(Program& p, const SwitchPlan& plan, 
 
 // The COPY of target `i`'s backup onto it, whatever becomes of it: the check after it tells.
 __attribute__((noinline)) void copyBackByCommand(Program& p, const SwitchPlan& plan, int i) {
-  Runtime& rt = p.rt;
   Text line;
-  putBackLine(p, plan, i, line);
-  rt.attempt([&] { rt.runCommand(line); });
+  runCommandStatus(p.rt, putBackLine(p, plan, i, line));
 }
 
 // Whether target `i` holds its backup's bytes, else once SysSWAP's own file operations copied
@@ -229,7 +234,7 @@ __attribute__((noinline)) int install(Program& p, const SwitchPlan& plan, Text& 
   for (int i = 0; i < plan.targets; ++i) {
     if (i == kBootDriveTargets) progressLine(rt, 17, "...Updating Stacker Boot Drive");
     copyLine(sourceFile(plan, i, source), targetFile(plan, i, target), what);
-    if (!succeededOn(rt.attempt([&] { rt.runCommand(what); }), what) ||
+    if (!succeededOn(runCommandStatus(rt, what), what) ||
         !copyGood(rt, target, source, what))
       return i;
   }

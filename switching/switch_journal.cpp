@@ -19,14 +19,18 @@ bool isLetter(char c) {
   return c >= 'a' && c <= 'z';
 }
 
+// Channel 1 closed, whatever that meets.
+__attribute__((noinline)) void closeJournal(Runtime& rt) {
+  rt.attempt([&] { rt.closeFile(kChannel); });
+}
+
 // Runs `body` with the journal's name in `line`, which it then uses for the lines; channel 1 is
 // closed whatever happens.
 template <class Body>
 Status onJournal(Program& p, Text& line, Body body) {
-  Runtime& rt = p.rt;
   journalFile(p, line);
-  const Status s = rt.attempt([&] { body(); });
-  rt.attempt([&] { rt.closeFile(kChannel); });
+  const Status s = p.rt.attempt(body);
+  closeJournal(p.rt);
   return s;
 }
 // The journal's lines, written on channel 1 with `line`.
@@ -95,9 +99,8 @@ __attribute__((noinline)) Status readJournal(Program& p, SwitchPlan& plan, Journ
 }
 
 bool removeJournal(Program& p) {
-  Runtime& rt = p.rt;
   Text name;
-  const Status s = rt.attempt([&] { rt.removeFile(journalFile(p, name)); });
-  rt.diskReset();
+  const Status s = removeFileStatus(p.rt, journalFile(p, name));
+  p.rt.diskReset();
   return s.ok() || isMissing(s);
 }

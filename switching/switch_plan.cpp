@@ -7,27 +7,25 @@
 #include "switching/file_bytes.h"
 
 namespace {
-enum class Drive : uint8_t { Boot, Host };
-
 const char* const kPairExtensions[] = {".BAT", ".SYS"};
 constexpr int kPairFiles = 2;
 
 struct Target {
-  Drive drive;
   const char* name;    // after the drive letter
-  uint8_t pairFile;    // what goes there: kPairExtensions[pairFile]
   const char* backup;  // in the home directory
 };
 
 // The boot drive's pair first: its backups are the two of every switch; the Stacker host drive's
-// pair and the second copies on the boot drive are kept too, so that they can be put back.
+// pair and the second copies on the boot drive are kept too, so that they can be put back. In
+// each pair of targets the .BAT file goes first: target i takes kPairExtensions[i % kPairFiles].
+constexpr int kHostPair = 1;  // targets 2 and 3
 constexpr Target kTargets[kMaxTargets] = {
-    {Drive::Boot, ":\\AUTOEXEC.BAT", 0, "AUTOEXEC.SWX"},
-    {Drive::Boot, ":\\CONFIG.SYS", 1, "CONFIG.SWX"},
-    {Drive::Host, ":\\AUTOEXEC.BAT", 0, "AUTOEXEC.HSX"},
-    {Drive::Host, ":\\CONFIG.SYS", 1, "CONFIG.HSX"},
-    {Drive::Boot, ":\\AUTOEXEC._SB", 0, "AUTOEXEC.SBX"},
-    {Drive::Boot, ":\\CONFIG._SB", 1, "CONFIG.SBX"},
+    {":\\AUTOEXEC.BAT", "AUTOEXEC.SWX"},
+    {":\\CONFIG.SYS", "CONFIG.SWX"},
+    {":\\AUTOEXEC.BAT", "AUTOEXEC.HSX"},
+    {":\\CONFIG.SYS", "CONFIG.HSX"},
+    {":\\AUTOEXEC._SB", "AUTOEXEC.SBX"},
+    {":\\CONFIG._SB", "CONFIG.SBX"},
 };
 const char* const kFirstCopyNames[kFirstCopies] = {"AUTOEXEC.1ST", "CONFIG.1ST"};
 
@@ -50,8 +48,9 @@ bool isDriveLetter(const Text& t) { return t.length() == 1 && isLetter(t[0]); }
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 void appendShown(Text& out, const Text& value) {
-  out.append(value.slice(0, kShownValue));
-  if (value.length() > kShownValue) out.append("...");
+  const bool cut = value.length() > kShownValue;
+  out.append(value.c_str(), cut ? kShownValue : value.length());
+  if (cut) out.append("...");
 }
 
 char homeDriveLetter(const Program& p) {
@@ -60,7 +59,7 @@ char homeDriveLetter(const Program& p) {
 }
 
 char driveOf(const SwitchPlan& plan, int i) {
-  return kTargets[i].drive == Drive::Boot ? plan.bootDrive : plan.hostDrive;
+  return i / kPairFiles == kHostPair ? plan.hostDrive : plan.bootDrive;
 }
 
 }  // namespace
@@ -73,6 +72,8 @@ Text& joined(const Text& head, const char* tail, Text& name) {
 }
 }  // namespace
 
+SwitchPlan::SwitchPlan() {}
+
 Text& targetFile(const SwitchPlan& plan, int i, Text& name) {
   name.clear();
   if (const char drive = driveOf(plan, i)) name.append(drive);
@@ -81,7 +82,7 @@ Text& targetFile(const SwitchPlan& plan, int i, Text& name) {
 }
 
 Text& sourceFile(const SwitchPlan& plan, int i, Text& name) {
-  return joined(plan.fileBase, kPairExtensions[kTargets[i].pairFile], name);
+  return joined(plan.fileBase, kPairExtensions[i % kPairFiles], name);
 }
 
 Text& backupFile(const Program& p, int i, Text& name) {
@@ -94,16 +95,6 @@ Text& firstCopyFile(const Program& p, int i, Text& name) {
 
 Text& journalFile(const Program& p, Text& name) {
   return joined(p.settings.homeDir, "SYSSWAP.JNL", name);
-}
-
-bool pairInForce(Program& p, const SwitchPlan& plan) {
-  Text target, source;
-  for (int i = 0; i < plan.targets; ++i) {
-    bool same = false;
-    sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
-    if (!same) return false;
-  }
-  return true;
 }
 
 Text& copyLine(const Text& from, const Text& to, Text& line) {
@@ -154,10 +145,13 @@ void checkHomeDirectory(Program& p) {
 }
 
 namespace {
-// Room on each drive the switch writes to, and what it will write there.
+// Room on each drive the switch writes to, as its last measure found it, and what the switch
+// will write there. Not a DriveSpace, whose defaults are not all zero: the check starts from
+// zeros, not from a copy of its first values.
 struct DriveUse {
   char letter = 0;
-  DriveSpace space;
+  uint32_t freeBytes = 0;
+  uint32_t clusterBytes = 0;
   uint32_t needed = 0;
 };
 
@@ -229,7 +223,7 @@ class SwitchCheck {
     home_ = homeDriveLetter(p_);
     plan_.bootDrive = boot[0];
     plan_.hostDrive = hostUsed ? host : 0;
-    return addDrive(boot[0]) && (!hostUsed || addDrive(host)) && (!home_ || addDrive(home_));
+    return addDrive(boot[0]) && addDrive(plan_.hostDrive) && addDrive(home_);
   }
 
   // The sizes of the files the switch replaces, and whether the first copies are to be made:
@@ -257,7 +251,7 @@ class SwitchCheck {
     for (int i = 0; i < plan_.targets; ++i) {
       if (!writable(backupFile(p_, i, name)) || !writable(targetFile(plan_, i, name))) return false;
       write(home_, size_[i]);
-      write(driveOf(plan_, i), pairSize_[kTargets[i].pairFile]);
+      write(driveOf(plan_, i), pairSize_[i % kPairFiles]);
     }
     if (!writable(journalFile(p_, name))) return false;
     write(home_, kJournalBytes);
@@ -277,20 +271,19 @@ class SwitchCheck {
     Status s;
     if (!removing_)
       s = rt.attempt([&] { rt.checkWritable(path, made); });
-    else if (made_ & file)
-      s = rt.attempt([&] {
-        path.truncate(path.length() - 1);
-        path.append('$');
-        rt.removeFile(path);
-      });
+    else if (made_ & file) {
+      path.truncate(path.length() - 1);
+      path.append('$');
+      s = removeFileStatus(rt, path);
+    }
     if (made) made_ |= file;
     return succeededOn(s, path);
   }
 
-  // False, with the refusal, for a drive that is not there.
+  // False, with the refusal, for a drive that is not there; none (0) is nothing to look at.
   bool addDrive(char letter) {
     letter = upperLetter(letter);
-    if (find(letter) || driveCount_ == kDrives) return true;
+    if (!letter || find(letter) || driveCount_ == kDrives) return true;
     DriveUse& d = drives_[driveCount_];
     d.letter = letter;
     if (!measure(d)) return false;
@@ -298,15 +291,19 @@ class SwitchCheck {
     return true;
   }
 
-  // The room on the drive; false, with the refusal, when it cannot be looked at.
+  // The room on the drive, with "Drive X" in the refusal; false, with the rest of the refusal,
+  // when it cannot be looked at.
   bool measure(DriveUse& d) {
     Runtime& rt = p_.rt;
-    const Status s = rt.attempt([&] { rt.driveSpace(d.letter, d.space); });
+    DriveSpace space;
+    const Status s = rt.attempt([&] { rt.driveSpace(d.letter, space); });
+    d.freeBytes = space.freeBytes;
+    d.clusterBytes = space.clusterBytes;
     refusal_.assign("Drive ");
     refusal_.append(d.letter);
-    if (d.space.sameAs) {
+    if (space.sameAs) {
       refusal_.append(": is the same floppy drive as ");
-      refusal_.append(d.space.sameAs);
+      refusal_.append(space.sameAs);
       refusal_.append(':');
       return false;
     }
@@ -322,7 +319,7 @@ class SwitchCheck {
   void write(char letter, uint32_t size) {
     DriveUse* d = find(upperLetter(letter));
     if (!d) return;
-    const uint32_t unit = d->space.clusterBytes ? d->space.clusterBytes : 1;
+    const uint32_t unit = d->clusterBytes ? d->clusterBytes : 1;
     d->needed += (size + unit - 1) / unit * unit;
   }
 
@@ -330,12 +327,10 @@ class SwitchCheck {
     for (int i = 0; i < driveCount_; ++i) {
       DriveUse& d = drives_[i];
       if (!measure(d)) return false;
-      if (d.needed <= d.space.freeBytes) continue;
-      refusal_.assign("Drive ");
-      refusal_.append(d.letter);
-      refusal_.append(": ");
+      if (d.needed <= d.freeBytes) continue;
+      refusal_.append(": ");  // after "Drive X", which the measure left there
       refusal_.append(dos_error::kDiskFull);
-      appendShortage(refusal_, d.needed, d.space.freeBytes);
+      appendShortage(refusal_, d.needed, d.freeBytes);
       return false;
     }
     return true;

@@ -19,6 +19,9 @@ constexpr int kMaxTargets = 6;
 constexpr int kFirstCopies = 2;
 
 struct SwitchPlan {
+  // Out of line: the defaults take more code than a call, and two functions make a plan.
+  __attribute__((noinline)) SwitchPlan();
+
   Text fileBase;  // the chosen entry's
   char bootDrive = 0;
   char hostDrive = 0;  // the Stacker host drive, for a Stacker boot drive
@@ -39,8 +42,6 @@ Text& copyLine(const Text& from, const Text& to, Text& line);
 
 // The journal of a switch, in the home directory.
 Text& journalFile(const Program& program, Text& name);  // C:\BOOT\SYSSWAP.JNL
-// Whether every target holds the bytes of its source: the plan's pair is in force.
-bool pairInForce(Program& program, const SwitchPlan& plan);
 
 // Whether the boot drive is a Stacker drive whose host drive gets the pair too.
 bool stackerBootDrive(const Program& program);

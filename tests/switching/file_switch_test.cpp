@@ -266,6 +266,10 @@ TEST(FileSwitch, ABootDriveThatIsNotADriveIsRefusedBeforeAnyCopy) {
       {"", "Boot drive \"\" in SYSSWAP.DAT is not a letter - nothing was changed"},
       {"C:", "Boot drive \"C:\" in SYSSWAP.DAT is not a letter - nothing was changed"},
       {"C&", "Boot drive \"C&\" in SYSSWAP.DAT is not a letter - nothing was changed"},
+      // A long value is shown by its first eight characters.
+      {"ABCDEFGH", "Boot drive \"ABCDEFGH\" in SYSSWAP.DAT is not a letter - nothing was changed"},
+      {"ABCDEFGHI",
+       "Boot drive \"ABCDEFGH...\" in SYSSWAP.DAT is not a letter - nothing was changed"},
   };
   for (const Case& c : cases) {
     VirtualRun run;
