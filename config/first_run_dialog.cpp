@@ -86,7 +86,8 @@ void showSummary(Program& p) {
 __attribute__((noinline)) void showFailure(Runtime& rt, const Text& failure) {
   rt.setColours(15, 1);
   rt.placeCursor(3, 1);
-  Text sentence = failure.slice(0, 1).upper();  // "the command interpreter ..." starts a row
+  Text sentence = failure.slice(0, 1);  // "the command interpreter ..." starts a row
+  sentence.makeUpper();
   sentence.append(failure.c_str() + sentence.length(), failure.length() - sentence.length());
   writeWrapped(rt, sentence);
   rt.setColours(7, 1);
