@@ -4,6 +4,7 @@
 #include "app/error_traps.h"
 #include "config/first_run_dialog.h"
 #include "config/program.h"
+#include "config/setup_answers.h"
 #include "menu/input_loop.h"
 #include "menu/menu_screen.h"
 #include "runtime/command_line.h"
@@ -139,7 +140,7 @@ void enterMenu(Program& p) {
   // Once a run, whatever path led here, and before a key can act: a switch cut short.
   if (firstMenu) repairCutSwitch(p);
   setUpKeyTraps(p);
-  if (p.settings.stackerInstalled == "Y") detectStackerHost(p);
+  if (saysYes(p.settings.stackerInstalled)) detectStackerHost(p);
   // The drawing made entry 1 current; a move served during the detection has moved the highlight
   // since, and what is highlighted must be what Enter installs: `currentEntry` is not reset here.
   runInputLoop(p);

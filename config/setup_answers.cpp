@@ -50,6 +50,10 @@ bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory) {
   return askNormalised(rt, prompt, Shape::Directory, true, directory);
 }
 
+bool saysYes(const Text& answer) { return answer == kYes; }
+
+bool saysNo(const Text& answer) { return answer == kNo; }
+
 const char* restartTypeFor(const Text& firstCharacter) {
   const char letter = firstCharacter.length() == 1 ? firstCharacter[0] : 0;
   return letter == 'W' ? kWarmBoot : letter == 'C' ? kColdBoot : nullptr;

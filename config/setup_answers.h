@@ -14,6 +14,10 @@ constexpr const char* kAskStackerDir = "What Is The Drive And Subdirectory Where
 
 constexpr const char* kYes = "Y";
 constexpr const char* kNo = "N";
+// Whether an answer, or the setting it went to, is exactly Y; exactly N. Functions of their own:
+// the settings are asked about in many places.
+bool saysYes(const Text& answer);
+bool saysNo(const Text& answer);
 
 // Both ask again, after "Redo from start", for an answer the settings file could not hold, and
 // store the answer taken in `value` (written straight into a setting: no copy on the way).

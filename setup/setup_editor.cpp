@@ -112,16 +112,16 @@ void askStackerDir(Program& p, int row) {
 void askBootDriveStacked(Program& p, int row, bool anyAnswer, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, row, kAskBootDriveStacked, answer);
-  if (anyAnswer || answer == kYes || answer == kNo) s.bootDriveStacked = answer;
-  if (answer == kYes) askStackerDir(p, row + 1);
+  if (anyAnswer || saysYes(answer) || saysNo(answer)) s.bootDriveStacked = answer;
+  if (saysYes(answer)) askStackerDir(p, row + 1);
 }
 
 void changeStackerInstalled(Program& p, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, kInstructionRow, kAskStackerInstalled, answer);
-  if (answer != kYes && answer != kNo) return;  // any other answer changes nothing
+  if (!saysYes(answer) && !saysNo(answer)) return;  // any other answer changes nothing
   s.stackerInstalled = answer;
-  if (answer == kYes) return askBootDriveStacked(p, kNoticeRow, true, answer);
+  if (saysYes(answer)) return askBootDriveStacked(p, kNoticeRow, true, answer);
   s.bootDriveStacked = answer;
   s.stackerDir.assign(kStackerNotPresent);
 }
@@ -130,7 +130,7 @@ void changeStackerInstalled(Program& p, Text& answer) {
 void changeOption(Program& p, char option) {
   Runtime& rt = p.rt;
   Settings& s = p.settings;
-  if ((option == '5' || option == '6') && s.stackerInstalled == kNo) {
+  if ((option == '5' || option == '6') && saysNo(s.stackerInstalled)) {
     notice(rt, "Change Option 4 first!");
     return;
   }
