@@ -17,6 +17,11 @@ constexpr unsigned kNoticeWidth = 74;  // columns 5 to 78, inside the frame
 constexpr int kSettingsChannel = 1;
 constexpr char kEscape = 27;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
+// The notices, each written as one row.
+constexpr char kOptionFourFirst[] = "Change Option 4 first!";
+constexpr char kNotSaved[] = "Not saved: the previous settings were kept.";
+static_assert(sizeof kOptionFourFirst <= kNoticeWidth && sizeof kNotSaved <= kNoticeWidth,
+              "a notice fits in its row");
 
 // The frame's rows: left edge, filling, right edge.
 constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
@@ -75,20 +80,18 @@ void readKey(Runtime& rt, KeyValue& key) {
   }
 }
 
-// `text` from `row` on, wrapped inside the frame; the row after it.
-int writeInFrame(Runtime& rt, int row, const Text& text) {
-  for (unsigned from = 0; from < text.length(); ++row) {
-    rt.placeCursor(row, kFormColumn);
-    rt.writeText(nextWrappedRow(text, from, kNoticeWidth), true);
-  }
-  return row;
-}
-
-// A beep and a notice under the instruction line (`detail` from the next row) for three
-// seconds (a key cuts it short and is then the next key read).
+// A beep and a notice under the instruction line (`detail` from the next row, wrapped inside the
+// frame) for three seconds (a key cuts it short and is then the next key read). `text` is one
+// of the notices above.
 void notice(Runtime& rt, const char* text, const Text& detail = Text()) {
   rt.beep();
-  writeInFrame(rt, writeInFrame(rt, kNoticeRow, Text(text)), detail);
+  rt.placeCursor(kNoticeRow, kFormColumn);
+  rt.writeText(text, true);
+  int row = kNoticeRow + 1;
+  for (unsigned from = 0; from < detail.length(); ++row) {
+    rt.placeCursor(row, kFormColumn);
+    rt.writeText(nextWrappedRow(detail, from, kNoticeWidth), true);
+  }
   rt.pause(3);
 }
 
@@ -131,7 +134,7 @@ void changeOption(Program& p, char option) {
   Runtime& rt = p.rt;
   Settings& s = p.settings;
   if ((option == '5' || option == '6') && saysNo(s.stackerInstalled)) {
-    notice(rt, "Change Option 4 first!");
+    notice(rt, kOptionFourFirst);
     return;
   }
   Text answer;  // one room for whichever question the option asks
@@ -157,7 +160,7 @@ void changeOption(Program& p, char option) {
 bool save(Program& p) {
   Text why;
   if (saveSettings(p, why)) return true;
-  notice(p.rt, "Not saved: the previous settings were kept.", why);
+  notice(p.rt, kNotSaved, why);
   return false;
 }
 }  // namespace
