@@ -93,9 +93,11 @@ void takeRestartType(Program& p) {
 }  // namespace
 
 void changeToHomeDirectory(Program& p, HomeOrigin origin) {
-  Runtime& rt = p.rt;
   const Text given = p.settings.homeDir;
-  rt.guarded("the home directory: the SYSSWAP setting and line 2 of SYSSWAP.DAT", [&] {
+  // The runtime reached through the program: one reference less for the step to take.
+  p.rt.guarded("the home directory: the SYSSWAP setting and line 2 of SYSSWAP.DAT",
+               [&p, &given, origin] {
+    Runtime& rt = p.rt;
     const Text& home = p.settings.homeDir;
     // Once the dialog has answered, the directory is no longer the one `origin` names.
     const HomeOrigin from = home == given ? origin : HomeOrigin::Answered;

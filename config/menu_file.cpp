@@ -98,7 +98,10 @@ void loadMenuFile(Program& p) {
   // nothing to show, since a child may have written anywhere past the entries.
   menu.count = 0;
   rt.reclaimMemory();
-  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&] {
+  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&p] {
+    // Both reached through the program: one reference for the step to take.
+    Runtime& rt = p.rt;
+    MenuList& menu = p.menu;
     menu.count = 0;
     rt.closeFile(kMenuChannel);
     rt.openForReading(kMenuFileName, kMenuChannel);
