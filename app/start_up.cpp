@@ -49,30 +49,23 @@ HomeOrigin readHomeDirectory(Program& p) {
 // A home directory that no command line can be formed from: the failing step says which value
 // it was, where it came from and why.
 [[noreturn]] void refuseHome(Program& p, HomeOrigin origin, const char* why) {
-  Runtime& rt = p.rt;
-  const Text& home = p.settings.homeDir;
-  Text description;
-  switch (origin) {
-    case HomeOrigin::Sysswap: {
-      Text value;
-      sysswapValue(rt, value);
-      description.assign("SYSSWAP=");
-      description.append(value);
-      break;
-    }
-    case HomeOrigin::SettingsFile:
-      description.assign("line 2 of SYSSWAP.DAT (");
-      description.append(home);
-      description.append(')');
-      break;
-    case HomeOrigin::Answered:
-      description.assign("the home directory ");
-      description.append(home);
-      break;
+  // The value, and the words before it and after it that name it.
+  Text value = p.settings.homeDir;
+  const char* before = "the home directory ";
+  const char* after = "";
+  if (origin == HomeOrigin::Sysswap) {
+    sysswapValue(p.rt, value);
+    before = "SYSSWAP=";
+  } else if (origin == HomeOrigin::SettingsFile) {
+    before = "line 2 of SYSSWAP.DAT (";
+    after = ")";
   }
+  Text description(before);
+  description.append(value);
+  description.append(after);
   description.append(" cannot be used: ");
   description.append(why);
-  rt.fail(dos_error::kIllegalFunctionCall, FailedStep::Unusable, description);
+  p.rt.fail(dos_error::kIllegalFunctionCall, FailedStep::Unusable, description);
 }
 
 // The home drive is looked at with SysSWAP's own file operation before a command line uses it:
