@@ -18,9 +18,10 @@ constexpr int kSettingsChannel = 1;
 constexpr char kEscape = 27;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
 // The notices, each written as one row.
-constexpr char kOptionFourFirst[] = "Change Option 4 first!";
-constexpr char kNotSaved[] = "Not saved: the previous settings were kept.";
-static_assert(sizeof kOptionFourFirst <= kNoticeWidth && sizeof kNotSaved <= kNoticeWidth,
+constexpr const char* kOptionFourFirst = "Change Option 4 first!";
+constexpr const char* kNotSaved = "Not saved: the previous settings were kept.";
+static_assert(__builtin_strlen(kOptionFourFirst) <= kNoticeWidth &&
+                  __builtin_strlen(kNotSaved) <= kNoticeWidth,
               "a notice fits in its row");
 
 // The frame's rows: left edge, filling, right edge.
