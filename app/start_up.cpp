@@ -42,7 +42,7 @@ HomeOrigin readHomeDirectory(Program& p) {
     firstRunDialog(p, Text());
     origin = HomeOrigin::Answered;
   }
-  if (home.last() != '\\') home.append('\\');
+  endWithBackslash(home);
   return origin;
 }
 

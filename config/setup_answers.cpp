@@ -16,7 +16,7 @@ __attribute__((noinline)) bool takeShaped(const Text& answer, bool directory, Te
   Text shaped = answer.trimmed();
   shaped.makeUpper();
   if (!directory) shaped.truncate(1);
-  if (directory && shaped.last() != '\\') shaped.append('\\');
+  if (directory) endWithBackslash(shaped);
   if (!settingsFileHolds(shaped)) return false;
   value = shaped;
   return true;
@@ -49,6 +49,10 @@ void askDirectory(Runtime& rt, const char* prompt, Text& value) {
 
 bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory) {
   return askNormalised(rt, prompt, Shape::DirectoryOrEscape, directory);
+}
+
+void endWithBackslash(Text& directory) {
+  if (directory.last() != '\\') directory.append('\\');
 }
 
 bool saysYes(const Text& answer) { return answer == kYes; }

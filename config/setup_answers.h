@@ -27,5 +27,7 @@ void askFirstCharacter(Runtime& rt, const char* prompt, Text& value);
 void askDirectory(Runtime& rt, const char* prompt, Text& value);
 // askDirectory where Escape may end the input instead: false then, `directory` unchanged.
 bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory);
+// `directory` with "\" appended unless it already ends with one (as askDirectory makes it).
+void endWithBackslash(Text& directory);
 // "Warm Boot" for W, "Cold Boot" for C, null for any other first character.
 const char* restartTypeFor(const Text& firstCharacter);
