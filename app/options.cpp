@@ -57,7 +57,7 @@ Options parseOptions(const Text& line) {
   // the line, which matches none of the characters looked for, and the tests stop there.
   const char* const c = line.c_str();
   for (unsigned at = 0;;) {
-    while (at < line.length() && isBlank(c[at])) ++at;
+    while (isBlank(c[at])) ++at;  // the 00h after the line ends the blanks too
     const char* const word = c + at;
     while (at < line.length() && !isBlank(c[at])) ++at;
     const unsigned length = static_cast<unsigned>(c + at - word);
