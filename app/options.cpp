@@ -52,7 +52,6 @@ int16_t timeoutSeconds(const Text& text, unsigned from) {
 
 Options parseOptions(const Text& line) {
   Options o;
-  bool usage = false;
   // Each word is read where it stands in the line. Past its end comes a blank or the 00h after
   // the line, which matches none of the characters looked for, and the tests stop there.
   const char* const c = line.c_str();
@@ -62,8 +61,9 @@ Options parseOptions(const Text& line) {
     while (at < line.length() && !isBlank(c[at])) ++at;
     const unsigned length = static_cast<unsigned>(c + at - word);
     if (length == 0) break;
+    // The usage is shown only when no word is refused: a refusal replaces the action.
     if (word[0] == '/' && word[1] == '?' && length == 2) {
-      usage = true;
+      o.action = Options::Action::Usage;
       continue;
     }
     const char* refusal = kInvalidSeconds;
@@ -74,6 +74,5 @@ Options parseOptions(const Text& line) {
     refuse(o, refusal, word, length);
     return o;
   }
-  if (usage) o.action = Options::Action::Usage;
   return o;
 }
