@@ -79,8 +79,9 @@ void checkHomeDrive(Program& p, HomeOrigin origin) {
   if (space.sameAs) refuseHome(p, origin, "its drive is the same floppy drive as another letter");
 }
 
+// A cold restart unless the settings ask for a warm one: start-up has made it cold, and no key
+// can change it before the menu.
 void takeRestartType(Program& p) {
-  if (p.settings.restartType == kColdBoot) p.bootTypeFlag = 1;
   if (p.settings.restartType == kWarmBoot) p.bootTypeFlag = -1;
 }
 }  // namespace
