@@ -24,9 +24,9 @@ void askSettings(Program& p) {
   s.restartType.assign(restartType ? restartType : kColdBoot);
   askFirstCharacter(rt, "Do You Have Stacker Installed", s.stackerInstalled);
   // Without Stacker the stacked-drive question is not asked and its answer keeps what it was.
-  if (s.stackerInstalled == kYes) {
+  if (saysYes(s.stackerInstalled)) {
     askFirstCharacter(rt, kAskBootDriveStacked, s.bootDriveStacked);
-    if (s.bootDriveStacked == kYes) {
+    if (saysYes(s.bootDriveStacked)) {
       askDirectory(rt, kAskStackerDir, s.stackerDir);
       return;
     }
@@ -75,7 +75,7 @@ void showSummary(Program& p) {
   rt.clearScreen();
   drawHeading(rt);
   for (unsigned i = 0; i < sizeof kSummary / sizeof kSummary[0]; ++i) {
-    if (i == kStackerLinesFrom && s.stackerInstalled == kNo) return;
+    if (i == kStackerLinesFrom && saysNo(s.stackerInstalled)) return;
     rt.writeText(kSummary[i].label, false);
     rt.writeText(s.*kSummary[i].value, true);
   }
@@ -86,7 +86,8 @@ void showSummary(Program& p) {
 __attribute__((noinline)) void showFailure(Runtime& rt, const Text& failure) {
   rt.setColours(15, 1);
   rt.placeCursor(3, 1);
-  Text sentence = failure.slice(0, 1).upper();  // "the command interpreter ..." starts a row
+  Text sentence = failure.slice(0, 1);  // "the command interpreter ..." starts a row
+  sentence.makeUpper();
   sentence.append(failure.c_str() + sentence.length(), failure.length() - sentence.length());
   writeWrapped(rt, sentence);
   rt.setColours(7, 1);
@@ -108,7 +109,7 @@ void firstRunDialog(Program& p, const Text& failure) {
     rt.placeCursor(12, 1);
     Text confirmed;
     askFirstCharacter(rt, "Are These Options Correct", confirmed);
-    if (confirmed == kYes) break;
+    if (saysYes(confirmed)) break;
   }
   rt.beep();
 }

@@ -68,8 +68,9 @@ __attribute__((noinline)) void openSettingsFile(Program& program) {
   // Only a save stopped between its two renames leaves the new file without the settings
   // file: the previous file, whole under the kept name, is taken back. Without the new file
   // a missing settings file was deleted on purpose, and the kept one stays where it is.
-  const Status stopped = rt.attempt([&] {
-    rt.openForReading(inHome(s, kNewSettingsName), kSettingsChannel);
+  const Status stopped = rt.attempt([&program] {
+    Runtime& rt = program.rt;
+    rt.openForReading(inHome(program.settings, kNewSettingsName), kSettingsChannel);
     rt.closeFile(kSettingsChannel);
   });
   if (!isFileNotFound(opened) || stopped.failed() ||
