@@ -146,7 +146,9 @@ void Runtime::appendFailure(Text& out) const {
 }
 
 void Runtime::endWithFailure(const char* addition, const char* whatToFix) {
-  Text message("SysSWAP! ended: ");
+  // Built in the outcome's own text: a text of its own here would lie beneath the ending's rows.
+  Text& message = outcome_.message;
+  message.assign("SysSWAP! ended: ");
   appendFailure(message);
   message.append(addition);
   if (whatToFix) {
