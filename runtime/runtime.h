@@ -266,6 +266,8 @@ class Runtime {
   // Skips the CR at hand and an LF right after it.
   void skipLineEnd(int channel);
   Channel& channelFor(int channel);
+  // The same for a channel that must be open.
+  Channel& openChannelFor(int channel);
   void openChannel(const Text& path, int channel, bool writing);
   void checkPath(const Text& path);
 
