@@ -1,5 +1,6 @@
 // What DosFiles asks of DOS, in dos_probes.S: the room on a drive without a prompt at the
-// console, whether a file could be written, and its single calls.
+// console, whether a file could be written, and its single calls (main.cpp's lines to standard
+// output too).
 #pragma once
 
 #include <stdint.h>
