@@ -26,5 +26,6 @@ extern "C" __attribute__((regparm(0))) uint16_t probeWritable(const char* path, 
 // One INT 21h call of a file function with AX, BX, CX, DS:DX and ES:DI given: AX afterwards in
 // the low word, 1 in the high word when DOS set the carry flag. Its first three arguments come in
 // registers (regparm(3)), as the C++ code passes them.
-extern "C" __attribute__((regparm(3))) uint32_t fileCall(uint16_t function, uint16_t bx, uint16_t cx,
-                                                         const void* dx, const void* di = nullptr);
+extern "C" __attribute__((regparm(3))) uint32_t fileCall(uint16_t function, uint16_t bx,
+                                                         uint16_t cx, const void* dx,
+                                                         const void* di = nullptr);
