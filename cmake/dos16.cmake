@@ -3,9 +3,9 @@
 # and its locals no longer add to its caller's frame: a shallower stack); the whole program is
 # optimised at the link (-flto); arguments pass in registers (-mregparm=3: every assembly
 # routine called from C++ is declared with its convention where it is called); the stack keeps
-# 4-byte alignment only; no clones of functions for constant or split arguments, which here cost more
-# bytes than they save; no jump tables; no values kept in call-clobbered registers saved around
-# the calls (-fno-caller-saves: 112 bytes less code here).
+# 4-byte alignment only; no clones of functions for constant or split arguments, which here cost
+# more bytes than they save; no jump tables; no values kept in call-clobbered registers saved
+# around the calls (-fno-caller-saves: 112 bytes less code here).
 set(SYSSWAP_DOS16_FLAGS
   -m16 -march=i386 -Oz -fno-inline-functions-called-once -ffreestanding -fno-exceptions
   -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector

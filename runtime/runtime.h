@@ -273,8 +273,8 @@ class Runtime {
 
   // Scalars and small tables first: they are reached with a short displacement from `this`.
   // Every field from guard_ on starts as zero bytes (ErrorTrap::None, no handler, closed
-  // channels), cleared at once by the constructor; the outcome and the failure then take their
-  // own initial values.
+  // channels, an empty outcome and failure), cleared at once by the constructor, which then sets
+  // the restart kind.
   Platform platform_;
   Program& owner_;
   Guard* guard_;
