@@ -5,6 +5,7 @@
 class Status {
  public:
   constexpr Status() = default;
+  // A null error is a success.
   static constexpr Status failure(const char* error) { return Status(error); }
   constexpr bool ok() const { return error_ == nullptr; }
   constexpr bool failed() const { return error_ != nullptr; }

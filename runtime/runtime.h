@@ -233,15 +233,15 @@ class Runtime {
     bool reentersMenu;
   };
   struct ErrorHandler {
-    Action handler = nullptr;
-    bool retries = false;
+    Action handler;
+    bool retries;
   };
   // The fields read byte by byte come first, within a short displacement of the record.
   struct Channel {
-    bool open = false;
-    bool writing = false;
-    uint8_t start = 0, end = 0;  // unread bytes of `buffer` (of fewer than 256)
-    bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
+    bool open;
+    bool writing;
+    uint8_t start, end;  // unread bytes of `buffer` (of fewer than 256)
+    bool exhausted;      // the platform said end of file, or a 1Ah byte was met
     char buffer[128];
     Text path;
   };
@@ -281,27 +281,32 @@ class Runtime {
   // Skips the CR at hand and an LF right after it.
   void skipLineEnd(int channel);
   Channel& channelFor(int channel);
+  // The same for a channel that must be open.
+  Channel& openChannelFor(int channel);
   void openChannel(const Text& path, int channel, bool writing);
   void checkPath(const Text& path);
 
   // Scalars and small tables first: they are reached with a short displacement from `this`.
+  // Every field from guard_ on starts as zero bytes (ErrorTrap::None, no handler, closed
+  // channels, an empty outcome and failure), cleared at once by the constructor, which then sets
+  // the restart kind.
   Platform platform_;
   Program& owner_;
-  Guard* guard_ = nullptr;
+  Guard* guard_;
 
-  uint8_t trapCount_ = 0;
-  uint8_t pendingCount_ = 0;
-  uint8_t runningActions_ = 0;  // bits by first trap index of each action
-  bool stopsHeld_ = false;
-  ErrorTrap errorTrap_ = ErrorTrap::None;
-  bool handlerRunning_ = false;
-  uint8_t typeaheadStart_ = 0, typeaheadCount_ = 0;
-  uint32_t trapPresses_ = 0;
-  uint32_t keyPresses_ = 0;
-  uint32_t trapsServed_ = 0;
+  uint8_t trapCount_;
+  uint8_t pendingCount_;
+  uint8_t runningActions_;  // bits by first trap index of each action
+  bool stopsHeld_;
+  ErrorTrap errorTrap_;
+  bool handlerRunning_;
+  uint8_t typeaheadStart_, typeaheadCount_;
+  uint32_t trapPresses_;
+  uint32_t keyPresses_;
+  uint32_t trapsServed_;
 
   Trap traps_[kTrapKeyCount];
-  uint8_t holds_[kTrapKeyCount] = {};
+  uint8_t holds_[kTrapKeyCount];
   static constexpr int kPendingCapacity = 16;
   uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
   ErrorHandler handlers_[kErrorTrapCount];

@@ -142,16 +142,15 @@ probeWritable:
 
         .section .text.fileCall, "ax"
         .globl  fileCall
-# uint32_t fileCall(uint16_t function, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di),
-# called as 32-bit cdecl. The file functions keep DS, ES and BP.
+# uint32_t fileCall(uint16_t function, uint16_t bx, uint16_t cx, const void* dx, const void* di),
+# regparm(3): function in EAX, bx in EDX, cx in ECX, dx and di on the stack. The file functions
+# keep DS, ES and BP.
 fileCall:
         pushl   %ebx
         pushl   %edi
-        movw    12(%esp), %ax
-        movw    16(%esp), %bx
-        movw    20(%esp), %cx
-        movw    24(%esp), %dx
-        movw    28(%esp), %di
+        movw    %dx, %bx
+        movw    12(%esp), %dx
+        movw    16(%esp), %di
         int     $0x21
         sbbl    %ecx, %ecx              # the carry in the high word
         movzwl  %ax, %eax

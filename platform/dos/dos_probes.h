@@ -1,5 +1,6 @@
 // What DosFiles asks of DOS, in dos_probes.S: the room on a drive without a prompt at the
-// console, whether a file could be written, and its single calls.
+// console, whether a file could be written, and its single calls (main.cpp's lines to standard
+// output too).
 #pragma once
 
 #include <stdint.h>
@@ -23,6 +24,8 @@ extern "C" __attribute__((regparm(0))) uint16_t driveRoom(uint16_t letter, Drive
 extern "C" __attribute__((regparm(0))) uint16_t probeWritable(const char* path, char* scratch);
 
 // One INT 21h call of a file function with AX, BX, CX, DS:DX and ES:DI given: AX afterwards in
-// the low word, 1 in the high word when DOS set the carry flag.
-extern "C" __attribute__((regparm(0))) uint32_t fileCall(uint16_t function, uint16_t bx, uint16_t cx,
-                                                         uint16_t dx, uint16_t di);
+// the low word, 1 in the high word when DOS set the carry flag. Its first three arguments come in
+// registers (regparm(3)), as the C++ code passes them.
+extern "C" __attribute__((regparm(3))) uint32_t fileCall(uint16_t function, uint16_t bx,
+                                                         uint16_t cx, const void* dx,
+                                                         const void* di = nullptr);

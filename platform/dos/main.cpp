@@ -1,6 +1,6 @@
 // The DOS program SYSSWAP.COM: builds the five DOS platform components and runs the core.
-// Relies on start.S (memory, constructors, exit with main's result), break_handlers.S and
-// start_directory.S.
+// Relies on start.S (memory, constructors, exit with main's result), break_handlers.S,
+// start_directory.S and dos_probes.S (the usage and a refusal written to standard output).
 #include "app/options.h"
 #include "app/start_up.h"
 #include "config/program.h"
@@ -10,6 +10,7 @@
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/dos_mouse.h"
 #include "platform/dos/dos_output.h"
+#include "platform/dos/dos_probes.h"
 
 extern "C" __attribute__((regparm(0))) void installBreakHandlers();
 extern "C" __attribute__((regparm(0))) void keepStartDirectory();
@@ -19,8 +20,8 @@ namespace {
 void printLine(const char* line) {
   unsigned length = 0;
   while (line[length]) ++length;
-  writeToHandle(kStandardOutput, line, length);
-  writeToHandle(kStandardOutput, "\r\n", 2);
+  fileCall(0x4000, kStandardOutput, static_cast<uint16_t>(length), line);
+  fileCall(0x4000, kStandardOutput, 2, "\r\n");
 }
 
 constexpr int kRunOn = -1;
@@ -55,10 +56,13 @@ int main() {
   static DosInterpreter interpreter(machine, console);
   static DosMouse mouse;
   static DosFiles files;
-  static const Platform platform{console, interpreter, mouse, machine, files};
+  // Each of these at its own alignment, not the 16 or 32 bytes the compiler would give a large
+  // object: less padding kept in memory.
+  static const Platform platform __attribute__((aligned(4))){console, interpreter, mouse, machine,
+                                                             files};
   // Last in the program's memory (dos.ld): all of it but the list can be lent to the COPYs.
-  static MenuTable menuTable __attribute__((section(".lendable")));
-  static Program program(platform, menuTable);
+  static MenuTable menuTable __attribute__((section(".lendable"), aligned(4)));
+  static Program program __attribute__((aligned(4)))(platform, menuTable);
   program.countdown.seconds = timeoutSeconds;
   // An ending with a message has shown it on the screen already. A restart never comes back
   // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has
