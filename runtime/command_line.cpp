@@ -25,9 +25,8 @@ bool safeInCommand(const Text& value) { return unsafeInCommandBecause(value) == 
 
 namespace {
 // Names that DOS takes for a device wherever they stand in a path, with any extension: one after
-// another, each ended by 00h, the list by an empty name. At its own alignment, not the 32 bytes
-// the compiler gives a large array: no padding before it.
-constexpr char kDeviceNames[] __attribute__((aligned(1))) =
+// another, each ended by 00h, the list by an empty name.
+constexpr char kDeviceNames[] =
     "NUL\0CON\0AUX\0PRN\0COM1\0COM2\0COM3\0COM4\0LPT1\0LPT2\0LPT3\0CLOCK$\0";
 }  // namespace
 

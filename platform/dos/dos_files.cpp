@@ -23,8 +23,7 @@ struct __attribute__((packed)) ErrorName {  // packed: 5 bytes an entry, not 8
   uint8_t code;
   const char* name;
 };
-// At its own alignment, not the 32 bytes the compiler gives a large array: no padding before it.
-const ErrorName kErrorNames[] __attribute__((aligned(1))) = {
+const ErrorName kErrorNames[] = {
     {0x01, dos_error::kIllegalFunctionCall},
     {0x02, dos_error::kFileNotFound},
     {0x03, dos_error::kPathNotFound},

@@ -18,9 +18,7 @@ struct ShiftedCode {
   uint8_t scan;  // with kExtended or not
 };
 
-// At its own alignment (1), not the 32 bytes the compiler gives a large array: no padding
-// before it.
-constexpr ShiftedCode kShiftedCodes[] __attribute__((aligned(1))) = {
+constexpr ShiftedCode kShiftedCodes[] = {
     // F11 and F12, plain, Shift, Ctrl, Alt
     {0x85, 0x57}, {0x86, 0x58}, {0x87, 0x57}, {0x88, 0x58},
     {0x89, 0x57}, {0x8A, 0x58}, {0x8B, 0x57}, {0x8C, 0x58},

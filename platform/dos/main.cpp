@@ -56,13 +56,10 @@ int main() {
   static DosInterpreter interpreter(machine, console);
   static DosMouse mouse;
   static DosFiles files;
-  // Each of these at its own alignment, not the 16 or 32 bytes the compiler would give a large
-  // object: less padding kept in memory.
-  static const Platform platform __attribute__((aligned(4))){console, interpreter, mouse, machine,
-                                                             files};
+  static const Platform platform{console, interpreter, mouse, machine, files};
   // Last in the program's memory (dos.ld): all of it but the list can be lent to the COPYs.
-  static MenuTable menuTable __attribute__((section(".lendable"), aligned(4)));
-  static Program program __attribute__((aligned(4)))(platform, menuTable);
+  static MenuTable menuTable __attribute__((section(".lendable")));
+  static Program program(platform, menuTable);
   program.countdown.seconds = timeoutSeconds;
   // An ending with a message has shown it on the screen already. A restart never comes back
   // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has
