@@ -95,10 +95,8 @@ void writeNumberField(Program& p, int row, int16_t entry) {
 
 Text listTitle(const Program& p, int16_t entry, bool padded) {
   const MenuText title = p.menu.entry(entry).title;
-  Text out;
-  out.append(title.c_str(), title.length() < kTitleWidth ? title.length() : kTitleWidth);
-  while (padded && out.length() < kTitleWidth) out.append(' ');
-  return out;
+  const unsigned shown = title.length() < kTitleWidth ? title.length() : kTitleWidth;
+  return fitted(title.c_str(), shown, padded ? kTitleWidth : shown);
 }
 
 void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
