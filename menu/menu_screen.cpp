@@ -20,7 +20,7 @@ constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRig
 constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
 constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
 
-Text blanks(unsigned count) { return fitted("", count); }
+Text blanks(unsigned count) { return fitted("", 0, count); }
 
 // An entry number has one digit or two: the list holds fewer than 100 entries.
 static_assert(kMenuEntryCapacity < 100, "entry numbers have at most two digits");
