@@ -26,19 +26,6 @@ Text blanks(unsigned count) { return fitted("", 0, count); }
 static_assert(kMenuEntryCapacity < 100, "entry numbers have at most two digits");
 int digitCount(int16_t entry) { return entry < 10 ? 1 : 2; }
 
-// The restart type slot: the stored text at the first drawing; later drawings show the option in
-// force, so that a legend drawn again after the setup editor says what will happen. A stored
-// text is cut short of column 80: past it the row would wrap and scroll the screen.
-Text bootTypeSlot(const Program& p) {
-  // One Text returned on every path: it is built where the caller wants it, not copied there.
-  Text slot(p.menuDrawn ? bootTypeLegend(p.bootTypeFlag) : " ");
-  if (!p.menuDrawn) {
-    slot.append(p.settings.restartType);
-    slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
-  }
-  return slot;
-}
-
 // Row by row, each with the shadow's two columns at its right: the box one row down and two
 // columns right, black.
 void drawBox(Runtime& rt) {
@@ -52,12 +39,22 @@ void drawBox(Runtime& rt) {
 }
 
 // The restart type slot first: a long stored one reaches under the reboot slot and the fixed
-// labels, which are drawn over it.
+// labels, which are drawn over it. It shows the stored text at the first drawing; later drawings
+// show the option in force, so that a legend drawn again after the setup editor says what will
+// happen. A stored text is cut short of column 80: past it the row would wrap and scroll the
+// screen.
 void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
   writeAt(rt, kLegendRow, 1, 1, 7, blanks(80));
-  writeAt(rt, kLegendRow, kBootTypeColumn, 1, 7, bootTypeSlot(p));
-  writeAt(rt, kLegendRow, kRebootColumn, 1, 7, rebootLegend(p.rebootFlag));
+  if (p.menuDrawn) {
+    writeOptionSlot(p, false);
+  } else {
+    Text slot(" ");
+    slot.append(p.settings.restartType);
+    slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
+    writeAt(rt, kLegendRow, kBootTypeColumn, 1, 7, slot);
+  }
+  writeOptionSlot(p, true);
 }
 
 // The texts that stand on every menu screen, none over another.
