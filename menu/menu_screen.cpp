@@ -58,10 +58,6 @@ void drawLegendSlots(Program& p) {
 }
 
 // The texts that stand on every menu screen, none over another.
-struct Label {
-  uint8_t row, column, foreground, background;
-  const char* text;
-};
 constexpr Label kLabels[] = {
     {2, 33, 14, 1, "SysSWAP! V.2.1"},
     {22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
@@ -76,11 +72,14 @@ constexpr Label kWaitLabel = {5, 28, 7, 1, "    One moment please...    "};
 constexpr Label kMenuFileErrorLabel = {
     4, 2, 4, 7, "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
 constexpr Label kNoteLabel = {kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:"};
-
-void writeLabel(Runtime& rt, const Label& label) {
-  writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
-}
 }  // namespace
+
+// Straight from the literal: no Text of its own on the stack.
+void writeLabel(Runtime& rt, const Label& label) {
+  rt.setColours(label.foreground, label.background);
+  rt.placeCursor(label.row, label.column);
+  rt.writeText(label.text, false);
+}
 
 void writeNumberField(Program& p, int row, int16_t entry) {
   Runtime& rt = p.rt;

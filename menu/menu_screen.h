@@ -15,6 +15,13 @@ constexpr unsigned kTitleWidth = kMenuListTitleColumns;
 constexpr int kLegendRow = 24;
 constexpr unsigned kNoteWidth = 80;
 
+// A text of the menu screen at its cell, in its colours.
+struct Label {
+  uint8_t row, column, foreground, background;
+  const char* text;
+};
+void writeLabel(Runtime& rt, const Label& label);
+
 // Clears rows 1-24 and draws the whole menu with entry 1 highlighted; `currentEntry` becomes 1.
 void drawMenuScreen(Program& program);
 

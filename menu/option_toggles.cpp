@@ -6,8 +6,11 @@
 #include "runtime/screen_text.h"
 
 namespace {
-constexpr int kRebootColumn = 32;
-constexpr int kSlotForeground = 1, kSlotBackground = 7;
+// By slot (F1's, F2's), then by flag: 1, -1.
+constexpr Label kSlots[2][2] = {
+    {{kLegendRow, kBootTypeColumn, 1, 7, " Cold Boot"}, {kLegendRow, kBootTypeColumn, 1, 7, " Warm Boot"}},
+    {{kLegendRow, 32, 1, 7, " Copy Files, Reboot   "}, {kLegendRow, 32, 1, 7, " Copy Files, No Reboot"}},
+};
 
 // The flag turned to its other value, and its slot showing it.
 void toggle(Program& p, bool reboot) {
@@ -18,13 +21,8 @@ void toggle(Program& p, bool reboot) {
 }  // namespace
 
 void writeOptionSlot(Program& p, bool reboot) {
-  const char* text;
-  if (reboot)
-    text = p.rebootFlag == 1 ? " Copy Files, Reboot   " : " Copy Files, No Reboot";
-  else
-    text = p.bootTypeFlag == 1 ? " Cold Boot" : " Warm Boot";
-  writeAt(p.rt, kLegendRow, reboot ? kRebootColumn : kBootTypeColumn, kSlotForeground,
-          kSlotBackground, text);
+  const int16_t flag = reboot ? p.rebootFlag : p.bootTypeFlag;
+  writeLabel(p.rt, kSlots[reboot][flag != 1]);
 }
 
 void toggleBootType(Program& p) { toggle(p, false); }
