@@ -2,6 +2,7 @@
 #include "menu/countdown.h"
 
 #include "config/program.h"
+#include "menu/menu_screen.h"
 #include "runtime/screen_text.h"
 #include "runtime/text_wrap.h"
 
@@ -18,7 +19,7 @@ void showSeconds(Runtime& rt, int16_t seconds) {
     line.appendNumber(static_cast<uint32_t>(seconds));
     line.append(" s - any key stops the count");
   }
-  writeAt(rt, kRow, kColumn, 7, 1, fitted(line, kWidth));
+  writeAt(rt, place(kRow, kColumn, 7, 1), fitted(line, kWidth));
 }
 }  // namespace
 

@@ -32,10 +32,10 @@ void drawBox(Runtime& rt) {
   for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
     const bool top = row < kListTopRow;
     const char* edge = top ? kTopEdge : row == kListTopRow + kListRows ? kBottomEdge : kSideEdge;
-    writeAt(rt, row, kBoxColumn, 0, 3, frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
-    if (!top) writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
+    writeAt(rt, place(row, kBoxColumn, 0, 3), frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
+    if (!top) writeAt(rt, place(row, kBoxColumn + kBoxInnerWidth + 2, 7, 0), blanks(2));
   }
-  writeAt(rt, kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0, blanks(kBoxInnerWidth + 2));
+  writeAt(rt, place(kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0), blanks(kBoxInnerWidth + 2));
 }
 
 // The restart type slot first: a long stored one reaches under the reboot slot and the fixed
@@ -45,46 +45,54 @@ void drawBox(Runtime& rt) {
 // screen.
 void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
-  writeAt(rt, kLegendRow, 1, 1, 7, blanks(80));
+  writeAt(rt, place(kLegendRow, 1, 1, 7), blanks(80));
   if (p.menuDrawn) {
     writeOptionSlot(p, false);
   } else {
     Text slot(" ");
     slot.append(p.settings.restartType);
     slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
-    writeAt(rt, kLegendRow, kBootTypeColumn, 1, 7, slot);
+    writeAt(rt, place(kLegendRow, kBootTypeColumn, 1, 7), slot);
   }
   writeOptionSlot(p, true);
 }
 
 // The texts that stand on every menu screen, none over another.
 constexpr Label kLabels[] = {
-    {2, 33, 14, 1, "SysSWAP! V.2.1"},
-    {22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
-    {23, 7, 15, 1, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "},
-    {kLegendRow, 2, 0, 7, "[F1]"},
-    {kLegendRow, 28, 0, 7, "[F2]"},
-    {kLegendRow, 61, 0, 7, "[F3]"},
-    {kLegendRow, 66, 1, 7, "Change Setup"},
+    {place(2, 33, 14, 1), "SysSWAP! V.2.1"},
+    {place(22, 19, 23, 1), "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
+    {place(23, 7, 15, 1), "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "},
+    {place(kLegendRow, 2, 0, 7), "[F1]"},
+    {place(kLegendRow, 28, 0, 7), "[F2]"},
+    {place(kLegendRow, 61, 0, 7), "[F3]"},
+    {place(kLegendRow, 66, 1, 7), "Change Setup"},
 };
 // Drawn only when they apply.
-constexpr Label kWaitLabel = {5, 28, 7, 1, "    One moment please...    "};
-constexpr Label kMenuFileErrorLabel = {
-    4, 2, 4, 7, "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
-constexpr Label kNoteLabel = {kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:"};
+constexpr Label kWaitLabel = {place(5, 28, 7, 1), "    One moment please...    "};
+constexpr Label kMenuFileErrorLabel = {place(
+    4, 2, 4, 7), "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
+constexpr Label kNoteLabel = {place(kNoteLabelRow, 1, 7, 1), "CONFIGURATION NOTE:"};
+
+void placeAt(Runtime& rt, Place where) {
+  rt.setColours(where >> 16 & 0xFF, where >> 24);
+  rt.placeCursor(where & 0xFF, where >> 8 & 0xFF);
+}
 }  // namespace
+
+void writeAt(Runtime& rt, Place where, const Text& text) {
+  placeAt(rt, where);
+  rt.writeText(text, false);
+}
 
 // Straight from the literal: no Text of its own on the stack.
 void writeLabel(Runtime& rt, const Label& label) {
-  rt.setColours(label.foreground, label.background);
-  rt.placeCursor(label.row, label.column);
+  placeAt(rt, label.where);
   rt.writeText(label.text, false);
 }
 
 void writeNumberField(Program& p, int row, int16_t entry) {
   Runtime& rt = p.rt;
-  rt.setColours(1, 3);
-  rt.placeCursor(row, kNumberEndColumn - digitCount(entry));
+  placeAt(rt, place(row, kNumberEndColumn - digitCount(entry), 1, 3));
   rt.writeNumber(entry, false);
   rt.writeText(". ", false);
 }
@@ -105,7 +113,7 @@ void writeNote(Program& p, int16_t entry, bool cut) {
   writeLabel(rt, kNoteLabel);
   const MenuText note = p.menu.entry(entry).note;
   if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
-  writeAt(rt, kNoteRow, 1, 1, 7, fitted(note.c_str(), note.length(), kNoteWidth));
+  writeAt(rt, place(kNoteRow, 1, 1, 7), fitted(note.c_str(), note.length(), kNoteWidth));
 }
 
 void drawMenuScreen(Program& p) {
@@ -121,7 +129,7 @@ void drawMenuScreen(Program& p) {
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
     writeListRow(p, kListTopRow - 1 + n, n, false);
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
-  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1, false));
+  writeAt(rt, place(kListTopRow, kTitleColumn, 14, 1), listTitle(p, 1, false));
   // A note too long for its row is shown cut here; a move onto it fails.
   writeNote(p, 1, true);
   if (p.menuFileError) writeLabel(rt, kMenuFileErrorLabel);

@@ -8,8 +8,8 @@
 namespace {
 // By slot (F1's, F2's), then by flag: 1, -1.
 constexpr Label kSlots[2][2] = {
-    {{kLegendRow, kBootTypeColumn, 1, 7, " Cold Boot"}, {kLegendRow, kBootTypeColumn, 1, 7, " Warm Boot"}},
-    {{kLegendRow, 32, 1, 7, " Copy Files, Reboot   "}, {kLegendRow, 32, 1, 7, " Copy Files, No Reboot"}},
+    {{place(kLegendRow, kBootTypeColumn, 1, 7), " Cold Boot"}, {place(kLegendRow, kBootTypeColumn, 1, 7), " Warm Boot"}},
+    {{place(kLegendRow, 32, 1, 7), " Copy Files, Reboot   "}, {place(kLegendRow, 32, 1, 7), " Copy Files, No Reboot"}},
 };
 
 // The flag turned to its other value, and its slot showing it.

@@ -31,7 +31,7 @@ void moveSelection(Program& p, ErrorTrap trap, int16_t step) {
 
   const int row = kListTopRow + (current - first);
   writeNumberField(p, row, p.currentEntry);
-  writeAt(rt, row, kTitleColumn, 14, 1, listTitle(p, p.currentEntry, true));
+  writeAt(rt, place(row, kTitleColumn, 14, 1), listTitle(p, p.currentEntry, true));
   writeNote(p, p.currentEntry, false);
 }
 }  // namespace
