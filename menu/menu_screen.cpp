@@ -103,10 +103,10 @@ Text listTitle(const Program& p, int16_t entry, bool padded) {
   return fitted(title.c_str(), shown, padded ? kTitleWidth : shown);
 }
 
-void writeListRow(Program& p, int row, int16_t entry, bool padTitle, bool highlighted) {
+void writeListRow(Program& p, int row, int16_t entry, ListRow kind) {
   writeNumberField(p, row, entry);
-  const Text title = listTitle(p, entry, padTitle);
-  if (highlighted) placeAt(p.rt, place(row, kTitleColumn, 14, 1));
+  const Text title = listTitle(p, entry, kind != ListRow::Drawn);
+  if (kind == ListRow::Highlighted) placeAt(p.rt, place(row, kTitleColumn, 14, 1));
   p.rt.writeText(title, false);
 }
 
@@ -129,7 +129,7 @@ void drawMenuScreen(Program& p) {
   drawLegendSlots(p);
   for (const Label& label : kLabels) writeLabel(rt, label);
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
-    writeListRow(p, kListTopRow - 1 + n, n, false, false);
+    writeListRow(p, kListTopRow - 1 + n, n, ListRow::Drawn);
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
   writeAt(rt, place(kListTopRow, kTitleColumn, 14, 1), listTitle(p, 1, false));
   // A note too long for its row is shown cut here; a move onto it fails.

@@ -41,9 +41,11 @@ void writeNumberField(Program& program, int row, int16_t entry);
 // The title of `entry` as the list shows it: cut to 32 columns and, when `padded`, filled up to
 // them with blanks.
 Text listTitle(const Program& program, int16_t entry, bool padded);
-// The list row of `entry` in 1 on 3, its title `highlighted` in 14 on 1; the title cut to 32
-// columns and, when `padTitle`, filled up to 32 so that it covers whatever stood there.
-void writeListRow(Program& program, int row, int16_t entry, bool padTitle, bool highlighted);
+// How a list row is written: as the menu is drawn, the title only as long as it is; repainted,
+// the title filled up to 32 columns so that it covers whatever stood there; and so highlighted.
+enum class ListRow : uint8_t { Drawn, Repainted, Highlighted };
+// The list row of `entry` in 1 on 3, a highlighted title in 14 on 1; the title cut to 32 columns.
+void writeListRow(Program& program, int row, int16_t entry, ListRow kind);
 // "CONFIGURATION NOTE:" and the note of `entry` on row 20 filled up to 80 columns. A note longer
 // than the row cannot be filled up: a failing step, after the label, unless it is to be `cut`.
 void writeNote(Program& program, int16_t entry, bool cut);

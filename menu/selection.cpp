@@ -27,8 +27,8 @@ void moveSelection(Program& p, ErrorTrap trap, int16_t step) {
   // The window is full from entry 8 on: a current entry past it means more than 8 entries.
   const int16_t shown = count < kListRows ? count : kListRows;
   for (int16_t i = 0; i < shown; ++i)
-    writeListRow(p, kListTopRow + i, static_cast<int16_t>(first + i), true, false);
-  writeListRow(p, kListTopRow + (current - first), p.currentEntry, true, true);
+    writeListRow(p, kListTopRow + i, static_cast<int16_t>(first + i), ListRow::Repainted);
+  writeListRow(p, kListTopRow + (current - first), p.currentEntry, ListRow::Highlighted);
   writeNote(p, p.currentEntry, false);
 }
 }  // namespace
