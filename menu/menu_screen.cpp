@@ -32,7 +32,8 @@ void drawBox(Runtime& rt) {
   for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
     const bool top = row < kListTopRow;
     const char* edge = top ? kTopEdge : row == kListTopRow + kListRows ? kBottomEdge : kSideEdge;
-    writeAt(rt, place(row, kBoxColumn, 0, 3), frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
+    writeAt(rt, place(row, kBoxColumn, 0, 3),
+            frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
     if (!top) writeAt(rt, place(row, kBoxColumn + kBoxInnerWidth + 2, 7, 0), blanks(2));
   }
   writeAt(rt, place(kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0), blanks(kBoxInnerWidth + 2));
@@ -69,13 +70,31 @@ constexpr Label kLabels[] = {
 };
 // Drawn only when they apply.
 constexpr Label kWaitLabel = {place(5, 28, 7, 1), "    One moment please...    "};
-constexpr Label kMenuFileErrorLabel = {place(
-    4, 2, 4, 7), "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
+constexpr Label kMenuFileErrorLabel = {
+    place(4, 2, 4, 7),
+    "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
 constexpr Label kNoteLabel = {place(kNoteLabelRow, 1, 7, 1), "CONFIGURATION NOTE:"};
 
+// The colours and the cursor of `where`.
 void placeAt(Runtime& rt, Place where) {
-  rt.setColours(where >> 16 & 0xFF, where >> 24);
-  rt.placeCursor(where & 0xFF, where >> 8 & 0xFF);
+  rt.setColours((where >> 16) & 0xFF, where >> 24);
+  rt.placeCursor(where & 0xFF, (where >> 8) & 0xFF);
+}
+
+// The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
+void writeNumberField(Program& p, int row, int16_t entry) {
+  Runtime& rt = p.rt;
+  placeAt(rt, place(row, kNumberEndColumn - digitCount(entry), 1, 3));
+  rt.writeNumber(entry, false);
+  rt.writeText(". ", false);
+}
+
+// The title of `entry` as the list shows it: cut to 32 columns and, when `padded`, filled up to
+// them with blanks.
+Text listTitle(const Program& p, int16_t entry, bool padded) {
+  const MenuText title = p.menu.entry(entry).title;
+  const unsigned shown = title.length() < kTitleWidth ? title.length() : kTitleWidth;
+  return fitted(title.c_str(), shown, padded ? kTitleWidth : shown);
 }
 }  // namespace
 
@@ -88,19 +107,6 @@ void writeAt(Runtime& rt, Place where, const Text& text) {
 void writeLabel(Runtime& rt, const Label& label) {
   placeAt(rt, label.where);
   rt.writeText(label.text, false);
-}
-
-void writeNumberField(Program& p, int row, int16_t entry) {
-  Runtime& rt = p.rt;
-  placeAt(rt, place(row, kNumberEndColumn - digitCount(entry), 1, 3));
-  rt.writeNumber(entry, false);
-  rt.writeText(". ", false);
-}
-
-Text listTitle(const Program& p, int16_t entry, bool padded) {
-  const MenuText title = p.menu.entry(entry).title;
-  const unsigned shown = title.length() < kTitleWidth ? title.length() : kTitleWidth;
-  return fitted(title.c_str(), shown, padded ? kTitleWidth : shown);
 }
 
 void writeListRow(Program& p, int row, int16_t entry, ListRow kind) {

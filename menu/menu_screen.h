@@ -36,11 +36,6 @@ void writeLabel(Runtime& rt, const Label& label);
 // Clears rows 1-24 and draws the whole menu with entry 1 highlighted; `currentEntry` becomes 1.
 void drawMenuScreen(Program& program);
 
-// The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
-void writeNumberField(Program& program, int row, int16_t entry);
-// The title of `entry` as the list shows it: cut to 32 columns and, when `padded`, filled up to
-// them with blanks.
-Text listTitle(const Program& program, int16_t entry, bool padded);
 // How a list row is written: as the menu is drawn, the title only as long as it is; repainted,
 // the title filled up to 32 columns so that it covers whatever stood there; and so highlighted.
 enum class ListRow : uint8_t { Drawn, Repainted, Highlighted };

@@ -6,10 +6,12 @@
 #include "runtime/screen_text.h"
 
 namespace {
+constexpr Place kBootTypeSlot = place(kLegendRow, kBootTypeColumn, 1, 7);
+constexpr Place kRebootSlot = place(kLegendRow, 32, 1, 7);
 // By slot (F1's, F2's), then by flag: 1, -1.
 constexpr Label kSlots[2][2] = {
-    {{place(kLegendRow, kBootTypeColumn, 1, 7), " Cold Boot"}, {place(kLegendRow, kBootTypeColumn, 1, 7), " Warm Boot"}},
-    {{place(kLegendRow, 32, 1, 7), " Copy Files, Reboot   "}, {place(kLegendRow, 32, 1, 7), " Copy Files, No Reboot"}},
+    {{kBootTypeSlot, " Cold Boot"}, {kBootTypeSlot, " Warm Boot"}},
+    {{kRebootSlot, " Copy Files, Reboot   "}, {kRebootSlot, " Copy Files, No Reboot"}},
 };
 
 // The flag turned to its other value, and its slot showing it.
