@@ -110,9 +110,10 @@ void writeLabel(Runtime& rt, const Label& label) {
 }
 
 void writeListRow(Program& p, int row, int16_t entry, ListRow kind) {
-  writeNumberField(p, row, entry);
-  const Text title = listTitle(p, entry, kind != ListRow::Drawn);
-  if (kind == ListRow::Highlighted) placeAt(p.rt, place(row, kTitleColumn, 14, 1));
+  const uint8_t parts = static_cast<uint8_t>(kind);
+  if (parts & kRowNumber) writeNumberField(p, row, entry);
+  const Text title = listTitle(p, entry, (parts & kRowPadded) != 0);
+  if (parts & kRowHighlight) placeAt(p.rt, place(row, kTitleColumn, 14, 1));
   p.rt.writeText(title, false);
 }
 
@@ -137,7 +138,7 @@ void drawMenuScreen(Program& p) {
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
     writeListRow(p, kListTopRow - 1 + n, n, ListRow::Drawn);
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
-  writeAt(rt, place(kListTopRow, kTitleColumn, 14, 1), listTitle(p, 1, false));
+  writeListRow(p, kListTopRow, 1, ListRow::FirstHighlight);
   // A note too long for its row is shown cut here; a move onto it fails.
   writeNote(p, 1, true);
   if (p.menuFileError) writeLabel(rt, kMenuFileErrorLabel);

@@ -36,10 +36,18 @@ void writeLabel(Runtime& rt, const Label& label);
 // Clears rows 1-24 and draws the whole menu with entry 1 highlighted; `currentEntry` becomes 1.
 void drawMenuScreen(Program& program);
 
-// How a list row is written: as the menu is drawn, the title only as long as it is; repainted,
-// the title filled up to 32 columns so that it covers whatever stood there; and so highlighted.
-enum class ListRow : uint8_t { Drawn, Repainted, Highlighted };
-// The list row of `entry` in 1 on 3, a highlighted title in 14 on 1; the title cut to 32 columns.
+// The parts of a list row: the number field, in 1 on 3; the title filled up to 32 columns, so
+// that it covers whatever stood there (else only as long as it is); the title highlighted, in 14
+// on 1 (else in 1 on 3). A title is cut to 32 columns.
+constexpr uint8_t kRowNumber = 1, kRowPadded = 2, kRowHighlight = 4;
+// What each writing of a list row writes.
+enum class ListRow : uint8_t {
+  Drawn = kRowNumber,                                     // as the menu is drawn
+  Repainted = kRowNumber | kRowPadded,                    // the window repainted by a move
+  Highlighted = kRowNumber | kRowPadded | kRowHighlight,  // the entry a move highlights
+  FirstHighlight = kRowHighlight,  // entry 1's, over its row as the menu is drawn
+};
+// The list row of `entry` on `row`.
 void writeListRow(Program& program, int row, int16_t entry, ListRow kind);
 // "CONFIGURATION NOTE:" and the note of `entry` on row 20 filled up to 80 columns. A note longer
 // than the row cannot be filled up: a failing step, after the label, unless it is to be `cut`.
