@@ -125,7 +125,8 @@ void writeNote(Program& p, int16_t entry, bool cut) {
   writeAt(rt, place(kNoteRow, 1, 1, 7), fitted(note.c_str(), note.length(), kNoteWidth));
 }
 
-void drawMenuScreen(Program& p) {
+// Out of line: what it draws with stays off the frame beneath every switch.
+__attribute__((noinline)) void drawMenuScreen(Program& p) {
   Runtime& rt = p.rt;
   const MenuList& menu = p.menu;
   rt.setTextMode();
