@@ -59,7 +59,7 @@ void drawLegendSlots(Program& p) {
 }
 
 // The texts that stand on every menu screen, none over another.
-constexpr Label kLabels[] = {
+alignas(Label) constexpr Label kLabels[] = {
     {place(2, 33, 14, 1), "SysSWAP! V.2.1"},
     {place(22, 19, 23, 1), "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
     {place(23, 7, 15, 1), "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "},
