@@ -28,7 +28,7 @@ void bootOnClick(Program& p) {
   stopCountdown(p);  // before the switch's screens, not after, over them
   rt.placeCursor(kBootingOnRow, 1);
   rt.writeText("Booting on", false);
-  rt.writeNumber(p.currentEntry, true);
+  writeEntryNumber(rt, p.currentEntry, true);
   rt.pause(1);
   // A move served during the wait changes what is booted.
   choose(p, p.currentEntry);

@@ -85,7 +85,7 @@ void placeAt(Runtime& rt, Place where) {
 void writeNumberField(Program& p, int row, int16_t entry) {
   Runtime& rt = p.rt;
   placeAt(rt, place(row, kNumberEndColumn - digitCount(entry), 1, 3));
-  rt.writeNumber(entry, false);
+  writeEntryNumber(rt, entry, false);
   rt.writeText(". ", false);
 }
 
@@ -97,6 +97,13 @@ Text listTitle(const Program& p, int16_t entry, bool padded) {
   return fitted(title.c_str(), shown, padded ? kTitleWidth : shown);
 }
 }  // namespace
+
+void writeEntryNumber(Runtime& rt, int16_t entry, bool lineEnd) {
+  Text number(" ");
+  number.appendNumber(static_cast<uint32_t>(entry));
+  number.append(' ');
+  rt.writeText(number, lineEnd);
+}
 
 void writeAt(Runtime& rt, Place where, const Text& text) {
   placeAt(rt, where);

@@ -35,6 +35,10 @@ struct Label {
 };
 void writeLabel(Runtime& rt, const Label& label);
 
+// The number of `entry` (1 or more) as the list and the click's line show it: a blank, the
+// digits, a blank.
+void writeEntryNumber(Runtime& rt, int16_t entry, bool lineEnd);
+
 // Clears rows 1-24 and draws the whole menu with entry 1 highlighted; `currentEntry` becomes 1.
 void drawMenuScreen(Program& program);
 
