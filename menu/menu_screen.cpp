@@ -26,9 +26,11 @@ Text blanks(unsigned count) { return fitted("", 0, count); }
 static_assert(kMenuEntryCapacity < 100, "entry numbers have at most two digits");
 int digitCount(int16_t entry) { return entry < 10 ? 1 : 2; }
 
+// drawBox and drawLegendSlots are parts of drawMenuScreen, inlined: the texts of all their rows
+// lie in its one frame, and no call of theirs is made.
 // Row by row, each with the shadow's two columns at its right: the box one row down and two
 // columns right, black.
-void drawBox(Runtime& rt) {
+__attribute__((always_inline)) inline void drawBox(Runtime& rt) {
   for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
     const bool top = row < kListTopRow;
     const char* edge = top ? kTopEdge : row == kListTopRow + kListRows ? kBottomEdge : kSideEdge;
@@ -44,7 +46,7 @@ void drawBox(Runtime& rt) {
 // show the option in force, so that a legend drawn again after the setup editor says what will
 // happen. A stored text is cut short of column 80: past it the row would wrap and scroll the
 // screen.
-void drawLegendSlots(Program& p) {
+__attribute__((always_inline)) inline void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
   writeAt(rt, place(kLegendRow, 1, 1, 7), blanks(80));
   if (p.menuDrawn) {
