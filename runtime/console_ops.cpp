@@ -1,4 +1,4 @@
-// Console operations of the core, each a step: line input, key reads, numbers and pauses are
+// Console operations of the core, each a step: line input, key reads, blanks and pauses are
 // built here once over the platform's cells, raw keys and clock.
 #include "runtime/line_answer.h"
 #include "runtime/runtime.h"
@@ -41,14 +41,6 @@ void Runtime::show(const char* text, bool lineEnd) {
   unsigned length = 0;
   while (text[length]) ++length;
   platform_.console.writeText(text, length, lineEnd);
-}
-
-void Runtime::writeNumber(int16_t value, bool lineEnd) {
-  const int32_t v = value;
-  Text out(v < 0 ? "-" : " ");
-  out.appendNumber(static_cast<uint32_t>(v < 0 ? -v : v));
-  out.append(' ');
-  writeText(out, lineEnd);
 }
 
 void Runtime::writeBlanks(int count, bool lineEnd) {

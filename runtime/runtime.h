@@ -156,7 +156,6 @@ class Runtime {
   void placeCursor(int row, int column);
   void writeText(const Text& text, bool lineEnd);
   void writeText(const char* text, bool lineEnd);
-  void writeNumber(int16_t value, bool lineEnd);
   // `count` blanks (a negative count is an impossible length: a failing step).
   void writeBlanks(int count, bool lineEnd);
   void askLine(const char* prompt, Text& answer);
