@@ -61,7 +61,7 @@ __attribute__((always_inline)) inline void drawLegendSlots(Program& p) {
 }
 
 // The texts that stand on every menu screen, none over another.
-alignas(Label) constexpr Label kLabels[] = {
+constexpr Label kLabels[] = {
     {place(2, 33, 14, 1), "SysSWAP! V.2.1"},
     {place(22, 19, 23, 1), "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
     {place(23, 7, 15, 1), "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "},

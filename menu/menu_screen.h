@@ -26,9 +26,7 @@ constexpr Place place(int row, int column, int foreground, int background) {
 // Writes `text` at `where`, without a line end.
 void writeAt(Runtime& rt, Place where, const Text& text);
 
-// A text of the menu screen at its cell, in its colours. A table of them is declared
-// alignas(Label): else the compiler aligns a long table to 32 bytes, for a speed the program has
-// no use for, and pads the data before it.
+// A text of the menu screen at its cell, in its colours.
 struct Label {
   Place where;
   const char* text;

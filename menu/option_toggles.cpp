@@ -9,7 +9,7 @@ namespace {
 constexpr Place kBootTypeSlot = place(kLegendRow, kBootTypeColumn, 1, 7);
 constexpr Place kRebootSlot = place(kLegendRow, 32, 1, 7);
 // By slot (F1's, F2's), then by flag: 1, -1.
-alignas(Label) constexpr Label kSlots[2][2] = {
+constexpr Label kSlots[2][2] = {
     {{kBootTypeSlot, " Cold Boot"}, {kBootTypeSlot, " Warm Boot"}},
     {{kRebootSlot, " Copy Files, Reboot   "}, {kRebootSlot, " Copy Files, No Reboot"}},
 };
