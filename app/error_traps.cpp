@@ -35,18 +35,22 @@ void endIfNoInterpreter(Runtime& rt) {
   rt.endWithFailure(shortage.c_str());
 }
 
+// No settings file yet: a plain first run, which the dialog's own heading explains. A function
+// of its own, so that the path it forms is not on the stack while the dialog runs.
+__attribute__((noinline)) bool plainFirstRun(Program& p) {
+  const Failure& failure = p.rt.lastFailure();
+  return failure.step == FailedStep::Reading && sameError(failure.error, dos_error::kFileNotFound) &&
+         failure.subject == settingsPath(p.settings);
+}
+
 // The first-run trap: the dialog, told what failed, unless the failure is one it cannot cure.
 // With SYSSWAP /T:n nobody may be there to answer: the failure is counted down first.
 void firstRunTrap(Program& p) {
   Runtime& rt = p.rt;
   endIfNoInterpreter(rt);
   countdownBeforeDialog(p);
-  const Failure& failure = rt.lastFailure();
-  // No settings file yet: a plain first run, which the dialog's own heading explains.
   Text why;
-  if (failure.step != FailedStep::Reading || !sameError(failure.error, dos_error::kFileNotFound) ||
-      failure.subject != settingsPath(p.settings))
-    rt.appendFailure(why);
+  if (!plainFirstRun(p)) rt.appendFailure(why);
   firstRunDialog(p, why);
 }
 

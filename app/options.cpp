@@ -6,19 +6,22 @@
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-void refuse(Options& o, const char* what, const Text& option) {
+void refuse(Options& o, const char* what, const char* word, unsigned length) {
   o.action = Options::Action::Refuse;
   o.refusal.assign(what);
-  o.refusal.append(option);
+  o.refusal.append(word, length);
   o.refusal.append(kRefusalHint);
 }
 
-// Takes the next blank-separated word from `at` on.
-Text nextWord(const Text& line, unsigned& at) {
-  while (at < line.length() && isBlank(line[at])) ++at;
-  Text word;
-  while (at < line.length() && !isBlank(line[at])) word.append(line[at++]);
-  return word;
+// The seconds of the `count` characters at `digits`, as timeoutSeconds reads them.
+int16_t secondsOf(const char* digits, unsigned count) {
+  if (count == 0 || count > 2) return 0;
+  int16_t value = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    if (digits[i] < '0' || digits[i] > '9') return 0;
+    value = static_cast<int16_t>(value * 10 + (digits[i] - '0'));
+  }
+  return value;
 }
 }  // namespace
 
@@ -44,35 +47,32 @@ const char* const kUsageLines[] = {
 };
 
 int16_t timeoutSeconds(const Text& text, unsigned from) {
-  if (text.length() <= from || text.length() - from > 2) return 0;
-  int16_t value = 0;
-  for (unsigned i = from; i < text.length(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return 0;
-    value = static_cast<int16_t>(value * 10 + (text[i] - '0'));
-  }
-  return value;
+  return text.length() < from ? 0 : secondsOf(text.c_str() + from, text.length() - from);
 }
 
 Options parseOptions(const Text& line) {
   Options o;
-  bool usage = false;
-  unsigned at = 0;
-  for (Text word = nextWord(line, at); !word.empty(); word = nextWord(line, at)) {
-    // Past its end a Text gives 00h, which matches none of these.
-    if (word[0] == '/' && word[1] == '?' && word.length() == 2) {
-      usage = true;
+  // Each word is read where it stands in the line. Past its end comes a blank or the 00h after
+  // the line, which matches none of the characters looked for, and the tests stop there.
+  const char* const c = line.c_str();
+  for (unsigned at = 0;;) {
+    while (isBlank(c[at])) ++at;  // the 00h after the line ends the blanks too
+    const char* const word = c + at;
+    while (at < line.length() && !isBlank(c[at])) ++at;
+    const unsigned length = static_cast<unsigned>(c + at - word);
+    if (length == 0) break;
+    // The usage is shown only when no word is refused: a refusal replaces the action.
+    if (word[0] == '/' && word[1] == '?' && length == 2) {
+      o.action = Options::Action::Usage;
       continue;
     }
-    if (word[0] != '/' || (word[1] | 0x20) != 't' || word[2] != ':') {
-      refuse(o, "Invalid switch - ", word);
-      return o;
-    }
-    o.timeoutSeconds = timeoutSeconds(word, 3);
-    if (o.timeoutSeconds == 0) {
-      refuse(o, kInvalidSeconds, word);
-      return o;
-    }
+    const char* refusal = kInvalidSeconds;
+    if (word[0] != '/' || (word[1] | 0x20) != 't' || word[2] != ':')
+      refusal = "Invalid switch - ";
+    else if ((o.timeoutSeconds = secondsOf(word + 3, length - 3)) != 0)
+      continue;
+    refuse(o, refusal, word, length);
+    return o;
   }
-  if (usage) o.action = Options::Action::Usage;
   return o;
 }

@@ -4,9 +4,11 @@
 #include "app/error_traps.h"
 #include "config/first_run_dialog.h"
 #include "config/program.h"
+#include "config/setup_answers.h"
 #include "menu/input_loop.h"
 #include "menu/menu_screen.h"
 #include "runtime/command_line.h"
+#include "switching/file_switch.h"
 #include "switching/stacker_detection.h"
 
 namespace {
@@ -40,37 +42,30 @@ HomeOrigin readHomeDirectory(Program& p) {
     firstRunDialog(p, Text());
     origin = HomeOrigin::Answered;
   }
-  if (home.last() != '\\') home.append('\\');
+  endWithBackslash(home);
   return origin;
 }
 
 // A home directory that no command line can be formed from: the failing step says which value
 // it was, where it came from and why.
 [[noreturn]] void refuseHome(Program& p, HomeOrigin origin, const char* why) {
-  Runtime& rt = p.rt;
-  const Text& home = p.settings.homeDir;
-  Text description;
-  switch (origin) {
-    case HomeOrigin::Sysswap: {
-      Text value;
-      sysswapValue(rt, value);
-      description.assign("SYSSWAP=");
-      description.append(value);
-      break;
-    }
-    case HomeOrigin::SettingsFile:
-      description.assign("line 2 of SYSSWAP.DAT (");
-      description.append(home);
-      description.append(')');
-      break;
-    case HomeOrigin::Answered:
-      description.assign("the home directory ");
-      description.append(home);
-      break;
+  // The value, and the words before it and after it that name it.
+  Text value = p.settings.homeDir;
+  const char* before = "the home directory ";
+  const char* after = "";
+  if (origin == HomeOrigin::Sysswap) {
+    sysswapValue(p.rt, value);
+    before = "SYSSWAP=";
+  } else if (origin == HomeOrigin::SettingsFile) {
+    before = "line 2 of SYSSWAP.DAT (";
+    after = ")";
   }
+  Text description(before);
+  description.append(value);
+  description.append(after);
   description.append(" cannot be used: ");
   description.append(why);
-  rt.fail(dos_error::kIllegalFunctionCall, FailedStep::Unusable, description);
+  p.rt.fail(dos_error::kIllegalFunctionCall, FailedStep::Unusable, description);
 }
 
 // The home drive is looked at with SysSWAP's own file operation before a command line uses it:
@@ -84,16 +79,19 @@ void checkHomeDrive(Program& p, HomeOrigin origin) {
   if (space.sameAs) refuseHome(p, origin, "its drive is the same floppy drive as another letter");
 }
 
+// A cold restart unless the settings ask for a warm one: start-up has made it cold, and no key
+// can change it before the menu.
 void takeRestartType(Program& p) {
-  if (p.settings.restartType == kColdBoot) p.bootTypeFlag = 1;
   if (p.settings.restartType == kWarmBoot) p.bootTypeFlag = -1;
 }
 }  // namespace
 
 void changeToHomeDirectory(Program& p, HomeOrigin origin) {
-  Runtime& rt = p.rt;
   const Text given = p.settings.homeDir;
-  rt.guarded("the home directory: the SYSSWAP setting and line 2 of SYSSWAP.DAT", [&] {
+  // The runtime reached through the program: one reference less for the step to take.
+  p.rt.guarded("the home directory: the SYSSWAP setting and line 2 of SYSSWAP.DAT",
+               [&p, &given, origin] {
+    Runtime& rt = p.rt;
     const Text& home = p.settings.homeDir;
     // Once the dialog has answered, the directory is no longer the one `origin` names.
     const HomeOrigin from = home == given ? origin : HomeOrigin::Answered;
@@ -132,10 +130,13 @@ void startUp(Program& p) {
 }
 
 void enterMenu(Program& p) {
+  const bool firstMenu = !p.menuDrawn;
   loadMenuFile(p);
   drawMenuScreen(p);
+  // Once a run, whatever path led here, and before a key can act: a switch cut short.
+  if (firstMenu) repairCutSwitch(p);
   setUpKeyTraps(p);
-  if (p.settings.stackerInstalled == "Y") detectStackerHost(p);
+  if (saysYes(p.settings.stackerInstalled)) detectStackerHost(p);
   // The drawing made entry 1 current; a move served during the detection has moved the highlight
   // since, and what is highlighted must be what Enter installs: `currentEntry` is not reset here.
   runInputLoop(p);

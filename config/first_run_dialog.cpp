@@ -24,14 +24,23 @@ void askSettings(Program& p) {
   s.restartType.assign(restartType ? restartType : kColdBoot);
   askFirstCharacter(rt, "Do You Have Stacker Installed", s.stackerInstalled);
   // Without Stacker the stacked-drive question is not asked and its answer keeps what it was.
-  if (s.stackerInstalled == kYes) {
+  if (saysYes(s.stackerInstalled)) {
     askFirstCharacter(rt, kAskBootDriveStacked, s.bootDriveStacked);
-    if (s.bootDriveStacked == kYes) {
+    if (saysYes(s.bootDriveStacked)) {
       askDirectory(rt, kAskStackerDir, s.stackerDir);
       return;
     }
   }
   s.stackerDir.assign(kStackerNotPresent);
+}
+
+// The end of a run left at the question of a home directory that could not take the file. A
+// function of its own, so that its text is not on the stack while the file is written.
+[[noreturn]] __attribute__((noinline)) void leaveUntouched(Runtime& rt, const Text& report) {
+  Text message("SysSWAP! ended: ");
+  message.append(report);
+  message.append(". The settings were left as they were.");
+  rt.endWithMessage(message);
 }
 
 // Until the file is written: a home directory that cannot take it is reported and asked again;
@@ -42,12 +51,7 @@ void writeSettingsFile(Program& p) {
   while (!saveSettings(p, report)) {
     writeWrapped(rt, report);
     rt.writeText("Type another directory, or press Escape to leave with the settings untouched.", true);
-    if (!askDirectoryOrEscape(rt, kAskHomeDir, p.settings.homeDir)) {
-      Text message("SysSWAP! ended: ");
-      message.append(report);
-      message.append(". The settings were left as they were.");
-      rt.endWithMessage(message);
-    }
+    if (!askDirectoryOrEscape(rt, kAskHomeDir, p.settings.homeDir)) leaveUntouched(rt, report);
   }
 }
 
@@ -71,17 +75,19 @@ void showSummary(Program& p) {
   rt.clearScreen();
   drawHeading(rt);
   for (unsigned i = 0; i < sizeof kSummary / sizeof kSummary[0]; ++i) {
-    if (i == kStackerLinesFrom && s.stackerInstalled == kNo) return;
+    if (i == kStackerLinesFrom && saysNo(s.stackerInstalled)) return;
     rt.writeText(kSummary[i].label, false);
     rt.writeText(s.*kSummary[i].value, true);
   }
 }
 
 // What failed, from row 3, above the questions: the user answers them knowing what is wrong.
-void showFailure(Runtime& rt, const Text& failure) {
+// A function of its own, so that its texts are not on the stack while the questions are asked.
+__attribute__((noinline)) void showFailure(Runtime& rt, const Text& failure) {
   rt.setColours(15, 1);
   rt.placeCursor(3, 1);
-  Text sentence = failure.slice(0, 1).upper();  // "the command interpreter ..." starts a row
+  Text sentence = failure.slice(0, 1);  // "the command interpreter ..." starts a row
+  sentence.makeUpper();
   sentence.append(failure.c_str() + sentence.length(), failure.length() - sentence.length());
   writeWrapped(rt, sentence);
   rt.setColours(7, 1);
@@ -103,7 +109,7 @@ void firstRunDialog(Program& p, const Text& failure) {
     rt.placeCursor(12, 1);
     Text confirmed;
     askFirstCharacter(rt, "Are These Options Correct", confirmed);
-    if (confirmed == kYes) break;
+    if (saysYes(confirmed)) break;
   }
   rt.beep();
 }

@@ -38,18 +38,13 @@ const uint8_t* entryStart(const MenuTable& table, int n) {
 // Keeps line `part` (0 to 2) of an entry at `out`; returns where the entry goes on. Lines go
 // straight into the table: a separate table of 100 lines would double the memory the menu takes.
 uint8_t* keepLine(uint8_t* out, uint8_t part, const Text& text) {
-  switch (part) {
-    case 0: {
-      // What the whole base says, taken as it is read, since a base cut at its capacity may
-      // have lost what decides it (a blank anywhere, a device name after the last backslash).
-      const Text base = text.trimmed();
-      *out = static_cast<uint8_t>((safeInCommand(base) ? 0 : kBaseUnsafe) |
-                                  (namesDevice(base) ? kBaseNamesDevice : 0));
-      return putRecord(out + 1, base, kMenuFileBaseCapacity);
-    }
-    case 1: return putRecord(out, text, kMenuTitleCapacity);
-    default: return putRecord(out, text, kMenuNoteCapacity);
-  }
+  if (part != 0) return putRecord(out, text, part == 1 ? kMenuTitleCapacity : kMenuNoteCapacity);
+  // What the whole base says, taken as it is read, since a base cut at its capacity may have
+  // lost what decides it (a blank anywhere, a device name after the last backslash).
+  const Text base = text.trimmed();
+  *out = static_cast<uint8_t>((safeInCommand(base) ? 0 : kBaseUnsafe) |
+                              (namesDevice(base) ? kBaseNamesDevice : 0));
+  return putRecord(out + 1, base, kMenuFileBaseCapacity);
 }
 
 // Lends what lies past the entries to the children the program runs.
@@ -87,8 +82,9 @@ void keepOnlyTheList(Program& p) {
     const uint8_t* const title = nextRecord(in + 1);
     const uint8_t* const note = nextRecord(title);
     in = nextRecord(note);
-    *out = 0;
-    out = putRecord(out + 1, "", 0, 0);
+    // No bits, and an empty file base: its length and its 00h.
+    out[0] = out[1] = out[2] = 0;
+    out += 3;
     out = putRecord(out, reinterpret_cast<const char*>(title + 1), title[0], kMenuListTitleColumns);
     out = putRecord(out, reinterpret_cast<const char*>(note + 1), note[0], kMenuNoteCapacity);
   }
@@ -102,7 +98,10 @@ void loadMenuFile(Program& p) {
   // nothing to show, since a child may have written anywhere past the entries.
   menu.count = 0;
   rt.reclaimMemory();
-  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&] {
+  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&p] {
+    // Both reached through the program: one reference for the step to take.
+    Runtime& rt = p.rt;
+    MenuList& menu = p.menu;
     menu.count = 0;
     rt.closeFile(kMenuChannel);
     rt.openForReading(kMenuFileName, kMenuChannel);

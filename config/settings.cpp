@@ -55,31 +55,45 @@ bool settingsFileHolds(const Text& value) {
 
 Text settingsPath(const Settings& settings) { return inHome(settings, kSettingsFileName); }
 
-void readSettings(Program& program) {
+namespace {
+// The settings file open on its channel. A function of its own, so that its paths are not on the
+// stack while the values are read, nor the values while it opens the file.
+__attribute__((noinline)) void openSettingsFile(Program& program) {
   Runtime& rt = program.rt;
   Settings& s = program.settings;
   rt.closeFile(kSettingsChannel);
   const Text path = settingsPath(s);
   const Status opened = rt.attempt([&] { rt.openForReading(path, kSettingsChannel); });
-  if (opened.failed()) {
-    // Only a save stopped between its two renames leaves the new file without the settings
-    // file: the previous file, whole under the kept name, is taken back. Without the new file
-    // a missing settings file was deleted on purpose, and the kept one stays where it is.
-    const Status stopped = rt.attempt([&] {
-      rt.openForReading(inHome(s, kNewSettingsName), kSettingsChannel);
-      rt.closeFile(kSettingsChannel);
-    });
-    if (!isFileNotFound(opened) || stopped.failed() ||
-        replaced(rt, inHome(s, kKeptSettingsName), path).failed())
-      rt.fail(opened.error(), FailedStep::Reading, path);
-    rt.openForReading(path, kSettingsChannel);
-  }
-  // Read into a copy: the record changes only once all six values are there.
+  if (opened.ok()) return;
+  // Only a save stopped between its two renames leaves the new file without the settings
+  // file: the previous file, whole under the kept name, is taken back. Without the new file
+  // a missing settings file was deleted on purpose, and the kept one stays where it is.
+  const Status stopped = rt.attempt([&program] {
+    Runtime& rt = program.rt;
+    rt.openForReading(inHome(program.settings, kNewSettingsName), kSettingsChannel);
+    rt.closeFile(kSettingsChannel);
+  });
+  if (!isFileNotFound(opened) || stopped.failed() ||
+      replaced(rt, inHome(s, kKeptSettingsName), path).failed())
+    rt.fail(opened.error(), FailedStep::Reading, path);
+  rt.openForReading(path, kSettingsChannel);
+}
+
+// The six values read from the open file. Read into a copy: the record changes only once all
+// six are there.
+__attribute__((noinline)) void readValues(Program& program) {
+  Runtime& rt = program.rt;
   constexpr unsigned kValues = sizeof kFileOrder / sizeof kFileOrder[0];
   Text read[kValues];
   for (unsigned i = 0; i < kValues; ++i) rt.readItem(kSettingsChannel, read[i]);
   rt.closeFile(kSettingsChannel);
-  for (unsigned i = 0; i < kValues; ++i) s.*kFileOrder[i] = read[i].trimmed();
+  for (unsigned i = 0; i < kValues; ++i) program.settings.*kFileOrder[i] = read[i].trimmed();
+}
+}  // namespace
+
+void readSettings(Program& program) {
+  openSettingsFile(program);
+  readValues(program);
 }
 
 void writeSettings(Program& program) {

@@ -6,48 +6,58 @@
 #include "runtime/runtime.h"
 
 namespace {
-enum class Shape : uint8_t { FirstCharacter, Directory };
+// The shape of the value, and for a directory whether Escape may end the input.
+enum class Shape : uint8_t { FirstCharacter, Directory, DirectoryOrEscape };
 
-// The normalised answer in its shape. It is asked again, as the line input does for its own bad
-// answers, until the settings file can hold it: a quoted comma would shift every later value.
-// False when Escape ended the input (only when `escapable`).
 // `answer` in the shape the value takes, into `value`; false when the settings file could not
 // hold it. A function of its own, so that the texts it shapes with are not on the stack while
 // the question waits for its answer (and serves trap keys meanwhile).
-__attribute__((noinline)) bool takeShaped(const Text& answer, Shape shape, Text& value) {
-  Text shaped = answer.upper().trimmed();
-  if (shape == Shape::FirstCharacter) shaped.truncate(1);
-  if (shape == Shape::Directory && shaped.last() != '\\') shaped.append('\\');
+__attribute__((noinline)) bool takeShaped(const Text& answer, bool directory, Text& value) {
+  Text shaped = answer.trimmed();
+  shaped.makeUpper();
+  if (!directory) shaped.truncate(1);
+  if (directory) endWithBackslash(shaped);
   if (!settingsFileHolds(shaped)) return false;
   value = shaped;
   return true;
 }
 
-bool askNormalised(Runtime& rt, const char* prompt, Shape shape, bool escapable, Text& value) {
+// The normalised answer in its shape. It is asked again, as the line input does for its own bad
+// answers, until the settings file can hold it: a quoted comma would shift every later value.
+// False when Escape ended the input (only for DirectoryOrEscape).
+bool askNormalised(Runtime& rt, const char* prompt, Shape shape, Text& value) {
   for (;;) {
     Text answer;
-    if (escapable) {
+    if (shape == Shape::DirectoryOrEscape) {
       if (!rt.askLineOrEscape(prompt, answer)) return false;
     } else {
       rt.askLine(prompt, answer);
     }
-    if (takeShaped(answer, shape, value)) return true;
+    if (takeShaped(answer, shape != Shape::FirstCharacter, value)) return true;
     rt.writeText(kRedoFromStart, true);
   }
 }
 }  // namespace
 
 void askFirstCharacter(Runtime& rt, const char* prompt, Text& value) {
-  askNormalised(rt, prompt, Shape::FirstCharacter, false, value);
+  askNormalised(rt, prompt, Shape::FirstCharacter, value);
 }
 
 void askDirectory(Runtime& rt, const char* prompt, Text& value) {
-  askNormalised(rt, prompt, Shape::Directory, false, value);
+  askNormalised(rt, prompt, Shape::Directory, value);
 }
 
 bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory) {
-  return askNormalised(rt, prompt, Shape::Directory, true, directory);
+  return askNormalised(rt, prompt, Shape::DirectoryOrEscape, directory);
 }
+
+void endWithBackslash(Text& directory) {
+  if (directory.last() != '\\') directory.append('\\');
+}
+
+bool saysYes(const Text& answer) { return answer == kYes; }
+
+bool saysNo(const Text& answer) { return answer == kNo; }
 
 const char* restartTypeFor(const Text& firstCharacter) {
   const char letter = firstCharacter.length() == 1 ? firstCharacter[0] : 0;

@@ -14,6 +14,10 @@ constexpr const char* kAskStackerDir = "What Is The Drive And Subdirectory Where
 
 constexpr const char* kYes = "Y";
 constexpr const char* kNo = "N";
+// Whether an answer, or the setting it went to, is exactly Y; exactly N. Functions of their own:
+// the settings are asked about in many places.
+bool saysYes(const Text& answer);
+bool saysNo(const Text& answer);
 
 // Both ask again, after "Redo from start", for an answer the settings file could not hold, and
 // store the answer taken in `value` (written straight into a setting: no copy on the way).
@@ -23,5 +27,7 @@ void askFirstCharacter(Runtime& rt, const char* prompt, Text& value);
 void askDirectory(Runtime& rt, const char* prompt, Text& value);
 // askDirectory where Escape may end the input instead: false then, `directory` unchanged.
 bool askDirectoryOrEscape(Runtime& rt, const char* prompt, Text& directory);
+// `directory` with "\" appended unless it already ends with one (as askDirectory makes it).
+void endWithBackslash(Text& directory);
 // "Warm Boot" for W, "Cold Boot" for C, null for any other first character.
 const char* restartTypeFor(const Text& firstCharacter);

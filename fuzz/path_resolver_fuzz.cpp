@@ -218,7 +218,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (operation == 3) {
       (void)drives.changeDirectory(path.data(), path.size());
     } else if (operation == 2) {
-      const Status s = files.checkWritable(Text(path.c_str()));
+      bool made = false;
+      const Status s = files.checkWritable(Text(path.c_str()), made);
+      // The stand-in it made goes again, by the path it was made by: that reaches its directory
+      // again once the names swapped meanwhile are as they were then.
+      Text standIn(path.c_str());
+      standIn.truncate(standIn.length() - 1);
+      standIn.append('$');
+      for (int tries = 0; made && tries < 100000 && files.removeFile(standIn).failed(); ++tries) {
+      }
       require(s.ok() || oneOf(s, {dos_error::kPathNotFound, dos_error::kBadFileName,
                                   dos_error::kPermissionDenied}),
               "checkWritable fails as not found, a bad name or refused");

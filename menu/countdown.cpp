@@ -2,6 +2,7 @@
 #include "menu/countdown.h"
 
 #include "config/program.h"
+#include "menu/menu_screen.h"
 #include "runtime/screen_text.h"
 #include "runtime/text_wrap.h"
 
@@ -10,13 +11,15 @@ constexpr int kRow = 25;
 constexpr int kColumn = 19;
 constexpr unsigned kWidth = 44;  // the longest line: two digits
 
-void show(Runtime& rt, const Text& text) { writeAt(rt, kRow, kColumn, 7, 1, fitted(text, kWidth)); }
-
+// The seconds left on row 25; 0: the row's blanks again.
 void showSeconds(Runtime& rt, int16_t seconds) {
-  Text line("Continuing in ");
-  line.appendNumber(static_cast<uint32_t>(seconds));
-  line.append(" s - any key stops the count");
-  show(rt, line);
+  Text line;
+  if (seconds > 0) {
+    line.append("Continuing in ");
+    line.appendNumber(static_cast<uint32_t>(seconds));
+    line.append(" s - any key stops the count");
+  }
+  writeAt(rt, place(kRow, kColumn, 7, 1), fitted(line, kWidth));
 }
 }  // namespace
 
@@ -25,10 +28,7 @@ void stopCountdown(Program& p) {
   c.over = true;
   if (!c.running) return;
   c.running = false;
-  Runtime& rt = p.rt;
-  rt.setColours(7, 1);
-  rt.placeCursor(kRow, kColumn);
-  rt.writeBlanks(kWidth, false);
+  showSeconds(p.rt, 0);
 }
 
 CountState countdownPass(Program& p, bool mouseActivity) {

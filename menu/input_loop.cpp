@@ -28,7 +28,7 @@ void bootOnClick(Program& p) {
   stopCountdown(p);  // before the switch's screens, not after, over them
   rt.placeCursor(kBootingOnRow, 1);
   rt.writeText("Booting on", false);
-  rt.writeNumber(p.currentEntry, true);
+  writeEntryNumber(rt, p.currentEntry, true);
   rt.pause(1);
   // A move served during the wait changes what is booted.
   choose(p, p.currentEntry);
@@ -81,16 +81,18 @@ int16_t entryForDigit(const Program& p, const KeyValue& key) {
 }
 }  // namespace
 
-void setUpKeyTraps(Program& p) {
+// By trap key, in TrapKey's order; only F3 re-enters the menu.
+constexpr Action kTrapActions[kTrapKeyCount] = {toggleBootType,  toggleReboot,      openSetupEditor,
+                                                moveSelectionUp, moveSelectionDown, moveSelectionUp,
+                                                moveSelectionDown};
+
+// Out of line: the arming's locals stay off the frame beneath every switch.
+__attribute__((noinline)) void setUpKeyTraps(Program& p) {
   Runtime& rt = p.rt;
   rt.clearKeyboardFlags();
-  rt.armKeyTrap(TrapKey::F1, toggleBootType, false);
-  rt.armKeyTrap(TrapKey::F2, toggleReboot, false);
-  rt.armKeyTrap(TrapKey::F3, openSetupEditor, true);
-  rt.armKeyTrap(TrapKey::KeypadUp, moveSelectionUp, false);
-  rt.armKeyTrap(TrapKey::KeypadDown, moveSelectionDown, false);
-  rt.armKeyTrap(TrapKey::CursorUp, moveSelectionUp, false);
-  rt.armKeyTrap(TrapKey::CursorDown, moveSelectionDown, false);
+  for (uint8_t key = 0; key < kTrapKeyCount; ++key)
+    rt.armKeyTrap(static_cast<TrapKey>(key), kTrapActions[key],
+                  key == static_cast<uint8_t>(TrapKey::F3));
 }
 
 void runInputLoop(Program& p) {

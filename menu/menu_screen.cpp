@@ -20,90 +20,110 @@ constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRig
 constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
 constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
 
-Text blanks(unsigned count) { return fitted("", count); }
+Text blanks(unsigned count) { return fitted("", 0, count); }
 
 // An entry number has one digit or two: the list holds fewer than 100 entries.
 static_assert(kMenuEntryCapacity < 100, "entry numbers have at most two digits");
 int digitCount(int16_t entry) { return entry < 10 ? 1 : 2; }
 
-// The restart type slot: the stored text at the first drawing; later drawings show the option in
-// force, so that a legend drawn again after the setup editor says what will happen. A stored
-// text is cut short of column 80: past it the row would wrap and scroll the screen.
-Text bootTypeSlot(const Program& p) {
-  // One Text returned on every path: it is built where the caller wants it, not copied there.
-  Text slot(p.menuDrawn ? bootTypeLegend(p.bootTypeFlag) : " ");
-  if (!p.menuDrawn) {
-    slot.append(p.settings.restartType);
-    slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
-  }
-  return slot;
-}
-
+// drawBox and drawLegendSlots are parts of drawMenuScreen, inlined: the texts of all their rows
+// lie in its one frame, and no call of theirs is made.
 // Row by row, each with the shadow's two columns at its right: the box one row down and two
 // columns right, black.
-void drawBox(Runtime& rt) {
+__attribute__((always_inline)) inline void drawBox(Runtime& rt) {
   for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
     const bool top = row < kListTopRow;
     const char* edge = top ? kTopEdge : row == kListTopRow + kListRows ? kBottomEdge : kSideEdge;
-    writeAt(rt, row, kBoxColumn, 0, 3, frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
-    if (!top) writeAt(rt, row, kBoxColumn + kBoxInnerWidth + 2, 7, 0, blanks(2));
+    writeAt(rt, place(row, kBoxColumn, 0, 3),
+            frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
+    if (!top) writeAt(rt, place(row, kBoxColumn + kBoxInnerWidth + 2, 7, 0), blanks(2));
   }
-  writeAt(rt, kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0, blanks(kBoxInnerWidth + 2));
+  writeAt(rt, place(kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0), blanks(kBoxInnerWidth + 2));
 }
 
 // The restart type slot first: a long stored one reaches under the reboot slot and the fixed
-// labels, which are drawn over it.
-void drawLegendSlots(Program& p) {
+// labels, which are drawn over it. It shows the stored text at the first drawing; later drawings
+// show the option in force, so that a legend drawn again after the setup editor says what will
+// happen. A stored text is cut short of column 80: past it the row would wrap and scroll the
+// screen.
+__attribute__((always_inline)) inline void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
-  writeAt(rt, kLegendRow, 1, 1, 7, blanks(80));
-  writeAt(rt, kLegendRow, kBootTypeColumn, 1, 7, bootTypeSlot(p));
-  writeAt(rt, kLegendRow, kRebootColumn, 1, 7, rebootLegend(p.rebootFlag));
+  writeAt(rt, place(kLegendRow, 1, 1, 7), blanks(80));
+  if (p.menuDrawn) {
+    writeOptionSlot(p, false);
+  } else {
+    Text slot(" ");
+    slot.append(p.settings.restartType);
+    slot.truncate(kLastLegendColumn - kBootTypeColumn + 1);
+    writeAt(rt, place(kLegendRow, kBootTypeColumn, 1, 7), slot);
+  }
+  writeOptionSlot(p, true);
 }
 
 // The texts that stand on every menu screen, none over another.
-struct Label {
-  uint8_t row, column, foreground, background;
-  const char* text;
-};
 constexpr Label kLabels[] = {
-    {2, 33, 14, 1, "SysSWAP! V.2.1"},
-    {22, 19, 23, 1, "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
-    {23, 7, 15, 1, "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "},
-    {kLegendRow, 2, 0, 7, "[F1]"},
-    {kLegendRow, 28, 0, 7, "[F2]"},
-    {kLegendRow, 61, 0, 7, "[F3]"},
-    {kLegendRow, 66, 1, 7, "Change Setup"},
+    {place(2, 33, 14, 1), "SysSWAP! V.2.1"},
+    {place(22, 19, 23, 1), "<<<<<< PRESS THE ESCAPE KEY TO ABORT >>>>>>"},
+    {place(23, 7, 15, 1), "Use Arrows or Mouse to Browse, ENTER or Left Mouse Button to Select "},
+    {place(kLegendRow, 2, 0, 7), "[F1]"},
+    {place(kLegendRow, 28, 0, 7), "[F2]"},
+    {place(kLegendRow, 61, 0, 7), "[F3]"},
+    {place(kLegendRow, 66, 1, 7), "Change Setup"},
 };
 // Drawn only when they apply.
-constexpr Label kWaitLabel = {5, 28, 7, 1, "    One moment please...    "};
+constexpr Label kWaitLabel = {place(5, 28, 7, 1), "    One moment please...    "};
 constexpr Label kMenuFileErrorLabel = {
-    4, 2, 4, 7, "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
-constexpr Label kNoteLabel = {kNoteLabelRow, 1, 7, 1, "CONFIGURATION NOTE:"};
+    place(4, 2, 4, 7),
+    "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
+constexpr Label kNoteLabel = {place(kNoteLabelRow, 1, 7, 1), "CONFIGURATION NOTE:"};
 
-void writeLabel(Runtime& rt, const Label& label) {
-  writeAt(rt, label.row, label.column, label.foreground, label.background, label.text);
+// The colours and the cursor of `where`.
+void placeAt(Runtime& rt, Place where) {
+  rt.setColours((where >> 16) & 0xFF, where >> 24);
+  rt.placeCursor(where & 0xFF, (where >> 8) & 0xFF);
 }
-}  // namespace
 
+// The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
 void writeNumberField(Program& p, int row, int16_t entry) {
   Runtime& rt = p.rt;
-  rt.setColours(1, 3);
-  rt.placeCursor(row, kNumberEndColumn - digitCount(entry));
-  rt.writeNumber(entry, false);
+  placeAt(rt, place(row, kNumberEndColumn - digitCount(entry), 1, 3));
+  writeEntryNumber(rt, entry, false);
   rt.writeText(". ", false);
 }
 
+// The title of `entry` as the list shows it: cut to 32 columns and, when `padded`, filled up to
+// them with blanks.
 Text listTitle(const Program& p, int16_t entry, bool padded) {
   const MenuText title = p.menu.entry(entry).title;
-  Text out;
-  out.append(title.c_str(), title.length() < kTitleWidth ? title.length() : kTitleWidth);
-  while (padded && out.length() < kTitleWidth) out.append(' ');
-  return out;
+  const unsigned shown = title.length() < kTitleWidth ? title.length() : kTitleWidth;
+  return fitted(title.c_str(), shown, padded ? kTitleWidth : shown);
+}
+}  // namespace
+
+void writeEntryNumber(Runtime& rt, int16_t entry, bool lineEnd) {
+  Text number(" ");
+  number.appendNumber(static_cast<uint32_t>(entry));
+  number.append(' ');
+  rt.writeText(number, lineEnd);
 }
 
-void writeListRow(Program& p, int row, int16_t entry, bool padTitle) {
-  writeNumberField(p, row, entry);
-  p.rt.writeText(listTitle(p, entry, padTitle), false);
+void writeAt(Runtime& rt, Place where, const Text& text) {
+  placeAt(rt, where);
+  rt.writeText(text, false);
+}
+
+// Straight from the literal: no Text of its own on the stack.
+void writeLabel(Runtime& rt, const Label& label) {
+  placeAt(rt, label.where);
+  rt.writeText(label.text, false);
+}
+
+void writeListRow(Program& p, int row, int16_t entry, ListRow kind) {
+  const uint8_t parts = static_cast<uint8_t>(kind);
+  if (parts & kRowNumber) writeNumberField(p, row, entry);
+  const Text title = listTitle(p, entry, (parts & kRowPadded) != 0);
+  if (parts & kRowHighlight) placeAt(p.rt, place(row, kTitleColumn, 14, 1));
+  p.rt.writeText(title, false);
 }
 
 void writeNote(Program& p, int16_t entry, bool cut) {
@@ -111,10 +131,11 @@ void writeNote(Program& p, int16_t entry, bool cut) {
   writeLabel(rt, kNoteLabel);
   const MenuText note = p.menu.entry(entry).note;
   if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
-  writeAt(rt, kNoteRow, 1, 1, 7, fitted(note.c_str(), note.length(), kNoteWidth));
+  writeAt(rt, place(kNoteRow, 1, 1, 7), fitted(note.c_str(), note.length(), kNoteWidth));
 }
 
-void drawMenuScreen(Program& p) {
+// Out of line: what it draws with stays off the frame beneath every switch.
+__attribute__((noinline)) void drawMenuScreen(Program& p) {
   Runtime& rt = p.rt;
   const MenuList& menu = p.menu;
   rt.setTextMode();
@@ -125,9 +146,9 @@ void drawMenuScreen(Program& p) {
   drawLegendSlots(p);
   for (const Label& label : kLabels) writeLabel(rt, label);
   for (int16_t n = 1; n <= menu.count && n <= kListRows; ++n)
-    writeListRow(p, kListTopRow - 1 + n, n, false);
+    writeListRow(p, kListTopRow - 1 + n, n, ListRow::Drawn);
   // The first highlight is only as wide as entry 1's title; moves make it the full 32 columns.
-  writeAt(rt, kListTopRow, kTitleColumn, 14, 1, listTitle(p, 1, false));
+  writeListRow(p, kListTopRow, 1, ListRow::FirstHighlight);
   // A note too long for its row is shown cut here; a move onto it fails.
   writeNote(p, 1, true);
   if (p.menuFileError) writeLabel(rt, kMenuFileErrorLabel);

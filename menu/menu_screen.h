@@ -15,17 +15,44 @@ constexpr unsigned kTitleWidth = kMenuListTitleColumns;
 constexpr int kLegendRow = 24;
 constexpr unsigned kNoteWidth = 80;
 
+// A cell of the screen and the colours written there, in one word: the row in the low byte,
+// then the column, the foreground and the background. Where it is constant, a call that writes
+// there passes one constant, not four.
+using Place = uint32_t;
+constexpr Place place(int row, int column, int foreground, int background) {
+  return static_cast<Place>(row) | static_cast<Place>(column) << 8 |
+         static_cast<Place>(foreground) << 16 | static_cast<Place>(background) << 24;
+}
+// Writes `text` at `where`, without a line end.
+void writeAt(Runtime& rt, Place where, const Text& text);
+
+// A text of the menu screen at its cell, in its colours.
+struct Label {
+  Place where;
+  const char* text;
+};
+void writeLabel(Runtime& rt, const Label& label);
+
+// The number of `entry` (1 or more) as the list and the click's line show it: a blank, the
+// digits, a blank.
+void writeEntryNumber(Runtime& rt, int16_t entry, bool lineEnd);
+
 // Clears rows 1-24 and draws the whole menu with entry 1 highlighted; `currentEntry` becomes 1.
 void drawMenuScreen(Program& program);
 
-// The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
-void writeNumberField(Program& program, int row, int16_t entry);
-// The title of `entry` as the list shows it: cut to 32 columns and, when `padded`, filled up to
-// them with blanks.
-Text listTitle(const Program& program, int16_t entry, bool padded);
-// The list row of `entry` in 1 on 3; the title cut to 32 columns and, when `padTitle`, filled up
-// to 32 so that it covers whatever stood there.
-void writeListRow(Program& program, int row, int16_t entry, bool padTitle);
+// The parts of a list row: the number field, in 1 on 3; the title filled up to 32 columns, so
+// that it covers whatever stood there (else only as long as it is); the title highlighted, in 14
+// on 1 (else in 1 on 3). A title is cut to 32 columns.
+constexpr uint8_t kRowNumber = 1, kRowPadded = 2, kRowHighlight = 4;
+// What each writing of a list row writes.
+enum class ListRow : uint8_t {
+  Drawn = kRowNumber,                                     // as the menu is drawn
+  Repainted = kRowNumber | kRowPadded,                    // the window repainted by a move
+  Highlighted = kRowNumber | kRowPadded | kRowHighlight,  // the entry a move highlights
+  FirstHighlight = kRowHighlight,  // entry 1's, over its row as the menu is drawn
+};
+// The list row of `entry` on `row`.
+void writeListRow(Program& program, int row, int16_t entry, ListRow kind);
 // "CONFIGURATION NOTE:" and the note of `entry` on row 20 filled up to 80 columns. A note longer
 // than the row cannot be filled up: a failing step, after the label, unless it is to be `cut`.
 void writeNote(Program& program, int16_t entry, bool cut);

@@ -6,11 +6,10 @@
 struct Program;
 
 constexpr int kBootTypeColumn = 6;
-constexpr int kRebootColumn = 32;
 
-// The legend slot texts for a flag's value (1 or -1); each pair has one length.
-const char* bootTypeLegend(int16_t bootTypeFlag);
-const char* rebootLegend(int16_t rebootFlag);
+// The legend slot of F1 (the restart type) or, with `reboot`, of F2 (the reboot mode), showing
+// the option in force; each slot's two texts have one length.
+void writeOptionSlot(Program& program, bool reboot);
 
 // F1: cold and warm restart swap.
 void toggleBootType(Program& program);

@@ -7,27 +7,28 @@
 
 namespace {
 // Past entry 8 the highlighted entry stands on the window's bottom row.
-int firstShown(int current) { return current > kListRows ? current - (kListRows - 1) : 1; }
+int16_t firstShown(int16_t current) {
+  return static_cast<int16_t>(current > kListRows ? current - (kListRows - 1) : 1);
+}
 
-void moveSelection(Program& p, ErrorTrap trap, int step) {
+// 16-bit arithmetic throughout: the DOS build's code is the smaller for it.
+void moveSelection(Program& p, ErrorTrap trap, int16_t step) {
   Runtime& rt = p.rt;
   rt.armErrorTrap(trap);
   p.mouseMotion = 0;
   const int16_t count = p.menu.count;
   if (count == 0) return;
-  int current = p.currentEntry + step;
+  int16_t current = static_cast<int16_t>(p.currentEntry + step);
   if (current > count) current = count;
   if (current < 1) current = 1;
-  p.currentEntry = static_cast<int16_t>(current);
+  p.currentEntry = current;
 
-  const int first = firstShown(current);
-  const int shown = current > kListRows ? kListRows : (count < kListRows ? count : kListRows);
-  for (int i = 0; i < shown; ++i)
-    writeListRow(p, kListTopRow + i, static_cast<int16_t>(first + i), true);
-
-  const int row = kListTopRow + (current - first);
-  writeNumberField(p, row, p.currentEntry);
-  writeAt(rt, row, kTitleColumn, 14, 1, listTitle(p, p.currentEntry, true));
+  const int16_t first = firstShown(current);
+  // The window is full from entry 8 on: a current entry past it means more than 8 entries.
+  const int16_t shown = count < kListRows ? count : kListRows;
+  for (int16_t i = 0; i < shown; ++i)
+    writeListRow(p, kListTopRow + i, static_cast<int16_t>(first + i), ListRow::Repainted);
+  writeListRow(p, kListTopRow + (current - first), p.currentEntry, ListRow::Highlighted);
   writeNote(p, p.currentEntry, false);
 }
 }  // namespace
@@ -37,7 +38,6 @@ void moveSelectionDown(Program& p) { moveSelection(p, ErrorTrap::Trap01, 1); }
 void moveSelectionUp(Program& p) { moveSelection(p, ErrorTrap::Trap02, -1); }
 
 bool moveSelectionToRow(Program& p, int16_t row) {
-  // 16-bit arithmetic throughout: the DOS build's code is the smaller for it.
   const int16_t window = static_cast<int16_t>(row - kListTopRow);
   const int16_t entry = static_cast<int16_t>(firstShown(p.currentEntry) + window);
   if (static_cast<uint16_t>(window) >= kListRows || entry > p.menu.count) return false;

@@ -5,6 +5,7 @@
 class Status {
  public:
   constexpr Status() = default;
+  // A null error is a success.
   static constexpr Status failure(const char* error) { return Status(error); }
   constexpr bool ok() const { return error_ == nullptr; }
   constexpr bool failed() const { return error_ != nullptr; }
@@ -31,4 +32,6 @@ constexpr const char* kBadFileName = "Bad file name";
 constexpr const char* kDiskNotReady = "Disk not ready";
 constexpr const char* kFileAlreadyOpen = "File already open";
 constexpr const char* kInvalidDrive = "Invalid drive specification";
+// A new name finds no free entry in its directory (a FAT root has a fixed number).
+constexpr const char* kDirectoryFull = "Directory full";
 }  // namespace dos_error

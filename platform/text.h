@@ -57,6 +57,13 @@ class Text {
     clear();
     append(s);
   }
+  // `count` characters of `t` from 0-based `start`, all within it. `t` may be this text: the
+  // characters move down in place.
+  void assignPiece(const Text& t, unsigned start, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) buf_[i] = t.buf_[start + i];
+    len_ = static_cast<uint16_t>(count);
+    buf_[len_] = 0;
+  }
   void truncate(unsigned n) {
     if (n < len_) {
       len_ = static_cast<uint16_t>(n);
@@ -115,9 +122,13 @@ class Text {
   // Letters a-z upper-cased, nothing else changed.
   Text upper() const {
     Text out(*this);
-    for (unsigned i = 0; i < len_; ++i)
-      if (out.buf_[i] >= 'a' && out.buf_[i] <= 'z') out.buf_[i] = static_cast<char>(out.buf_[i] - 32);
+    out.makeUpper();
     return out;
+  }
+  // The same in place: no second text on the stack.
+  void makeUpper() {
+    for (unsigned i = 0; i < len_; ++i)
+      if (buf_[i] >= 'a' && buf_[i] <= 'z') buf_[i] = static_cast<char>(buf_[i] - 32);
   }
 
  private:

@@ -30,10 +30,14 @@ class TextFile {
   // Closing a channel that is not open does nothing.
   virtual Status closeFile(int channel) = 0;
 
-  // Proves that the file could be written, changing nothing: an existing file is opened for
-  // writing without being cut and closed again, and a scratch file is made beside it and deleted
-  // (so a read-only file, a full or write-protected disk or a missing directory fails here).
-  virtual Status checkWritable(const Text& path) = 0;
+  // Proves that the file could be written: an existing file is opened for writing without being
+  // cut and closed again, and a scratch file is made beside it and deleted (so a read-only file,
+  // a full or write-protected disk or a missing directory fails here). For a file that is not
+  // there its stand-in, the path with '$' for its last character, is made empty and kept, and
+  // `made` set: the caller deletes it once every new file of a switch had its entry at once
+  // (so that a directory without a free entry fails too, "Directory full"). A stand-in that is
+  // there already (a power cut's, or a file of the user's) holds an entry and is left alone.
+  virtual Status checkWritable(const Text& path, bool& made) = 0;
   // The room on a drive (letter A-Z); a drive that is not there is "Invalid drive specification".
   virtual Status driveSpace(char drive, DriveSpace& space) = 0;
   // Deletes the file.

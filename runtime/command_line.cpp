@@ -24,22 +24,25 @@ const char* unsafeInCommandBecause(const Text& value) {
 bool safeInCommand(const Text& value) { return unsafeInCommandBecause(value) == nullptr; }
 
 namespace {
-// Names that DOS takes for a device wherever they stand in a path, with any extension.
-const char* const kDeviceNames[] = {"NUL",  "CON",  "AUX",  "PRN",  "COM1", "COM2",  "COM3",
-                                    "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+// Names that DOS takes for a device wherever they stand in a path, with any extension: one after
+// another, each ended by 00h, the list by an empty name.
+constexpr char kDeviceNames[] =
+    "NUL\0CON\0AUX\0PRN\0COM1\0COM2\0COM3\0COM4\0LPT1\0LPT2\0LPT3\0CLOCK$\0";
 }  // namespace
 
 bool namesDevice(const Text& fileBase) {
   unsigned start = 0;
   for (unsigned i = 0; i < fileBase.length(); ++i)
     if (fileBase[i] == '\\' || fileBase[i] == '/' || fileBase[i] == ':') start = i + 1;
-  Text name;
-  for (unsigned i = start; i < fileBase.length() && fileBase[i] != '.'; ++i) {
-    const char c = fileBase[i];
-    name.append(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-  }
-  for (const char* device : kDeviceNames)
+  unsigned end = start;
+  while (end < fileBase.length() && fileBase[end] != '.') ++end;
+  Text name = fileBase.slice(start, end - start);
+  name.makeUpper();
+  for (const char* device = kDeviceNames; *device;) {
     if (name == device) return true;
+    while (*device++) {
+    }
+  }
   return false;
 }
 

@@ -1,4 +1,4 @@
-// Console operations of the core, each a step: line input, key reads, numbers and pauses are
+// Console operations of the core, each a step: line input, key reads, blanks and pauses are
 // built here once over the platform's cells, raw keys and clock.
 #include "runtime/line_answer.h"
 #include "runtime/runtime.h"
@@ -41,14 +41,6 @@ void Runtime::show(const char* text, bool lineEnd) {
   unsigned length = 0;
   while (text[length]) ++length;
   platform_.console.writeText(text, length, lineEnd);
-}
-
-void Runtime::writeNumber(int16_t value, bool lineEnd) {
-  const int32_t v = value;
-  Text out(v < 0 ? "-" : " ");
-  out.appendNumber(static_cast<uint32_t>(v < 0 ? -v : v));
-  out.append(' ');
-  writeText(out, lineEnd);
 }
 
 void Runtime::writeBlanks(int count, bool lineEnd) {
@@ -108,8 +100,9 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
     show(prompt, false);
     show("? ", false);
     // Trap presses made while typing stay pending until Enter: takeKeys() records them, and
-    // nothing is served before the answer is complete.
-    Text typed;
+    // nothing is served before the answer is complete. The line is typed straight into
+    // `answer` and the answer taken from it in place: one text on the stack, not two.
+    answer.clear();
     RawKey key;
     for (;;) {
       takeKeys();
@@ -119,8 +112,8 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
       }
       if (key.character == kEnter || (escapable && key.character == kEscape)) break;
       if (key.character == kBackspace) {
-        if (typed.empty()) continue;
-        typed.truncate(typed.length() - 1);
+        if (answer.empty()) continue;
+        answer.truncate(answer.length() - 1);
         // The echoed character stands just before the cursor, possibly at the end of the row above.
         int row = console.cursorRow(), column = console.cursorColumn() - 1;
         if (column < 1 && row > 1) {
@@ -132,15 +125,15 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
         console.placeCursor(row, column);
         continue;
       }
-      if (key.character >= ' ' && typed.append(static_cast<char>(key.character)))
-        console.writeText(typed.c_str() + typed.length() - 1, 1, false);
+      if (key.character >= ' ' && answer.append(static_cast<char>(key.character)))
+        console.writeText(answer.c_str() + answer.length() - 1, 1, false);
     }
     show("", true);
     if (key.character == kEscape) {
       answer.clear();
       return false;
     }
-    if (parseAnswer(typed, answer)) return true;
+    if (parseAnswer(answer, answer)) return true;
     show(kRedoFromStart, true);
   }
 }

@@ -23,6 +23,12 @@ Runtime::Channel& Runtime::channelFor(int channel) {
   return channels_[channel - 1];
 }
 
+Runtime::Channel& Runtime::openChannelFor(int channel) {
+  Channel& c = channelFor(channel);
+  if (!c.open) fail(kBadFileNumber);
+  return c;
+}
+
 void Runtime::openForReading(const Text& path, int channel) { openChannel(path, channel, false); }
 
 void Runtime::openForWriting(const Text& path, int channel) { openChannel(path, channel, true); }
@@ -50,8 +56,7 @@ void Runtime::closeFile(int channel) {
 }
 
 int Runtime::peekByte(int channel) {
-  Channel& c = channelFor(channel);
-  if (!c.open) fail(kBadFileNumber);
+  Channel& c = openChannelFor(channel);
   if (c.start == c.end && !c.exhausted) {
     unsigned got = 0;
     checkChannel(platform_.files.read(channel, c.buffer, sizeof c.buffer, got), channel);
@@ -132,8 +137,7 @@ void Runtime::readItem(int channel, Text& item) {
 
 void Runtime::readBytes(int channel, char* buffer, unsigned capacity, unsigned& got) {
   step();
-  Channel& c = channelFor(channel);
-  if (!c.open) fail(kBadFileNumber);
+  Channel& c = openChannelFor(channel);
   got = 0;
   // What the line reader has buffered comes first.
   while (c.start < c.end && got < capacity) buffer[got++] = c.buffer[c.start++];
@@ -146,10 +150,11 @@ void Runtime::writeBytes(int channel, const char* data, unsigned length) {
   checkChannel(platform_.files.write(channel, data, length), channel);
 }
 
-void Runtime::checkWritable(const Text& path) {
+void Runtime::checkWritable(const Text& path, bool& made) {
   step();
+  made = false;
   checkPath(path);
-  check(platform_.files.checkWritable(path), FailedStep::Writing, path);
+  check(platform_.files.checkWritable(path, made), FailedStep::Writing, path);
 }
 
 void Runtime::driveSpace(char drive, DriveSpace& space) {

@@ -7,5 +7,6 @@
 constexpr const char* kRedoFromStart = "Redo from start";
 
 // False when the line must be typed again ("Redo from start"): a comma outside double quotes,
-// or anything but blanks after a closing double quote.
+// or anything but blanks after a closing double quote. `answer` may be `typed` itself: the
+// answer is a piece of the line, taken in place.
 bool parseAnswer(const Text& typed, Text& answer);

@@ -10,7 +10,13 @@ bool sameError(const char* a, const char* b) {
   return *a == *b;
 }
 
-Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {}
+Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {
+  // One clearing of everything from guard_ on instead of a store for each field; a zero byte
+  // is every field's initial value but the restart kind's.
+  char* const from = reinterpret_cast<char*>(&guard_);
+  __builtin_memset(from, 0, static_cast<size_t>(reinterpret_cast<char*>(this + 1) - from));
+  outcome_.restart = RestartKind::Cold;
+}
 
 const Outcome& Runtime::run(Action startUp) {
   if (__builtin_setjmp(endJump_) == 0) {
@@ -140,7 +146,9 @@ void Runtime::appendFailure(Text& out) const {
 }
 
 void Runtime::endWithFailure(const char* addition, const char* whatToFix) {
-  Text message("SysSWAP! ended: ");
+  // Built in the outcome's own text: a text of its own here would lie beneath the ending's rows.
+  Text& message = outcome_.message;
+  message.assign("SysSWAP! ended: ");
   appendFailure(message);
   message.append(addition);
   if (whatToFix) {

@@ -1,7 +1,16 @@
 // The one layer between the core and the platform: every platform call of the core passes here.
 // Here pending key traps are served, failures go to the error trap in force, and the run's
 // non-local transfers (menu re-entry, end of run) are made without exceptions.
+//
+// Those transfers are __builtin_longjmp: a failure, a trap that re-enters the menu or the end of
+// the run leaves every frame between it and its guard at once, and no destructor of theirs runs.
+// So the core keeps only trivially destructible objects in its frames (Text, KeyValue, the plain
+// records, Status): nothing that owns memory or must be closed. The files are the one resource,
+// and they are the runtime's channels, which the run's end closes. An assert below checks the
+// types that most frames hold.
 #pragma once
+
+#include <type_traits>
 
 #include "platform/platform.h"
 
@@ -82,6 +91,12 @@ struct Failure {
   FailedStep step = FailedStep::Other;
   Text subject;
 };
+// A transfer leaves the frames holding these without running their destructors.
+static_assert(std::is_trivially_destructible<Text>::value &&
+                  std::is_trivially_destructible<KeyValue>::value &&
+                  std::is_trivially_destructible<Status>::value &&
+                  std::is_trivially_destructible<Failure>::value,
+              "the core's frames hold only what needs no destructor");
 
 class Runtime {
  public:
@@ -141,7 +156,6 @@ class Runtime {
   void placeCursor(int row, int column);
   void writeText(const Text& text, bool lineEnd);
   void writeText(const char* text, bool lineEnd);
-  void writeNumber(int16_t value, bool lineEnd);
   // `count` blanks (a negative count is an impossible length: a failing step).
   void writeBlanks(int count, bool lineEnd);
   void askLine(const char* prompt, Text& answer);
@@ -200,7 +214,7 @@ class Runtime {
   // The file's bytes as they are (no line rules, 1Ah is data); `got` is 0 at the end.
   void readBytes(int channel, char* buffer, unsigned capacity, unsigned& got);
   void writeBytes(int channel, const char* data, unsigned length);
-  void checkWritable(const Text& path);
+  void checkWritable(const Text& path, bool& made);
   void driveSpace(char drive, DriveSpace& space);
   void removeFile(const Text& path);
   void replaceFile(const Text& from, const Text& to);
@@ -218,15 +232,15 @@ class Runtime {
     bool reentersMenu;
   };
   struct ErrorHandler {
-    Action handler = nullptr;
-    bool retries = false;
+    Action handler;
+    bool retries;
   };
   // The fields read byte by byte come first, within a short displacement of the record.
   struct Channel {
-    bool open = false;
-    bool writing = false;
-    uint8_t start = 0, end = 0;  // unread bytes of `buffer` (of fewer than 256)
-    bool exhausted = false;       // the platform said end of file, or a 1Ah byte was met
+    bool open;
+    bool writing;
+    uint8_t start, end;  // unread bytes of `buffer` (of fewer than 256)
+    bool exhausted;      // the platform said end of file, or a 1Ah byte was met
     char buffer[128];
     Text path;
   };
@@ -266,27 +280,32 @@ class Runtime {
   // Skips the CR at hand and an LF right after it.
   void skipLineEnd(int channel);
   Channel& channelFor(int channel);
+  // The same for a channel that must be open.
+  Channel& openChannelFor(int channel);
   void openChannel(const Text& path, int channel, bool writing);
   void checkPath(const Text& path);
 
   // Scalars and small tables first: they are reached with a short displacement from `this`.
+  // Every field from guard_ on starts as zero bytes (ErrorTrap::None, no handler, closed
+  // channels, an empty outcome and failure), cleared at once by the constructor, which then sets
+  // the restart kind.
   Platform platform_;
   Program& owner_;
-  Guard* guard_ = nullptr;
+  Guard* guard_;
 
-  uint8_t trapCount_ = 0;
-  uint8_t pendingCount_ = 0;
-  uint8_t runningActions_ = 0;  // bits by first trap index of each action
-  bool stopsHeld_ = false;
-  ErrorTrap errorTrap_ = ErrorTrap::None;
-  bool handlerRunning_ = false;
-  uint8_t typeaheadStart_ = 0, typeaheadCount_ = 0;
-  uint32_t trapPresses_ = 0;
-  uint32_t keyPresses_ = 0;
-  uint32_t trapsServed_ = 0;
+  uint8_t trapCount_;
+  uint8_t pendingCount_;
+  uint8_t runningActions_;  // bits by first trap index of each action
+  bool stopsHeld_;
+  ErrorTrap errorTrap_;
+  bool handlerRunning_;
+  uint8_t typeaheadStart_, typeaheadCount_;
+  uint32_t trapPresses_;
+  uint32_t keyPresses_;
+  uint32_t trapsServed_;
 
   Trap traps_[kTrapKeyCount];
-  uint8_t holds_[kTrapKeyCount] = {};
+  uint8_t holds_[kTrapKeyCount];
   static constexpr int kPendingCapacity = 16;
   uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
   ErrorHandler handlers_[kErrorTrapCount];

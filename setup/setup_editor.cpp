@@ -17,6 +17,12 @@ constexpr unsigned kNoticeWidth = 74;  // columns 5 to 78, inside the frame
 constexpr int kSettingsChannel = 1;
 constexpr char kEscape = 27;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
+// The notices, each written as one row.
+constexpr const char* kOptionFourFirst = "Change Option 4 first!";
+constexpr const char* kNotSaved = "Not saved: the previous settings were kept.";
+static_assert(__builtin_strlen(kOptionFourFirst) <= kNoticeWidth &&
+                  __builtin_strlen(kNotSaved) <= kNoticeWidth,
+              "a notice fits in its row");
 
 // The frame's rows: left edge, filling, right edge.
 constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
@@ -75,20 +81,18 @@ void readKey(Runtime& rt, KeyValue& key) {
   }
 }
 
-// `text` from `row` on, wrapped inside the frame; the row after it.
-int writeInFrame(Runtime& rt, int row, const Text& text) {
-  for (unsigned from = 0; from < text.length(); ++row) {
-    rt.placeCursor(row, kFormColumn);
-    rt.writeText(nextWrappedRow(text, from, kNoticeWidth), true);
-  }
-  return row;
-}
-
-// A beep and a notice under the instruction line (`detail` from the next row) for three
-// seconds (a key cuts it short and is then the next key read).
+// A beep and a notice under the instruction line (`detail` from the next row, wrapped inside the
+// frame) for three seconds (a key cuts it short and is then the next key read). `text` is one
+// of the notices above.
 void notice(Runtime& rt, const char* text, const Text& detail = Text()) {
   rt.beep();
-  writeInFrame(rt, writeInFrame(rt, kNoticeRow, Text(text)), detail);
+  rt.placeCursor(kNoticeRow, kFormColumn);
+  rt.writeText(text, true);
+  int row = kNoticeRow + 1;
+  for (unsigned from = 0; from < detail.length(); ++row) {
+    rt.placeCursor(row, kFormColumn);
+    rt.writeText(nextWrappedRow(detail, from, kNoticeWidth), true);
+  }
   rt.pause(3);
 }
 
@@ -112,16 +116,16 @@ void askStackerDir(Program& p, int row) {
 void askBootDriveStacked(Program& p, int row, bool anyAnswer, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, row, kAskBootDriveStacked, answer);
-  if (anyAnswer || answer == kYes || answer == kNo) s.bootDriveStacked = answer;
-  if (answer == kYes) askStackerDir(p, row + 1);
+  if (anyAnswer || saysYes(answer) || saysNo(answer)) s.bootDriveStacked = answer;
+  if (saysYes(answer)) askStackerDir(p, row + 1);
 }
 
 void changeStackerInstalled(Program& p, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, kInstructionRow, kAskStackerInstalled, answer);
-  if (answer != kYes && answer != kNo) return;  // any other answer changes nothing
+  if (!saysYes(answer) && !saysNo(answer)) return;  // any other answer changes nothing
   s.stackerInstalled = answer;
-  if (answer == kYes) return askBootDriveStacked(p, kNoticeRow, true, answer);
+  if (saysYes(answer)) return askBootDriveStacked(p, kNoticeRow, true, answer);
   s.bootDriveStacked = answer;
   s.stackerDir.assign(kStackerNotPresent);
 }
@@ -130,8 +134,8 @@ void changeStackerInstalled(Program& p, Text& answer) {
 void changeOption(Program& p, char option) {
   Runtime& rt = p.rt;
   Settings& s = p.settings;
-  if ((option == '5' || option == '6') && s.stackerInstalled == kNo) {
-    notice(rt, "Change Option 4 first!");
+  if ((option == '5' || option == '6') && saysNo(s.stackerInstalled)) {
+    notice(rt, kOptionFourFirst);
     return;
   }
   Text answer;  // one room for whichever question the option asks
@@ -157,7 +161,7 @@ void changeOption(Program& p, char option) {
 bool save(Program& p) {
   Text why;
   if (saveSettings(p, why)) return true;
-  notice(p.rt, "Not saved: the previous settings were kept.", why);
+  notice(p.rt, kNotSaved, why);
   return false;
 }
 }  // namespace

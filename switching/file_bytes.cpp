@@ -12,13 +12,19 @@ constexpr unsigned kChunk = 128;
 // work only makes `second`, which is then written on channel 2 (read there for a comparison).
 enum class Work : uint8_t { Count, Copy, Compare, MakeEmpty };
 
+// What a run found.
+struct Found {
+  uint32_t counted;
+  bool same;
+  bool opened;  // `first` was opened
+};
+
 struct Job {
   Runtime& rt;
   Work work;
   const Text& first;
   const Text& second;
-  uint32_t counted = 0;
-  bool same = false;
+  Found& found;
 };
 
 void closeBoth(Runtime& rt) {
@@ -61,11 +67,12 @@ void work(Job& j) {
   Runtime& rt = j.rt;
   closeBoth(rt);
   if (j.work != Work::MakeEmpty) rt.openForReading(j.first, kFirst);
+  j.found.opened = true;
   if (j.work == Work::Compare) {
     rt.openForReading(j.second, kSecond);
-    j.same = streamsMatch(rt);
+    j.found.same = streamsMatch(rt);
   } else if (j.work == Work::Count) {
-    j.counted = pump(rt, false);
+    j.found.counted = pump(rt, false);
   } else {
     rt.openForWriting(j.second, kSecond);
     if (j.work == Work::Copy) pump(rt, true);
@@ -73,9 +80,10 @@ void work(Job& j) {
   closeBoth(rt);
 }
 
-// Runs the job with both channels free; on a failure they are closed before it is handed back.
-Status run(Job& j) {
-  Runtime& rt = j.rt;
+// Runs the work with both channels free; on a failure they are closed before it is handed back.
+Status run(Runtime& rt, Work task, const Text& first, const Text& second, Found& found) {
+  found = Found{};
+  Job j{rt, task, first, second, found};
   const Status s = rt.attempt([&] { work(j); });
   if (s.failed()) rt.attempt([&] { closeBoth(rt); });
   return s;
@@ -102,25 +110,40 @@ bool isMissing(const Status& status) {
 }
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
-  Job j{rt, Work::Count, path, path};
-  const Status s = run(j);
-  size = s.ok() ? j.counted : 0;
+  Found f;
+  const Status s = run(rt, Work::Count, path, path, f);
+  size = s.ok() ? f.counted : 0;
   return s;
 }
 
+Status fileThere(Runtime& rt, const Text& path, bool& there) {
+  Found f;
+  const Status s = run(rt, Work::Count, path, path, f);
+  there = f.opened || !failedWith(s, dos_error::kFileNotFound);
+  return there ? s : Status();
+}
+
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same) {
-  Job j{rt, Work::Compare, a, b};
-  const Status s = run(j);
-  same = s.ok() && j.same;
+  Found f;
+  const Status s = run(rt, Work::Compare, a, b, f);
+  same = s.ok() && f.same;
   return s;
 }
 
 Status copyBytes(Runtime& rt, const Text& from, const Text& to) {
-  Job j{rt, Work::Copy, from, to};
-  return run(j);
+  Found f;
+  return run(rt, Work::Copy, from, to, f);
 }
 
 Status makeEmptyFile(Runtime& rt, const Text& path) {
-  Job j{rt, Work::MakeEmpty, path, path};
-  return run(j);
+  Found f;
+  return run(rt, Work::MakeEmpty, path, path, f);
+}
+
+Status removeFileStatus(Runtime& rt, const Text& path) {
+  return rt.attempt([&] { rt.removeFile(path); });
+}
+
+Status runCommandStatus(Runtime& rt, const Text& line) {
+  return rt.attempt([&] { rt.runCommand(line); });
 }

@@ -10,12 +10,18 @@ class Runtime;
 class Text;
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size);
+// Whether the file is there, decided by its open alone: only "File not found" there says it is
+// not (and is no failure); a read or close that says so later is one.
+Status fileThere(Runtime& rt, const Text& path, bool& there);
 // `same` is set only when both files could be read to their ends.
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same);
 // Makes `to` hold the bytes of `from` (an empty `from` gives an empty file).
 Status copyBytes(Runtime& rt, const Text& from, const Text& to);
 // An empty file: what stands for a start-up file that was not there.
 Status makeEmptyFile(Runtime& rt, const Text& path);
+// The file deleted, the command line run: each failure comes back instead of meeting a trap.
+Status removeFileStatus(Runtime& rt, const Text& path);
+Status runCommandStatus(Runtime& rt, const Text& line);
 // False, with "SUBJECT: ERROR" in `what` (how a failure is told on the screen), when `status`
 // is a failure. `what` is not `subject`.
 bool succeeded(const Status& status, const Text& subject, Text& what);

@@ -6,6 +6,7 @@
 #include "runtime/screen_text.h"
 #include "switching/file_bytes.h"
 #include "switching/restart.h"
+#include "switching/switch_journal.h"
 #include "switching/switch_plan.h"
 #include "switching/switch_report.h"
 
@@ -14,15 +15,20 @@ constexpr int kRefusalRow = 21;
 constexpr unsigned kRefusalWidth = 79;
 constexpr int kProgressColumn = 30;
 constexpr char kNothingChanged[] = " - nothing was changed";
+constexpr char kHadCompleted[] = " had completed";
+constexpr char kCutBeforeAnyChange[] = " was cut short - nothing was changed";
 constexpr const char* kSettingsToFix = "the boot drive and the home directory in SYSSWAP.DAT";
+
+void note(Program& p, const Text& text) {
+  writeAt(p.rt, kRefusalRow, 1, 4, 7, fitted(text, kRefusalWidth));
+}
 
 // The reason is cut, never the words that say the files are as they were.
 void refuse(Program& p, Text& reason) {
-  Runtime& rt = p.rt;
-  rt.beep();
+  p.rt.beep();
   reason.truncate(kRefusalWidth - (sizeof kNothingChanged - 1));
   reason.append(kNothingChanged);
-  writeAt(rt, kRefusalRow, 1, 4, 7, fitted(reason, kRefusalWidth));
+  note(p, reason);
 }
 
 void progressLine(Runtime& rt, int row, const char* text) {
@@ -74,22 +80,29 @@ Text& told(const Text& subject, const char* says, Text& what) {
 // False, with what went wrong in `what`, when `copy` does not hold the bytes of `original`.
 bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
   bool same = false;
-  if (!succeeded(sameBytes(rt, copy, original, same), copy, what)) return false;
+  const Status s = sameBytes(rt, copy, original, same);
+  // Its own reason (a full directory, say) went to NUL: "File not found" would hide it.
+  if (failedWith(s, dos_error::kFileNotFound)) {
+    told(copy, " was not made by its COPY", what);
+    return false;
+  }
+  if (!succeeded(s, copy, what)) return false;
   if (same) return true;
   told(copy, " does not match ", what).append(original);
   return false;
 }
 
 // A start-up file that was not there is stood for by an empty file; one that was, by a COPY.
+// Whether it is there is decided here, at the moment of its copy, and `existed` tells which.
 // Interpreter failures go to the error trap in force: nothing on the boot drive has changed. A
 // copy found wrong is deleted, so that no one takes it for the file it should hold. The COPY
 // line is formed in `what`, which says what went wrong only once something has.
-bool keepCopy(Runtime& rt, bool existed, const Text& original, const Text& copy, Text& what) {
-  bool good;
-  if (existed) {
+bool keepCopy(Runtime& rt, const Text& original, const Text& copy, bool& existed, Text& what) {
+  bool good = succeeded(fileThere(rt, original, existed), original, what);
+  if (good && existed) {
     rt.runCommand(copyLine(original, copy, what));
     good = copyGood(rt, copy, original, what);
-  } else {
+  } else if (good) {
     uint32_t size = 0;
     good = succeeded(makeEmptyFile(rt, copy), copy, what) &&
            succeeded(fileSize(rt, copy, size), copy, what);
@@ -98,74 +111,134 @@ bool keepCopy(Runtime& rt, bool existed, const Text& original, const Text& copy,
       good = false;
     }
   }
-  if (!good) rt.attempt([&] { rt.removeFile(copy); });
+  if (!good) removeFileStatus(rt, copy);
   return good;
 }
 
-// The user's own start-up files, kept at the first switch, then the backups of this switch;
-// false, with what failed, at the first copy that is not good.
-bool backUp(Program& p, const SwitchPlan& plan, Text& what) {
+// The first copies go as a pair: one left without the other would never be made again.
+void dropFirstCopies(Program& p) {
+  Runtime& rt = p.rt;
+  Text name;
+  for (int k = 0; k < kFirstCopies; ++k) removeFileStatus(rt, firstCopyFile(p, k, name));
+}
+
+// The user's own start-up files, kept at the first switch under a journal that says so, then
+// the backups of this switch; false, with what failed, at the first copy that is not good. A
+// function of its own, so that its texts are not on the stack while the pair is installed.
+__attribute__((noinline)) bool backUp(Program& p, SwitchPlan& plan, Text& what) {
   Text target, copy;
-  for (int j = 0; j < kFirstCopies + plan.targets; ++j) {
-    const bool first = j < kFirstCopies;
-    const int i = first ? j : j - kFirstCopies;
-    if (first && !plan.firstCopy[i]) continue;
-    Text& (*const copyName)(const Program&, int, Text&) = first ? firstCopyFile : backupFile;
-    if (!keepCopy(p.rt, plan.existed[i], targetFile(p, i, target), copyName(p, i, copy), what))
+  bool existed = false;  // of a first copy's original: its backup decides again
+  if (plan.firstCopies) {
+    if (!writeJournal(p, plan, JournalStep::FirstCopies, what)) return false;
+    for (int k = 0; k < kFirstCopies; ++k) {
+      if (keepCopy(p.rt, targetFile(plan, k, target), firstCopyFile(p, k, copy), existed, what))
+        continue;
+      dropFirstCopies(p);
       return false;
+    }
   }
+  for (int i = 0; i < plan.targets; ++i)
+    if (!keepCopy(p.rt, targetFile(plan, i, target), backupFile(p, i, copy), plan.existed[i], what))
+      return false;
   return true;
 }
 
-// Target `i` as it was before the switch, checked; false when that cannot be shown.
-// `target` and `backup` are the caller's, to be written: the put-back runs at the bottom of the
-// deepest stack of the switch, and the texts that installed are free by then.
-bool putBack(Program& p, const SwitchPlan& plan, int i, Text& target, Text& backup) {
-  Runtime& rt = p.rt;
-  targetFile(p, i, target);
-  if (!plan.existed[i]) {
-    const Status removed = rt.attempt([&] { rt.removeFile(target); });
-    uint32_t size = 0;
-    const Status gone = fileSize(rt, target, size);
-    return (removed.ok() || isMissing(removed)) && isMissing(gone);
-  }
-  backupFile(p, i, backup);
-  // The COPY line is formed here, then what went wrong is left here: the report names the target.
-  Text scratch;
-  rt.attempt([&] { rt.runCommand(copyLine(backup, target, scratch)); });
-  if (copyGood(rt, target, backup, scratch)) return true;
-  // The interpreter could not do it: SysSWAP's own file operations are the last resort.
-  return copyBytes(rt, backup, target).ok() && copyGood(rt, target, backup, scratch);
+// A switch that stops before the boot drive changes leaves no journal.
+[[noreturn]] void reportUnchanged(Program& p, const SwitchPlan& plan, const Text& what) {
+  removeJournal(p);
+  reportFailedSwitch(p, plan, what, Aftermath::NothingChanged, nullptr);
 }
 
-// Every target up to `last` put back, with `source` and `target` for the file names; the report
-// of `what` does not return.
+// Whether `copy` holds the bytes of `original`; the report of a put-back names the target only.
+bool holdsSame(Runtime& rt, const Text& copy, const Text& original) {
+  bool same = false;
+  return sameBytes(rt, copy, original, same).ok() && same;
+}
+
+// Whether every target holds the bytes of its source: the plan's pair is in force.
+bool pairInForce(Program& p, const SwitchPlan& plan) {
+  Text target, source;
+  for (int i = 0; i < plan.targets; ++i)
+    if (!holdsSame(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source))) return false;
+  return true;
+}
+
+// The put-back runs at the bottom of the deepest stack of the switch: each of its steps below is
+// a function of its own, with no more texts than it needs while it calls DOS.
+
+// Target `i`, which was not there before the switch, deleted; whether it is gone.
+__attribute__((noinline)) bool deletedAgain(Program& p, const SwitchPlan& plan, int i) {
+  Runtime& rt = p.rt;
+  Text target;
+  targetFile(plan, i, target);
+  const Status removed = removeFileStatus(rt, target);
+  uint32_t size = 0;
+  const Status gone = fileSize(rt, target, size);
+  return (removed.ok() || isMissing(removed)) && isMissing(gone);
+}
+
+// The COPY line that puts target `i` back from its backup, in `line`.
+__attribute__((noinline)) Text& putBackLine(Program& p, const SwitchPlan& plan, int i, Text& line) {
+  Text backup, target;
+  return copyLine(backupFile(p, i, backup), targetFile(plan, i, target), line);
+}
+
+// The COPY of target `i`'s backup onto it, whatever becomes of it: the check after it tells.
+__attribute__((noinline)) void copyBackByCommand(Program& p, const SwitchPlan& plan, int i) {
+  Text line;
+  runCommandStatus(p.rt, putBackLine(p, plan, i, line));
+}
+
+// Whether target `i` holds its backup's bytes, else once SysSWAP's own file operations copied
+// them: the last resort when the interpreter could not do it.
+__attribute__((noinline)) bool backupInPlace(Program& p, const SwitchPlan& plan, int i) {
+  Runtime& rt = p.rt;
+  Text target, backup;
+  targetFile(plan, i, target);
+  backupFile(p, i, backup);
+  if (holdsSame(rt, target, backup)) return true;
+  return copyBytes(rt, backup, target).ok() && holdsSame(rt, target, backup);
+}
+
+// Target `i` as it was before the switch, checked; false when that cannot be shown.
+bool putBack(Program& p, const SwitchPlan& plan, int i) {
+  if (!plan.existed[i]) return deletedAgain(p, plan, i);
+  copyBackByCommand(p, plan, i);
+  return backupInPlace(p, plan, i);
+}
+
+// Every target up to `last` put back, the last first; the report of `what` does not return. Once
+// all are back the journal goes; while any is not, it stays, and so do the backups it names (one
+// that cannot be removed puts them back again at the next start). The texts of the put-back are
+// not on the stack while the report waits for its key.
 [[noreturn]] void putBackAndReport(Program& p, const SwitchPlan& plan, int last, const Text& what,
-                                   Text& source, Text& target) {
+                                   Aftermath putBackAftermath) {
   bool unrestored[kMaxTargets] = {};
   bool allBack = true;
-  for (int k = 0; k <= last; ++k) {
-    unrestored[k] = !putBack(p, plan, k, target, source);
+  for (int k = last; k >= 0; --k) {
+    unrestored[k] = !putBack(p, plan, k);
     allBack = allBack && !unrestored[k];
   }
+  if (allBack) removeJournal(p);
   p.rt.noteFiles(allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain);
-  reportFailedSwitch(p, plan, what, allBack ? Aftermath::PutBack : Aftermath::Uncertain,
-                     unrestored);
+  reportFailedSwitch(p, plan, what, allBack ? putBackAftermath : Aftermath::Uncertain, unrestored);
 }
 
-// Installs target by target, each checked as soon as it is copied. On a failure every target
-// written so far is put back; the report of `what` does not return. The COPY line is formed in
-// `what`, and a failure of its own is told after it.
-void install(Program& p, const SwitchPlan& plan, Text& what) {
+// Installs target by target, each checked as soon as it is copied; the number of the first that
+// fails, with what went wrong in `what`, or -1 once all are in place. The COPY line is formed in
+// `what`, and a failure of its own is told after it. A function of its own, so that its texts are
+// not on the stack while the backups' COPYs run, nor while a failure is put back and reported.
+__attribute__((noinline)) int install(Program& p, const SwitchPlan& plan, Text& what) {
   Runtime& rt = p.rt;
   Text source, target;
   for (int i = 0; i < plan.targets; ++i) {
     if (i == kBootDriveTargets) progressLine(rt, 17, "...Updating Stacker Boot Drive");
-    copyLine(sourceFile(plan, i, source), targetFile(p, i, target), what);
-    if (!succeededOn(rt.attempt([&] { rt.runCommand(what); }), what) ||
+    copyLine(sourceFile(plan, i, source), targetFile(plan, i, target), what);
+    if (!succeededOn(runCommandStatus(rt, what), what) ||
         !copyGood(rt, target, source, what))
-      putBackAndReport(p, plan, i, what, source, target);
+      return i;
   }
+  return -1;
 }
 }  // namespace
 
@@ -190,12 +263,51 @@ void switchStartupFiles(Program& p) {
   showProgress(p);
   holdUntilCopied(rt, true);
   // A COPY whose interpreter cannot be started meets the trap in force, which ends the run (no
-  // setup answer starts an interpreter): nothing on the boot drive has changed yet.
-  if (!backUp(p, plan, refusal))
-    reportFailedSwitch(p, plan, refusal, Aftermath::NothingChanged, nullptr);
-  install(p, plan, refusal);
+  // setup answer starts an interpreter): nothing on the boot drive has changed yet, and the
+  // journal of first copies it leaves has them removed at the next start, to be made again.
+  if (!backUp(p, plan, refusal)) reportUnchanged(p, plan, refusal);
+  // Every backup is good: from the journal's flush on, a cut switch is repaired at the next start.
+  if (!writeJournal(p, plan, JournalStep::Pair, refusal)) reportUnchanged(p, plan, refusal);
+  const int failed = install(p, plan, refusal);
+  // Every target written so far is put back.
+  if (failed >= 0) putBackAndReport(p, plan, failed, refusal, Aftermath::PutBack);
+  // Every file is in place and checked: the switch is done once the journal is gone (one that
+  // stays is found whole at the next start).
+  removeJournal(p);
   rt.noteFiles(Outcome::Files::Switched);
   rt.holdStops(false);
   holdUntilCopied(rt, false);
   finishSwitch(p);
+}
+
+void repairCutSwitch(Program& p) {
+  SwitchPlan plan;
+  JournalStep step;
+  Text said;
+  const Status read = readJournal(p, plan, step, said);
+  if (isMissing(read)) return;
+  // One that stands unread keeps every switch refused until it can be read.
+  if (read.failed()) {
+    succeededOn(read, journalFile(p, said));
+    return note(p, said);
+  }
+  // A repair cut short in its turn is done again at the next start: the journal goes last.
+  if (step == JournalStep::Pair && !pairInForce(p, plan)) {
+    said.append(" was cut short.");
+    putBackAndReport(p, plan, plan.targets - 1, said, Aftermath::PutBackAtStart);
+  }
+  // Cut while the first copies were made: the start-up files in force were never touched.
+  if (step == JournalStep::FirstCopies) dropFirstCopies(p);
+  removeJournal(p);
+  if (step == JournalStep::None) return;
+  const bool completed = step == JournalStep::Pair;
+  // The title gives way, never the words that say what happened.
+  const unsigned room =
+      kRefusalWidth + 1 - (completed ? sizeof kHadCompleted : sizeof kCutBeforeAnyChange);
+  if (said.length() > room) {
+    said.truncate(room - 1);
+    said.append(',');
+  }
+  said.append(completed ? kHadCompleted : kCutBeforeAnyChange);
+  note(p, said);
 }

@@ -24,25 +24,26 @@ bool reportCommandPossible(const Text& stackerDir) {
   return drive == '\\' || (letter && stackerDir[1] == ':' && stackerDir[2] == '\\');
 }
 
-void runReportCommand(Program& p) {
+// The report command, formed in `line`.
+void runReportCommand(Program& p, Text& line) {
   Runtime& rt = p.rt;
   const Settings& s = p.settings;
   if (!safeInCommand(s.homeDir)) rt.fail(dos_error::kIllegalFunctionCall);
-  Text command(s.stackerDir);
-  command.append("STACKER>");
-  command.append(s.homeDir);
-  command.append(kReportName);
-  rt.runCommand(command);
+  line = s.stackerDir;
+  line.append("STACKER>");
+  line.append(s.homeDir);
+  line.append(kReportName);
+  rt.runCommand(line);
 }
 
 // The first report item that holds `target`, and the 1-based position of `target` in it;
-// 0 when no item does.
+// 0 when no item does. The report's path is formed in `item` first.
 unsigned findInReport(Program& p, const Text& target, Text& item) {
   Runtime& rt = p.rt;
-  Text path(p.settings.homeDir);
-  path.append(kReportName);
+  item = p.settings.homeDir;
+  item.append(kReportName);
   rt.closeFile(kReportChannel);
-  rt.openForReading(path, kReportChannel);
+  rt.openForReading(item, kReportChannel);
   unsigned position = 0;
   while (position == 0 && !rt.atEndOfFile(kReportChannel)) {
     rt.readItem(kReportChannel, item);
@@ -57,30 +58,29 @@ void detectStackerHost(Program& p) {
   Runtime& rt = p.rt;
   const Settings& s = p.settings;
   rt.armErrorTrap(ErrorTrap::Stacker);
-  // No report can be made: as with a report without a matching item, the host is the boot drive.
-  if (!reportCommandPossible(s.stackerDir)) {
-    p.stackerHostDrive = s.bootDrive[0];
-    return;
-  }
-  runReportCommand(p);
+  // The host is the boot drive unless a report item names another: so it stays when no report
+  // can be made, or the report has no matching item. Only a switch reads it, and none starts
+  // before a detection that meets a failure is made again.
+  p.stackerHostDrive = s.bootDrive[0];
+  if (!reportCommandPossible(s.stackerDir)) return;
+  Text item;
+  runReportCommand(p, item);
   // F3 would reload the menu and start a new detection: held while the report is in use.
   rt.holdTrap(TrapKey::F3);
   Text target("Drive ");
   target.append(s.bootDrive);
   target.append(": was drive ");
-  Text item;
   const unsigned position = findInReport(p, target, item);
   // The home directory is current (start-up made it so): the bare name finds the report.
-  rt.runCommand("DEL STACKER.SWX >NUL");
+  target.assign("DEL STACKER.SWX >NUL");
+  rt.runCommand(target);
   if (position) {
     p.stackerHostDrive = item[position - 1 + kHostLetterOffset];
     rt.setColours(7, 1);
     rt.placeCursor(5, 28);
-    Text line("Stacker Boot Drive is ");
-    if (p.stackerHostDrive) line.append(p.stackerHostDrive);
-    rt.writeText(line, true);
-  } else {
-    p.stackerHostDrive = s.bootDrive[0];
+    target.assign("Stacker Boot Drive is ");
+    if (p.stackerHostDrive) target.append(p.stackerHostDrive);
+    rt.writeText(target, true);
   }
   rt.releaseTrap(TrapKey::F3);
 }

@@ -7,27 +7,25 @@
 #include "switching/file_bytes.h"
 
 namespace {
-enum class Drive : uint8_t { Boot, Host };
-
 const char* const kPairExtensions[] = {".BAT", ".SYS"};
 constexpr int kPairFiles = 2;
 
 struct Target {
-  Drive drive;
   const char* name;    // after the drive letter
-  uint8_t pairFile;    // what goes there: kPairExtensions[pairFile]
   const char* backup;  // in the home directory
 };
 
 // The boot drive's pair first: its backups are the two of every switch; the Stacker host drive's
-// pair and the second copies on the boot drive are kept too, so that they can be put back.
+// pair and the second copies on the boot drive are kept too, so that they can be put back. In
+// each pair of targets the .BAT file goes first: target i takes kPairExtensions[i % kPairFiles].
+constexpr int kHostPair = 1;  // targets 2 and 3
 constexpr Target kTargets[kMaxTargets] = {
-    {Drive::Boot, ":\\AUTOEXEC.BAT", 0, "AUTOEXEC.SWX"},
-    {Drive::Boot, ":\\CONFIG.SYS", 1, "CONFIG.SWX"},
-    {Drive::Host, ":\\AUTOEXEC.BAT", 0, "AUTOEXEC.HSX"},
-    {Drive::Host, ":\\CONFIG.SYS", 1, "CONFIG.HSX"},
-    {Drive::Boot, ":\\AUTOEXEC._SB", 0, "AUTOEXEC.SBX"},
-    {Drive::Boot, ":\\CONFIG._SB", 1, "CONFIG.SBX"},
+    {":\\AUTOEXEC.BAT", "AUTOEXEC.SWX"},
+    {":\\CONFIG.SYS", "CONFIG.SWX"},
+    {":\\AUTOEXEC.BAT", "AUTOEXEC.HSX"},
+    {":\\CONFIG.SYS", "CONFIG.HSX"},
+    {":\\AUTOEXEC._SB", "AUTOEXEC.SBX"},
+    {":\\CONFIG._SB", "CONFIG.SBX"},
 };
 const char* const kFirstCopyNames[kFirstCopies] = {"AUTOEXEC.1ST", "CONFIG.1ST"};
 
@@ -50,8 +48,9 @@ bool isDriveLetter(const Text& t) { return t.length() == 1 && isLetter(t[0]); }
 char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 void appendShown(Text& out, const Text& value) {
-  out.append(value.slice(0, kShownValue));
-  if (value.length() > kShownValue) out.append("...");
+  const bool cut = value.length() > kShownValue;
+  out.append(value.c_str(), cut ? kShownValue : value.length());
+  if (cut) out.append("...");
 }
 
 char homeDriveLetter(const Program& p) {
@@ -59,8 +58,8 @@ char homeDriveLetter(const Program& p) {
   return home[1] == ':' ? home[0] : 0;
 }
 
-char driveOf(const Program& p, int i) {
-  return kTargets[i].drive == Drive::Boot ? p.settings.bootDrive[0] : p.stackerHostDrive;
+char driveOf(const SwitchPlan& plan, int i) {
+  return i / kPairFiles == kHostPair ? plan.hostDrive : plan.bootDrive;
 }
 
 }  // namespace
@@ -73,16 +72,17 @@ Text& joined(const Text& head, const char* tail, Text& name) {
 }
 }  // namespace
 
-Text& targetFile(const Program& p, int i, Text& name) {
-  if (kTargets[i].drive == Drive::Boot) return joined(p.settings.bootDrive, kTargets[i].name, name);
+SwitchPlan::SwitchPlan() {}
+
+Text& targetFile(const SwitchPlan& plan, int i, Text& name) {
   name.clear();
-  if (p.stackerHostDrive) name.append(p.stackerHostDrive);
+  if (const char drive = driveOf(plan, i)) name.append(drive);
   name.append(kTargets[i].name);
   return name;
 }
 
 Text& sourceFile(const SwitchPlan& plan, int i, Text& name) {
-  return joined(plan.fileBase, kPairExtensions[kTargets[i].pairFile], name);
+  return joined(plan.fileBase, kPairExtensions[i % kPairFiles], name);
 }
 
 Text& backupFile(const Program& p, int i, Text& name) {
@@ -91,6 +91,10 @@ Text& backupFile(const Program& p, int i, Text& name) {
 
 Text& firstCopyFile(const Program& p, int i, Text& name) {
   return joined(p.settings.homeDir, kFirstCopyNames[i], name);
+}
+
+Text& journalFile(const Program& p, Text& name) {
+  return joined(p.settings.homeDir, "SYSSWAP.JNL", name);
 }
 
 Text& copyLine(const Text& from, const Text& to, Text& line) {
@@ -141,10 +145,13 @@ void checkHomeDirectory(Program& p) {
 }
 
 namespace {
-// Room on each drive the switch writes to, and what it will write there.
+// Room on each drive the switch writes to, as its last measure found it, and what the switch
+// will write there. Not a DriveSpace, whose defaults are not all zero: the check starts from
+// zeros, not from a copy of its first values.
 struct DriveUse {
   char letter = 0;
-  DriveSpace space;
+  uint32_t freeBytes = 0;
+  uint32_t clusterBytes = 0;
   uint32_t needed = 0;
 };
 
@@ -154,26 +161,36 @@ class SwitchCheck {
  public:
   SwitchCheck(Program& p, SwitchPlan& plan, Text& refusal) : p_(p), plan_(plan), refusal_(refusal) {}
 
+  // Every file the switch writes is there at once, those that are not there yet by their
+  // stand-ins (so each new directory entry is proven taken, and a directory that grew for them
+  // took its cluster before the room is looked at again); then the stand-ins are deleted,
+  // whatever failed. A power cut meanwhile leaves only empty stand-ins, of names no file of a
+  // switch has.
   bool passes() {
-    if (!pairReadable() || !drivesThere() || !filesInForce()) return false;
-    // Every file written, and the room it takes on its drive.
-    for (int i = 0; i < plan_.targets; ++i) {
-      if (!writable(backupFile(p_, i, refusal_)) || !writable(targetFile(p_, i, refusal_))) return false;
-      write(home_, size_[i]);
-      write(driveOf(p_, i), pairSize_[kTargets[i].pairFile]);
-    }
-    for (int k = 0; k < kFirstCopies; ++k) {
-      if (!plan_.firstCopy[k]) continue;
-      if (!writable(firstCopyFile(p_, k, refusal_))) return false;
-      write(home_, size_[k]);
-    }
-    return roomOnEveryDrive();
+    if (!noJournal() || !pairReadable() || !drivesThere() || !filesInForce()) return false;
+    const bool proven = everyFile(refusal_) && roomOnEveryDrive();
+    removing_ = true;
+    Text name;
+    if (everyFile(name) || !proven) return proven;
+    refusal_ = name;
+    return false;
   }
 
  private:
   static constexpr int kDrives = 3;  // boot, host and home
+  // More than the journal of the longest file base and title takes.
+  static constexpr uint32_t kJournalBytes = 512;
 
   bool refuse(const Status& s) { return succeededOn(s, refusal_); }
+
+  // A journal that stands holds what a cut switch left: its backups may hold the only copies of
+  // the user's files, and no switch may write over them.
+  bool noJournal() {
+    uint32_t ignored = 0;
+    const Status found = fileSize(p_.rt, journalFile(p_, refusal_), ignored);
+    if (found.ok()) refusal_.assign("Put back the last switch's files, then delete SYSSWAP.JNL");
+    return isMissing(found) || (found.failed() && refuse(found));
+  }
 
   // The pair's two files can be read; their sizes. The first targets take the pair in its order.
   bool pairReadable() {
@@ -204,51 +221,93 @@ class SwitchCheck {
       return false;
     }
     home_ = homeDriveLetter(p_);
-    return addDrive(boot[0]) && (!hostUsed || addDrive(host)) && (!home_ || addDrive(home_));
+    plan_.bootDrive = boot[0];
+    plan_.hostDrive = hostUsed ? host : 0;
+    return addDrive(boot[0]) && addDrive(plan_.hostDrive) && addDrive(home_);
   }
 
-  // Which files the switch replaces are there (their sizes), and which first copies are to be
-  // made. Only a file that is really absent has an empty backup: a missing directory or drive is
-  // a setting gone wrong, not a start-up file that is not in force.
+  // The sizes of the files the switch replaces, and whether the first copies are to be made:
+  // only when neither is there, so that one left alone is never joined by a copy of another
+  // time. Whether a start-up file is there is decided at its backup; here a missing directory or
+  // drive is a setting gone wrong, not a start-up file that is not in force.
   bool filesInForce() {
     for (int i = 0; i < plan_.targets; ++i) {
-      const Status found = fileSize(p_.rt, targetFile(p_, i, refusal_), size_[i]);
-      plan_.existed[i] = found.ok();
+      const Status found = fileSize(p_.rt, targetFile(plan_, i, refusal_), size_[i]);
       if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(found);
     }
+    plan_.firstCopies = true;
     for (int k = 0; k < kFirstCopies; ++k) {
       uint32_t ignored = 0;
       const Status found = fileSize(p_.rt, firstCopyFile(p_, k, refusal_), ignored);
-      plan_.firstCopy[k] = failedWith(found, dos_error::kFileNotFound);
-      if (found.failed() && !plan_.firstCopy[k]) return refuse(found);
+      if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(found);
+      plan_.firstCopies = plan_.firstCopies && found.failed();
     }
     return true;
   }
 
-  bool writable(const Text& path) {
-    Runtime& rt = p_.rt;
-    return refuse(rt.attempt([&] { rt.checkWritable(path); }));
+  // Every file written, its name formed in `name`, and the room it takes on its drive.
+  bool everyFile(Text& name) {
+    files_ = 0;
+    for (int i = 0; i < plan_.targets; ++i) {
+      if (!writable(backupFile(p_, i, name)) || !writable(targetFile(plan_, i, name))) return false;
+      write(home_, size_[i]);
+      write(driveOf(plan_, i), pairSize_[i % kPairFiles]);
+    }
+    if (!writable(journalFile(p_, name))) return false;
+    write(home_, kJournalBytes);
+    for (int k = 0; plan_.firstCopies && k < kFirstCopies; ++k) {
+      if (!writable(firstCopyFile(p_, k, name))) return false;
+      write(home_, size_[k]);
+    }
+    return true;
   }
 
-  // False, with the refusal, for a drive that is not there.
+  // Checks the file or, once removing_, deletes the stand-in the check made for it; false with
+  // ": ERROR" added to `path`.
+  bool writable(Text& path) {
+    Runtime& rt = p_.rt;
+    const uint16_t file = 1u << files_++;
+    bool made = false;
+    Status s;
+    if (!removing_)
+      s = rt.attempt([&] { rt.checkWritable(path, made); });
+    else if (made_ & file) {
+      path.truncate(path.length() - 1);
+      path.append('$');
+      s = removeFileStatus(rt, path);
+    }
+    if (made) made_ |= file;
+    return succeededOn(s, path);
+  }
+
+  // False, with the refusal, for a drive that is not there; none (0) is nothing to look at.
   bool addDrive(char letter) {
     letter = upperLetter(letter);
-    if (find(letter) || driveCount_ == kDrives) return true;
+    if (!letter || find(letter) || driveCount_ == kDrives) return true;
     DriveUse& d = drives_[driveCount_];
+    d.letter = letter;
+    if (!measure(d)) return false;
+    ++driveCount_;
+    return true;
+  }
+
+  // The room on the drive, with "Drive X" in the refusal; false, with the rest of the refusal,
+  // when it cannot be looked at.
+  bool measure(DriveUse& d) {
     Runtime& rt = p_.rt;
-    const Status s = rt.attempt([&] { rt.driveSpace(letter, d.space); });
+    DriveSpace space;
+    const Status s = rt.attempt([&] { rt.driveSpace(d.letter, space); });
+    d.freeBytes = space.freeBytes;
+    d.clusterBytes = space.clusterBytes;
     refusal_.assign("Drive ");
-    refusal_.append(letter);
-    if (d.space.sameAs) {
+    refusal_.append(d.letter);
+    if (space.sameAs) {
       refusal_.append(": is the same floppy drive as ");
-      refusal_.append(d.space.sameAs);
+      refusal_.append(space.sameAs);
       refusal_.append(':');
       return false;
     }
-    if (s.failed()) return refuse(s);
-    d.letter = letter;
-    ++driveCount_;
-    return true;
+    return refuse(s);
   }
 
   DriveUse* find(char letter) {
@@ -260,19 +319,18 @@ class SwitchCheck {
   void write(char letter, uint32_t size) {
     DriveUse* d = find(upperLetter(letter));
     if (!d) return;
-    const uint32_t unit = d->space.clusterBytes ? d->space.clusterBytes : 1;
+    const uint32_t unit = d->clusterBytes ? d->clusterBytes : 1;
     d->needed += (size + unit - 1) / unit * unit;
   }
 
   bool roomOnEveryDrive() {
     for (int i = 0; i < driveCount_; ++i) {
-      const DriveUse& d = drives_[i];
-      if (d.needed <= d.space.freeBytes) continue;
-      refusal_.assign("Drive ");
-      refusal_.append(d.letter);
-      refusal_.append(": ");
+      DriveUse& d = drives_[i];
+      if (!measure(d)) return false;
+      if (d.needed <= d.freeBytes) continue;
+      refusal_.append(": ");  // after "Drive X", which the measure left there
       refusal_.append(dos_error::kDiskFull);
-      appendShortage(refusal_, d.needed, d.space.freeBytes);
+      appendShortage(refusal_, d.needed, d.freeBytes);
       return false;
     }
     return true;
@@ -286,6 +344,9 @@ class SwitchCheck {
   DriveUse drives_[kDrives];
   uint32_t pairSize_[kPairFiles] = {};
   uint32_t size_[kMaxTargets] = {};
+  bool removing_ = false;
+  uint8_t files_ = 0;  // the files looked at so far
+  uint16_t made_ = 0;  // bit n: file n was made by the check
 };
 }  // namespace
 

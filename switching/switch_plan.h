@@ -1,5 +1,7 @@
 // What a switch will write, and the proof before its first COPY that all of it can be written:
 // the files it replaces, their backups, the command lines, and the refusals of what cannot work.
+// The plan is a plain record: the switch runs its file steps forward, the put-back backward, and
+// the journal (switch_journal.h) is the plan written down for the repair at the next start.
 #pragma once
 
 #include <stdint.h>
@@ -17,20 +19,29 @@ constexpr int kMaxTargets = 6;
 constexpr int kFirstCopies = 2;
 
 struct SwitchPlan {
+  // Out of line: the defaults take more code than a call, and two functions make a plan.
+  __attribute__((noinline)) SwitchPlan();
+
   Text fileBase;  // the chosen entry's
+  char bootDrive = 0;
+  char hostDrive = 0;  // the Stacker host drive, for a Stacker boot drive
   int targets = kBootDriveTargets;
-  bool existed[kMaxTargets] = {};  // the target was there before the switch
-  bool firstCopy[kFirstCopies] = {};  // AUTOEXEC.1ST / CONFIG.1ST are still to be made
+  // The target was there before the switch: only "File not found" at its backup says it was not.
+  bool existed[kMaxTargets] = {};
+  bool firstCopies = false;  // AUTOEXEC.1ST and CONFIG.1ST are both still to be made
 };
 
-// The names and command lines of target `i` (0-based) under the settings in force, each written
-// into the caller's `name` (or `line`), which is handed back.
-Text& targetFile(const Program& program, int i, Text& name);     // C:\AUTOEXEC.BAT
+// The names and command lines of target `i` (0-based), each written into the caller's `name`
+// (or `line`), which is handed back. The home directory is the settings'.
+Text& targetFile(const SwitchPlan& plan, int i, Text& name);      // C:\AUTOEXEC.BAT
 Text& sourceFile(const SwitchPlan& plan, int i, Text& name);      // C:\BOOT\WORK.BAT
 Text& backupFile(const Program& program, int i, Text& name);     // C:\BOOT\AUTOEXEC.SWX
 Text& firstCopyFile(const Program& program, int i, Text& name);  // C:\BOOT\AUTOEXEC.1ST
 // "COPY " + from + " " + to + " >NUL"; `line` is neither `from` nor `to`.
 Text& copyLine(const Text& from, const Text& to, Text& line);
+
+// The journal of a switch, in the home directory.
+Text& journalFile(const Program& program, Text& name);  // C:\BOOT\SYSSWAP.JNL
 
 // Whether the boot drive is a Stacker drive whose host drive gets the pair too.
 bool stackerBootDrive(const Program& program);

@@ -28,14 +28,38 @@ struct Said {
 void say(Runtime& rt, const Said& s) { line(rt, s.row, s.foreground, s.text); }
 
 const Said kHeading = {kHeadingRow, 14, "SysSWAP! could not switch the start-up files:"};
-// By Aftermath; an uncertain one goes on with kHandCopies and the files to see to.
-const Said kAftermaths[] = {
-    {kAftermathRow, 7, "Nothing was changed: the start-up files in force are as they were."},
-    {kAftermathRow, 7, "The start-up files in force were put back and checked byte for byte."},
-    {kAftermathRow, 14, "Some start-up files could not be put back. Before the PC restarts,"},
+// By Aftermath, each with the line after it, if any; an uncertain one goes on with the files to
+// see to.
+const Said kAftermaths[][2] = {
+    {{kAftermathRow, 7, "Nothing was changed: the start-up files in force are as they were."}},
+    {{kAftermathRow, 7, "The start-up files in force were put back and checked byte for byte."}},
+    {{kAftermathRow, 14, "Some start-up files could not be put back. Before the PC restarts,"},
+     {kAftermathRow + 1, 14, "copy each of these back by hand:"}},
+    {{kAftermathRow, 7, "The start-up files in force before it were put back and checked."},
+     {kAftermathRow + 1, 7, "Restart the PC for them to take effect."}},
 };
-const Said kHandCopies = {kAftermathRow + 1, 14, "copy each of these back by hand:"};
 const Said kKey = {kKeyRow, 7, "Press a key to return to the menu."};
+
+// Each file that could not be put back, and what to do with it. A function of its own, so that
+// its texts are not on the stack while the screen waits for its key.
+__attribute__((noinline)) void listUnrestored(Program& p, const SwitchPlan& plan,
+                                              const bool* unrestored) {
+  int row = kFilesRow;
+  for (int i = 0; i < plan.targets; ++i) {
+    if (!unrestored[i]) continue;
+    Text entry;
+    targetFile(plan, i, entry);
+    while (entry.length() < 18) entry.append(' ');
+    if (plan.existed[i]) {
+      entry.append("its previous contents are in ");
+      Text backup;
+      entry.append(backupFile(p, i, backup));
+    } else {
+      entry.append("was not there before: delete it");
+    }
+    line(p.rt, row++, 15, entry);
+  }
+}
 }  // namespace
 
 void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Aftermath aftermath,
@@ -46,25 +70,9 @@ void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Af
   rt.beep();
   say(rt, kHeading);
   line(rt, kWhatRow, 15, what);
-  say(rt, kAftermaths[static_cast<uint8_t>(aftermath)]);
-  if (aftermath == Aftermath::Uncertain) {
-    say(rt, kHandCopies);
-    int row = kFilesRow;
-    for (int i = 0; i < plan.targets; ++i) {
-      if (!unrestored[i]) continue;
-      Text entry;
-      targetFile(p, i, entry);
-      while (entry.length() < 18) entry.append(' ');
-      if (plan.existed[i]) {
-        entry.append("its previous contents are in ");
-        Text backup;
-        entry.append(backupFile(p, i, backup));
-      } else {
-        entry.append("was not there before: delete it");
-      }
-      line(rt, row++, 15, entry);
-    }
-  }
+  for (const Said& s : kAftermaths[static_cast<uint8_t>(aftermath)])
+    if (s.text) say(rt, s);
+  if (aftermath == Aftermath::Uncertain) listUnrestored(p, plan, unrestored);
   say(rt, kKey);
   rt.holdStops(false);  // the files are as this screen says: a stop may come now
   // A key pressed while the switch ran must not take this screen away

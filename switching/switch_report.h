@@ -11,6 +11,7 @@ enum class Aftermath : uint8_t {
   NothingChanged,  // it stopped before any start-up file was written
   PutBack,         // every start-up file written was put back, and checked
   Uncertain,       // some could not be put back: `unrestored` names them
+  PutBackAtStart,  // a switch cut short was put back, and checked, at the next start
 };
 
 [[noreturn]] void reportFailedSwitch(Program& program, const SwitchPlan& plan, const Text& what,

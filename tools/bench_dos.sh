@@ -3,13 +3,14 @@
 # and of the image it unpacks, the time the unpacking takes in DOSBox at a fixed speed, the
 # memory block it keeps while a child program runs, the same measured on FreeDOS in QEMU with the
 # time from Enter to the restart (tests/freedos/bench.py; needs the FreeDOS image, qemu and
-# mtools) with the stack depths of three runs there, and how deep its stack went on the deepest
+# mtools) with the stack depths of two runs there, and how deep its stack went on the deepest
 # paths found, in a headless DOSBox (SWPROBE.COM, the same program measuring its stack, runs the
 # cases of tests/dos/stack_depth.sh; needs dosbox).
-# usage: tools/bench_dos.sh [BUILD_DIR]     (default: build-dos beside this script's folder)
+# usage: tools/bench_dos.sh   (builds in $SYSSWAP_DOS_BUILD_DIR, default build-dos, from the source root)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-dos}
+build=${SYSSWAP_DOS_BUILD_DIR:-build-dos}
+case $build in /*) ;; *) build=$root/$build ;; esac
 dos=$build/platform/dos
 
 cmake -S "$root" -B "$build" > /dev/null
@@ -33,17 +34,31 @@ table=$(($(symbol __program_end) - lendable))
 kept_while_lent() {
   echo $(((data_paragraph + (lendable + $1 + 15) / 16) * 16))
 }
+# The menu's capacities as the program has them: entries, then the characters kept of a file
+# base, a title and a note, and of a title while only the list is kept (config/menu_file.h).
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '%s\n' '#include "config/menu_file.h"' '#include <cstdio>' 'int main() {' \
+  '  std::printf("%d %u %u %u %u\n", kMenuEntryCapacity, kMenuFileBaseCapacity,' \
+  '              kMenuTitleCapacity, kMenuNoteCapacity, kMenuListTitleColumns);' '}' |
+  c++ -std=c++17 -I"$root" -x c++ - -o "$work/capacities"
+set -- $("$work/capacities")
+entries=$1 base_chars=$2 title_chars=$3 note_chars=$4 list_chars=$5
 # entry_bytes SYSSWAP.CFG [list]: what the menu keeps of that file's entries from its reading on,
 # or with "list" while a switch copies: a byte an entry and its file base, title and note, each
-# cut to its capacity (95, 48 and 81; with "list" none, 32 and 81) with a length byte and a 00h.
+# cut to its capacity (with "list": no file base, the title as the list shows it) with a length
+# byte and a 00h.
 entry_bytes() {
-  tr -d '\r' < "$1" | awk -v list="${2:-}" '{ n = length($0) }
+  tr -d '\r' < "$1" | awk -v list="${2:-}" -v base="$base_chars" -v title="$title_chars" \
+    -v note="$note_chars" -v listed="$list_chars" '{ n = length($0) }
     NR % 3 == 1 { sub(/^ +/, ""); sub(/ +$/, ""); n = length($0)
-                  total += 3 + (list ? 0 : (n < 95 ? n : 95)) }
-    NR % 3 == 2 { total += (n < (list ? 32 : 48) ? n : (list ? 32 : 48)) + 2 }
-    NR % 3 == 0 { total += (n < 81 ? n : 81) + 2 }
+                  total += 3 + (list ? 0 : (n < base ? n : base)) }
+    NR % 3 == 2 { t = list ? listed : title; total += (n < t ? n : t) + 2 }
+    NR % 3 == 0 { total += (n < note ? n : note) + 2 }
     END { print total + 0 }'
 }
+# What the fullest menu keeps while its COPYs run: every entry's title and note at their longest.
+fullest_list=$((entries * (3 + list_chars + 2 + note_chars + 2)))
 bench_menu=$root/tests/freedos/fixtures/bench/A/BOOT/SYSSWAP.CFG
 
 echo "SYSSWAP.COM file:           $(wc -c < "$dos/SYSSWAP.COM") bytes, packed (stub $(wc -c < \
@@ -59,21 +74,20 @@ echo "  with the menu read (what its entries leave of the table is lent), and wh
 echo "  COPYs run (the entries keep only what the list shows):"
 echo "    the FreeDOS bench's menu: $(kept_while_lent "$(entry_bytes "$bench_menu")") and \
 $(kept_while_lent "$(entry_bytes "$bench_menu" list)") bytes (2 entries)"
-echo "    the fullest menu:         $(kept_while_lent "$table") and $(kept_while_lent 3960) bytes (33 \
-entries, every line"
-echo "                              at its longest: $table and 3,960 bytes of entries)"
+echo "    the fullest menu:         $(kept_while_lent "$table") and $(kept_while_lent "$fullest_list") \
+bytes ($entries entries, every line"
+echo "                              at its longest: $table and $fullest_list bytes of entries)"
 echo "STACKER.COM file:           $(wc -c < "$dos/STACKER.COM") bytes"
 python3 "$root/tests/freedos/bench.py" --sysswap-com "$dos/SYSSWAP.COM" \
   --probe-com "$build/tests/dos/MEMFREE.COM" \
-  --stack-probe-com "$dos/SWPROBE.COM"
+  --stack-probe-com "$dos/SWPROBE.COM" ||
+  echo "  (the FreeDOS figures stopped there; the rest are measured all the same)"
 
 if ! command -v dosbox > /dev/null; then
   echo "Stack depth: dosbox is not installed, not measured"
   exit 0
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 echo "Stack depth in DOSBox, of the $stack bytes reserved:"
 sh "$root/tests/dos/stack_depth.sh" --figures "$work/stack" "$dos/SWPROBE.COM" "$dos/STACKER.COM" \
   "$build/tests/dos/TYPEKEYS.COM" "$build/tests/dos/SCRTEXT.COM"

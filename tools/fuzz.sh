@@ -1,19 +1,26 @@
 #!/bin/sh
 # Runs each fuzz target (all at once, one process each) and prints its executions and findings.
 #   tools/fuzz.sh [-t SECONDS] [--fresh] [TARGET...]
+#   tools/fuzz.sh --merge [TARGET...]
 # -t: seconds per target (default 300). The corpus each target grows is kept in
 # build-fuzz/corpus/TARGET and starts from the seeds in fuzz/corpus/TARGET; --fresh starts from
 # the seeds alone in a temporary directory. Findings (crash-*, timeout-*, leak-*, oom-*) go to
 # build-fuzz/findings/TARGET. Exit status 1 when any target found something.
+# --merge makes new seeds of the seeds and the grown corpus: the fewest inputs that reach every
+# edge either reaches (libFuzzer's merge, hit counts aside) take the place of fuzz/corpus/TARGET.
+# To regrow a target's seeds: tools/fuzz.sh -t 600 TARGET, then tools/fuzz.sh --merge TARGET.
 set -e
 cd "$(dirname "$0")/.."
 seconds=300
 fresh=0
+merge=0
 while [ $# -gt 0 ]; do
   case "$1" in
     -t) seconds="$2"; shift 2 ;;
     --fresh) fresh=1; shift ;;
-    -*) echo "usage: tools/fuzz.sh [-t SECONDS] [--fresh] [TARGET...]" >&2; exit 2 ;;
+    --merge) merge=1; shift ;;
+    -*) echo "usage: tools/fuzz.sh [-t SECONDS] [--fresh] [TARGET...] | --merge [TARGET...]" >&2
+        exit 2 ;;
     *) break ;;
   esac
 done
@@ -25,6 +32,17 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+if [ "$merge" = 1 ]; then
+  for t in $targets; do
+    mkdir -p "$work/$t" "$build/corpus/$t"
+    "$build/fuzz_$t" -merge=1 -use_counters=0 "$work/$t" "fuzz/corpus/$t" "$build/corpus/$t" \
+      >"$work/$t.log" 2>&1 || { cat "$work/$t.log" >&2; exit 1; }
+    rm -rf "fuzz/corpus/$t"
+    mv "$work/$t" "fuzz/corpus/$t"
+    echo "$t: $(ls "fuzz/corpus/$t" | wc -l) seeds"
+  done
+  exit 0
+fi
 for t in $targets; do
   if [ "$fresh" = 1 ]; then corpus="$work/corpus-$t"; else corpus="$build/corpus/$t"; fi
   findings="$build/findings/$t"

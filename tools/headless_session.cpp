@@ -11,7 +11,7 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       interpreter(drives, console),
       comspec(interpreter, machine, drives),
       faults(config.fault, &transcript),
-      faultyFiles(files, faults),
+      faultyFiles(files, faults, faultyCopyFiles),
       faultyCopyFiles(drives),
       faultyInterpreter(comspec, faults, faultyCopyFiles),
       children(faultyInterpreter, machine),
@@ -20,6 +20,7 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       player_(console, mouse, machine, config.script, &transcript),
       scripted_(recording, player_),
       timeoutSeconds_(config.timeoutSeconds) {
+  for (const auto& [letter, entries] : config.rootEntries) drives.limitRootEntries(letter, entries);
   console.setTranscript(&transcript);
   machine.setTranscript(&transcript);
   machine.setControllerResets(config.controllerResets);

@@ -25,6 +25,7 @@ struct HeadlessConfig {
   FaultPlan fault;  // by default no operation fails
   int16_t timeoutSeconds = 0;  // as SYSSWAP /T:n gives it
   bool controllerResets = true;  // false: the keyboard controller ignores the reset command
+  std::map<char, unsigned> rootEntries;  // letter -> the fixed number of its root's entries
 };
 
 class HeadlessSession {

@@ -14,7 +14,7 @@ class DosFiles final : public TextFile {
   Status read(int channel, char* buffer, unsigned capacity, unsigned& got) override;
   Status write(int channel, const char* data, unsigned length) override;
   Status closeFile(int channel) override;
-  Status checkWritable(const Text& path) override;
+  Status checkWritable(const Text& path, bool& made) override;
   Status driveSpace(char drive, DriveSpace& space) override;
   Status removeFile(const Text& path) override;
   Status replaceFile(const Text& from, const Text& to) override;

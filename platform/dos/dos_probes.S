@@ -84,13 +84,15 @@ probeWritable:
         movw    16(%esp), %dx
         movw    $0x3D01, %ax            # nothing is cut; a read-only file says so here
         int     $0x21
+        movb    $0x5B, %cl              # not there: its stand-in is made, not deleted
         jnc     1f
         cmpw    $2, %ax                 # only a file that is not there yet may fail here
-        jne     9f
-        jmp     2f
+        je      2f
+        jmp     9f
 1:      xchgw   %ax, %bx
         movb    $0x3E, %ah
         int     $0x21
+        movb    $0x5A, %cl              # there: a file DOS names itself, made and deleted
 2:      movw    16(%esp), %si           # the path to `scratch`, cut after its last \ or :
         movw    20(%esp), %di
         movw    %di, %bx
@@ -103,20 +105,35 @@ probeWritable:
 4:      movw    %di, %bx
 5:      testb   %al, %al
         jnz     3b
-        movb    $0, (%bx)
-        movw    20(%esp), %dx
+        movb    %cl, %ah
+        movw    %cx, %si                # (INT 21h keeps SI)
+        cmpb    $0x5B, %ah
+        jne     6f
+        movb    $'$', -2(%di)           # the stand-in: the name with $ for its last character
+        jmp     7f
+6:      movb    $0, (%bx)
+7:      movw    20(%esp), %dx
         xorw    %cx, %cx
-        movb    $0x5A, %ah              # opening writes nothing to the disk; making a file does
-        int     $0x21
-        jc      9f
+        int     $0x21                   # opening writes nothing to the disk; making a file does
+        jc      8f
         xchgw   %ax, %bx
         movb    $0x3E, %ah
         int     $0x21
+        movw    $0xFFFF, %ax
+        xchgw   %si, %cx
+        cmpb    $0x5B, %cl
+        je      9f
         movw    20(%esp), %dx
         movb    $0x41, %ah
         int     $0x21
         jc      9f
         xorw    %ax, %ax
+        jmp     9f
+8:      cmpw    $0x50, %ax              # a stand-in that is there (a power cut's) holds an
+        je      0f                      # entry: left as it is
+        movb    $0x80, %ah              # the error came at making a file
+        jmp     9f
+0:      xorw    %ax, %ax
 9:      movzwl  %ax, %eax
         popl    %edi
         popl    %esi
@@ -125,16 +142,15 @@ probeWritable:
 
         .section .text.fileCall, "ax"
         .globl  fileCall
-# uint32_t fileCall(uint16_t function, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t di),
-# called as 32-bit cdecl. The file functions keep DS, ES and BP.
+# uint32_t fileCall(uint16_t function, uint16_t bx, uint16_t cx, const void* dx, const void* di),
+# regparm(3): function in EAX, bx in EDX, cx in ECX, dx and di on the stack. The file functions
+# keep DS, ES and BP.
 fileCall:
         pushl   %ebx
         pushl   %edi
-        movw    12(%esp), %ax
-        movw    16(%esp), %bx
-        movw    20(%esp), %cx
-        movw    24(%esp), %dx
-        movw    28(%esp), %di
+        movw    %dx, %bx
+        movw    12(%esp), %dx
+        movw    16(%esp), %di
         int     $0x21
         sbbl    %ecx, %ecx              # the carry in the high word
         movzwl  %ax, %eax

@@ -1,8 +1,9 @@
 // Calling a BIOS, DOS or driver interrupt with the general registers in and out.
-// Relies on DS=ES=SS (the data segment of dos.ld): DS, ES and BP are kept across the call, as some
-// BIOS and DOS functions change them and the compiled code assumes they stay.
+// Relies on interrupt.S, which keeps DS, ES and BP across the call, as some BIOS and DOS
+// functions change them and the compiled code assumes they stay.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 struct CpuRegisters {
@@ -11,38 +12,18 @@ struct CpuRegisters {
   bool zero = false;
 };
 
-template <uint8_t Vector>
-inline void raiseInterrupt(CpuRegisters& r) {
-  asm volatile(
-      "pushl %%ebp\n\t"
-      "pushw %%ds\n\t"
-      "pushw %%es\n\t"
-      "int %[vector]\n\t"
-      "popw %%es\n\t"
-      "popw %%ds\n\t"
-      "popl %%ebp"
-      : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
-        "=@ccc"(r.carry), "=@ccz"(r.zero)
-      : [vector] "i"(Vector)
-      : "memory");
-}
-
 // The vectors the program calls: video, keyboard, DOS, multiplex and mouse driver.
 constexpr bool isCalledVector(uint8_t vector) {
   return vector == 0x10 || vector == 0x16 || vector == 0x21 || vector == 0x2F || vector == 0x33;
 }
 
-// INT takes its vector as an immediate, so each vector has its own instruction; all of them share
-// this one copy of the register load and store around it.
-__attribute__((noinline)) inline void callInterruptVector(uint8_t vector, CpuRegisters& r) {
-  switch (vector) {
-    case 0x10: raiseInterrupt<0x10>(r); break;
-    case 0x16: raiseInterrupt<0x16>(r); break;
-    case 0x21: raiseInterrupt<0x21>(r); break;
-    case 0x2F: raiseInterrupt<0x2F>(r); break;
-    default: raiseInterrupt<0x33>(r); break;  // the last of isCalledVector's vectors
-  }
-}
+// INT takes its vector as an immediate: interrupt.S has the instruction of each of
+// isCalledVector's vectors, and one copy of the register load and store around them.
+extern "C" __attribute__((regparm(3))) void callInterruptVector(uint8_t vector, CpuRegisters& r);
+static_assert(offsetof(CpuRegisters, di) == 10 && offsetof(CpuRegisters, carry) == 12 &&
+                  offsetof(CpuRegisters, zero) == 13,
+              "interrupt.S reads and writes the record by these offsets");
+
 // Only AX given, the result registers wanted: one copy of that set-up too.
 __attribute__((noinline)) inline CpuRegisters callInterruptVector(uint8_t vector, uint16_t ax) {
   CpuRegisters r;

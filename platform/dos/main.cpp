@@ -1,6 +1,6 @@
 // The DOS program SYSSWAP.COM: builds the five DOS platform components and runs the core.
-// Relies on start.S (memory, constructors, exit with main's result), break_handlers.S and
-// start_directory.S.
+// Relies on start.S (memory, constructors, exit with main's result), break_handlers.S,
+// start_directory.S and dos_probes.S (the usage and a refusal written to standard output).
 #include "app/options.h"
 #include "app/start_up.h"
 #include "config/program.h"
@@ -10,6 +10,7 @@
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/dos_mouse.h"
 #include "platform/dos/dos_output.h"
+#include "platform/dos/dos_probes.h"
 
 extern "C" __attribute__((regparm(0))) void installBreakHandlers();
 extern "C" __attribute__((regparm(0))) void keepStartDirectory();
@@ -19,8 +20,8 @@ namespace {
 void printLine(const char* line) {
   unsigned length = 0;
   while (line[length]) ++length;
-  writeToHandle(kStandardOutput, line, length);
-  writeToHandle(kStandardOutput, "\r\n", 2);
+  fileCall(0x4000, kStandardOutput, static_cast<uint16_t>(length), line);
+  fileCall(0x4000, kStandardOutput, 2, "\r\n");
 }
 
 constexpr int kRunOn = -1;

@@ -221,6 +221,10 @@ bool HostDrives::isMapped(char letter) const {
   return letter >= 'A' && letter <= 'Z' && drives_[letter - 'A'].mapped;
 }
 
+void HostDrives::limitRootEntries(char letter, unsigned entries) {
+  if (isMapped(letter)) drives_[upperLetter(letter) - 'A'].rootEntries = entries;
+}
+
 std::string HostDrives::hostRoot(char letter) const {
   return isMapped(letter) ? drives_[upperLetter(letter) - 'A'].root : std::string();
 }
@@ -342,6 +346,7 @@ Status HostDrives::resolveParts(const DosPathParts& parts, ResolvedPath& out,
   } else {
     const Status s = lookUpLast(std::move(directory), names.back(), parts.namesDirectory(), out);
     if (s.failed()) return s;
+    if (names.size() == 1) out.rootEntries = drive.rootEntries;
     found.push_back(out.name);
   }
   out.dosPath = dosForm(letter, found);

@@ -39,6 +39,8 @@ struct ResolvedPath {
   std::string name;
   // The DOS form in upper case, e.g. "C:\BOOT\X.DAT" ("C:\" for a root).
   std::string dosPath;
+  // For a name in a root given a fixed number of entries (a FAT12/16 disk's), that number.
+  unsigned rootEntries = 0;
 
   // The host's facts about the entry named (the directory itself for a Directory), without
   // following a link; false when there is none (NulDevice, or gone).
@@ -81,6 +83,9 @@ class HostDrives {
   static HostDrives fromEnvironment(const char* const* environment);
 
   bool isMapped(char letter) const;
+  // The drive's root holds at most `entries` names from then on, as a FAT12/16 root does: a new
+  // one beyond them is "Directory full". 0: as many as the host's directory takes.
+  void limitRootEntries(char letter, unsigned entries);
   // The host directory a drive is mapped to, as given (empty when not mapped).
   std::string hostRoot(char letter) const;
 
@@ -121,6 +126,7 @@ class HostDrives {
     bool mapped = false;
     std::string root;                  // as given
     std::vector<std::string> current;  // host names of the current directory, from the root
+    unsigned rootEntries = 0;
   };
   Status resolveParts(const DosPathParts& parts, ResolvedPath& out,
                       std::vector<std::string>* hostNames) const;

@@ -4,9 +4,12 @@
 // Relies on POSIX *at calls, fsync and rename; platform/host/host_drives.h for the descriptors.
 #include "platform/host/host_file_ops.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,54 @@ std::string temporaryName(unsigned attempt) {
   char name[48];
   snprintf(name, sizeof name, ".sysswap+%ld+%u", static_cast<long>(getpid()), attempt);
   return name;
+}
+
+// A rename or delete is on the disk once its directory is: a power cut after the call could
+// otherwise undo it. The descriptors at hand are O_PATH ones, which fsync does not take.
+Status syncDirectory(int directory) {
+  UniqueFd listing(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing.valid() || fsync(listing.get()) != 0) return statusFromErrno(errno, false);
+  return Status();
+}
+
+// The process whose temporary file `name` is, when the name is of temporaryName()'s exact form.
+bool temporaryOwner(const char* name, long& pid) {
+  const char* prefix = ".sysswap+";
+  for (; *prefix; ++prefix, ++name)
+    if (*name != *prefix) return false;
+  int parts = 0;
+  pid = 0;
+  for (bool digits = false; parts < 2; ++name) {
+    if (*name >= '0' && *name <= '9') {
+      if (parts == 0 && pid < 100000000) pid = pid * 10 + (*name - '0');
+      digits = true;
+    } else if (digits && (*name == (parts == 0 ? '+' : '\0'))) {
+      ++parts;
+      digits = false;
+      if (parts == 2) return true;
+    } else {
+      return false;
+    }
+  }
+  return false;
+}
+
+// Whether a root of `limit` entries has one free: a killed run's temporary files, which DOS
+// would not have, are not counted.
+bool entryFree(int directory, unsigned limit) {
+  const int listing = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing < 0 ? nullptr : fdopendir(listing);
+  if (!entries) {
+    if (listing >= 0) ::close(listing);
+    return true;
+  }
+  unsigned used = 0;
+  long pid = 0;
+  while (const dirent* e = readdir(entries))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0 && !temporaryOwner(e->d_name, pid))
+      ++used;
+  closedir(entries);
+  return used < limit;
 }
 
 // Opens a name of `directory` that must be a regular file, without following a link and
@@ -151,6 +202,8 @@ Status ReplacingWrite::begin(const ResolvedPath& target, bool keepContents) {
   struct stat old;
   const bool exists = fstatat(directory.get(), target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return statusFromErrno(errno, true);
+  if (!exists && target.rootEntries && !entryFree(directory.get(), target.rootEntries))
+    return Status::failure(dos_error::kDirectoryFull);
   UniqueFd contents;
   if (exists) {
     if (!S_ISREG(old.st_mode)) return notAFile();
@@ -219,6 +272,7 @@ Status ReplacingWrite::commit() {
   if (s.ok() &&
       renameat(directory_.get(), temporary_.c_str(), directory_.get(), name_.c_str()) != 0)
     s = statusFromErrno(errno, true);
+  if (s.ok()) s = syncDirectory(directory_.get());
   if (s.failed()) {
     abandon();
     return s;
@@ -235,6 +289,32 @@ void ReplacingWrite::abandon() {
   directory_.reset();
 }
 
+void removeLeftoverTemporaries(int directory) {
+  const int listing = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* e = readdir(entries)) {
+    long pid = 0;
+    if (!temporaryOwner(e->d_name, pid) || pid == getpid()) continue;
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      (void)unlinkat(directory, e->d_name, 0);
+  }
+  closedir(entries);
+}
+
+Status makeNewAt(const ResolvedPath& path) {
+  if (path.kind != PathKind::Missing) return notAFile();
+  if (path.rootEntries && !entryFree(path.directory.get(), path.rootEntries))
+    return Status::failure(dos_error::kDirectoryFull);
+  UniqueFd made(openat(path.directory.get(), path.name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+  return made.valid() ? Status() : statusFromErrno(errno, true);
+}
+
 Status removeAt(const ResolvedPath& path) {
   if (path.kind == PathKind::Missing) return Status::failure(dos_error::kFileNotFound);
   if (path.kind != PathKind::File) return notAFile();
@@ -243,8 +323,8 @@ Status removeAt(const ResolvedPath& path) {
   if (!S_ISREG(st.st_mode)) return notAFile();
   if (readOnly(st)) return Status::failure(dos_error::kPermissionDenied);
   // Without AT_REMOVEDIR a directory put here meanwhile stays; a link put here goes, not its target.
-  return unlinkat(path.directory.get(), path.name.c_str(), 0) == 0 ? Status()
-                                                                  : statusFromErrno(errno, false);
+  if (unlinkat(path.directory.get(), path.name.c_str(), 0) != 0) return statusFromErrno(errno, false);
+  return syncDirectory(path.directory.get());
 }
 
 Status renameAt(const ResolvedPath& from, const ResolvedPath& to) {
@@ -273,5 +353,6 @@ Status renameAt(const ResolvedPath& from, const ResolvedPath& to) {
     if (!sameName && unlinkat(from.directory.get(), from.name.c_str(), 0) != 0)
       return statusFromErrno(errno, false);
   }
-  return Status();
+  const Status s = syncDirectory(to.directory.get());
+  return s.failed() ? s : syncDirectory(from.directory.get());
 }

@@ -61,6 +61,15 @@ class ReplacingWrite {
   UniqueFd fd_;
 };
 
+// Removes from `directory` what a killed run's ReplacingWrite left: names of the exact form
+// ".sysswap+PID+N" whose process is gone. A live run's, and every other name, stay.
+void removeLeftoverTemporaries(int directory);
+
+// Makes an empty file of a name that is not there, by itself (no temporary file that a kill could
+// leave): "Permission denied" when the name is taken meanwhile, "Directory full" in a root of
+// fixed entries (ResolvedPath::rootEntries) that has none free.
+Status makeNewAt(const ResolvedPath& path);
+
 // DEL: removes the regular file's name (a hard link elsewhere keeps the contents). A missing
 // file is "File not found"; what is not a regular file, NUL and a read-only file are
 // "Permission denied".

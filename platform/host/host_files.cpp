@@ -3,6 +3,7 @@
 #include "platform/host/host_files.h"
 
 #include <errno.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 HostFiles::Channel* HostFiles::channelFor(int channel) {
@@ -22,6 +23,10 @@ Status HostFiles::open(const Text& path, int channel, Mode mode) {
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
+  struct stat directory;
+  if (resolved.directory.valid() && fstat(resolved.directory.get(), &directory) == 0 &&
+      swept_.insert({directory.st_dev, directory.st_ino}).second)
+    removeLeftoverTemporaries(resolved.directory.get());
   s = mode == Mode::Reading ? openForReadingAt(resolved, c->reading)
                             : c->writing.begin(resolved, false);
   if (s.failed()) return s;
@@ -72,10 +77,21 @@ Status HostFiles::closeFile(int channel) {
   return c->writing.commit();
 }
 
-Status HostFiles::checkWritable(const Text& path) {
+Status HostFiles::checkWritable(const Text& path, bool& made) {
+  made = false;
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
+  if (resolved.kind == PathKind::Missing) {
+    Text standIn(path);
+    standIn.truncate(path.length() - 1);
+    standIn.append('$');
+    s = drives_.resolve(standIn, resolved);
+    if (s.failed() || resolved.kind != PathKind::Missing) return s;
+    s = makeNewAt(resolved);
+    made = s.ok();
+    return s;
+  }
   ReplacingWrite probe;
   s = probe.begin(resolved, false);
   probe.abandon();

@@ -2,6 +2,11 @@
 // DOS drives of HostDrives. Relies on platform/text_file.h and platform/host/host_file_ops.h.
 #pragma once
 
+#include <sys/types.h>
+
+#include <set>
+#include <utility>
+
 #include "platform/host/host_drives.h"
 #include "platform/host/host_file_ops.h"
 #include "platform/text_file.h"
@@ -11,7 +16,8 @@
 // the channel is closed (see ReplacingWrite): until then, and for good when a write on the
 // channel failed or the channel is never closed, the old file stays whole. A directory, link,
 // FIFO, socket or device where a file is expected is "Permission denied". At its end, what is
-// open for reading is closed and what is open for writing is dropped.
+// open for reading is closed and what is open for writing is dropped. The first time a file of
+// a directory is opened, what a killed run left there (removeLeftoverTemporaries) goes.
 class HostFiles : public TextFile {
  public:
   explicit HostFiles(HostDrives& drives) : drives_(drives) {}
@@ -27,8 +33,9 @@ class HostFiles : public TextFile {
   // For writing: the new contents take the file's name, unless a write failed (the failure was
   // reported then; the old file stays and closing succeeds).
   Status closeFile(int channel) override;
-  // Does what opening for writing does and drops the new file at once: nothing changes.
-  Status checkWritable(const Text& path) override;
+  // Does what opening for writing does and drops the new file at once: nothing changes. For a
+  // name that is not there it makes the stand-in (text_file.h) as a write would make a file.
+  Status checkWritable(const Text& path, bool& made) override;
   Status driveSpace(char drive, DriveSpace& space) override;
   Status removeFile(const Text& path) override;
   Status replaceFile(const Text& from, const Text& to) override;
@@ -48,4 +55,5 @@ class HostFiles : public TextFile {
 
   HostDrives& drives_;
   Channel channels_[kChannelCount];
+  std::set<std::pair<dev_t, ino_t>> swept_;  // the directories cleared of leftovers
 };

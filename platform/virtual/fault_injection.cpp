@@ -2,6 +2,8 @@
 // Relies on platform/status.h for the DOS failure names; reports a runaway run on stderr.
 #include "platform/virtual/fault_injection.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,7 +19,7 @@ const char* dosErrorNamed(const std::string& name) {
       dos_error::kOutOfMemory,      dos_error::kDiskFull,            dos_error::kInputPastEnd,
       dos_error::kPermissionDenied, dos_error::kDiskWriteProtected,  dos_error::kDeviceIoError,
       dos_error::kTooManyFiles,     dos_error::kBadFileName,         dos_error::kDiskNotReady,
-      dos_error::kFileAlreadyOpen,  dos_error::kInvalidDrive,
+      dos_error::kFileAlreadyOpen,  dos_error::kInvalidDrive,        dos_error::kDirectoryFull,
   };
   for (const char* known : kNames)
     if (name == known) return known;
@@ -43,6 +45,10 @@ bool FaultInjector::strikes(const std::string& description, bool eligible) {
   }
   if (plan_.traceOperations && transcript_)
     *transcript_ << "operation " << n << ' ' << description << '\n';
+  if (n == plan_.powerCut) {
+    for (const auto& leave : powerCutHooks_) leave();
+    _exit(kPowerCutStatus);
+  }
   const bool struck = eligible && plan_.operation != 0 &&
                      (n == plan_.operation || (plan_.fromThenOn && n > plan_.operation));
   if (!struck) return false;
@@ -60,6 +66,20 @@ bool FaultInjector::strikes(const std::string& description, bool eligible) {
   return true;
 }
 
+FaultyTextFile::FaultyTextFile(TextFile& inner, FaultInjector& faults, TextFile& cutFiles)
+    : inner_(inner), faults_(faults), cutFiles_(cutFiles) {
+  faults_.onPowerCut([this] { leaveHalfWritten(); });
+}
+
+void FaultyTextFile::leaveHalfWritten() {
+  for (int c = 0; c < kChannelCount; ++c) {
+    if (writingTo_[c].empty()) continue;
+    if (cutFiles_.openForWriting(writingTo_[c].c_str(), 1).failed()) continue;
+    cutFiles_.write(1, written_[c].data(), static_cast<unsigned>(written_[c].size() / 2));
+    cutFiles_.closeFile(1);
+  }
+}
+
 Status FaultyTextFile::openForReading(const Text& path, int channel) {
   const Status s = faults_.next("open " + std::string(path.c_str()) + " for reading on " +
                                 std::to_string(channel));
@@ -69,7 +89,12 @@ Status FaultyTextFile::openForReading(const Text& path, int channel) {
 Status FaultyTextFile::openForWriting(const Text& path, int channel) {
   const Status s = faults_.next("open " + std::string(path.c_str()) + " for writing on " +
                                 std::to_string(channel));
-  return s.failed() ? s : inner_.openForWriting(path, channel);
+  const Status opened = s.failed() ? s : inner_.openForWriting(path, channel);
+  if (opened.ok() && channel >= 1 && channel <= kChannelCount) {
+    writingTo_[channel - 1] = path.c_str();
+    written_[channel - 1].clear();
+  }
+  return opened;
 }
 
 Status FaultyTextFile::read(int channel, char* buffer, unsigned capacity, unsigned& got) {
@@ -80,18 +105,23 @@ Status FaultyTextFile::read(int channel, char* buffer, unsigned capacity, unsign
 
 Status FaultyTextFile::write(int channel, const char* data, unsigned length) {
   const Status s = faults_.next(channelText("write", channel));
-  return s.failed() ? s : inner_.write(channel, data, length);
+  const Status wrote = s.failed() ? s : inner_.write(channel, data, length);
+  if (wrote.ok() && channel >= 1 && channel <= kChannelCount)
+    written_[channel - 1].append(data, length);
+  return wrote;
 }
 
 Status FaultyTextFile::closeFile(int channel) {
   const Status s = faults_.next(channelText("close", channel));
+  if (channel >= 1 && channel <= kChannelCount) writingTo_[channel - 1].clear();
   const Status closed = inner_.closeFile(channel);
   return s.failed() ? s : closed;
 }
 
-Status FaultyTextFile::checkWritable(const Text& path) {
+Status FaultyTextFile::checkWritable(const Text& path, bool& made) {
+  made = false;
   const Status s = faults_.next("check " + std::string(path.c_str()) + " can be written");
-  return s.failed() ? s : inner_.checkWritable(path);
+  return s.failed() ? s : inner_.checkWritable(path, made);
 }
 
 Status FaultyTextFile::driveSpace(char drive, DriveSpace& space) {
@@ -127,8 +157,14 @@ Status FaultyInterpreter::runCommand(const Text& line) {
   const std::string text(line.c_str());
   const bool copy = text.rfind("COPY ", 0) == 0;
   const FaultKind kind = faults_.plan().kind;
-  const bool struck = faults_.strikes("command " + text, kind == FaultKind::Fail || copy);
   const std::string source = copy ? word(text, 1) : std::string();
+  // A COPY the power cuts part-way has written half of its source.
+  if (copy && faults_.powerFailsNext()) {
+    std::string half = bytesOf(source, std::string::npos);
+    half.resize(half.size() / 2);
+    writeTarget(word(text, 2), half);
+  }
+  const bool struck = faults_.strikes("command " + text, kind == FaultKind::Fail || copy);
   if (!struck) {
     if (copy) lastSource_ = source;
     return inner_.runCommand(line);
@@ -154,9 +190,12 @@ std::string FaultyInterpreter::bytesOf(const std::string& path, size_t limit) {
 void FaultyInterpreter::copyWrongly(const std::string& source, const std::string& target) {
   const FaultKind kind = faults_.plan().kind;
   if (kind == FaultKind::CopyNothing) return;
-  std::string bytes = kind == FaultKind::CopyCut ? bytesOf(source, faults_.plan().cutAt)
-                      : lastSource_.empty()      ? std::string("REM not the file asked for\r\n")
-                                                 : bytesOf(lastSource_, std::string::npos);
+  writeTarget(target, kind == FaultKind::CopyCut ? bytesOf(source, faults_.plan().cutAt)
+                     : lastSource_.empty()      ? std::string("REM not the file asked for\r\n")
+                                                : bytesOf(lastSource_, std::string::npos));
+}
+
+void FaultyInterpreter::writeTarget(const std::string& target, const std::string& bytes) {
   if (files_.openForWriting(target.c_str(), 1).failed()) return;
   files_.write(1, bytes.data(), static_cast<unsigned>(bytes.size()));
   files_.closeFile(1);

@@ -80,7 +80,11 @@ Status MemoryFiles::closeFile(int channel) {
   return Status();
 }
 
-Status MemoryFiles::checkWritable(const Text&) { return Status(); }
+Status MemoryFiles::checkWritable(const Text& path, bool& made) {
+  const std::string name = key(path.c_str(), path.length());
+  made = files_.count(name) == 0 && files_.emplace(name.substr(0, name.size() - 1) + "$", "").second;
+  return Status();
+}
 
 Status MemoryFiles::driveSpace(char, DriveSpace& space) {
   space.freeBytes = 0xFFFFFFFFu;

@@ -24,8 +24,9 @@ class MemoryFiles final : public TextFile {
   Status read(int channel, char* buffer, unsigned capacity, unsigned& got) override;
   Status write(int channel, const char* data, unsigned length) override;
   Status closeFile(int channel) override;
-  // Every file can be written and the room is unlimited: memory has no disk to fill.
-  Status checkWritable(const Text& path) override;
+  // Every file can be written (one not there gets its stand-in) and the room is unlimited:
+  // memory has no disk to fill.
+  Status checkWritable(const Text& path, bool& made) override;
   Status driveSpace(char drive, DriveSpace& space) override;
   Status removeFile(const Text& path) override;
   Status replaceFile(const Text& from, const Text& to) override;

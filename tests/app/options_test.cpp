@@ -37,6 +37,10 @@ TEST(Options, TheCommandTailAsATable) {
       {"/X", A::Refuse, 0, "Invalid switch - /X (SYSSWAP /? shows how to use it)"},
       {"/? /X", A::Refuse, 0, "Invalid switch - /X (SYSSWAP /? shows how to use it)"},
       {"GAMES", A::Refuse, 0, "Invalid switch - GAMES (SYSSWAP /? shows how to use it)"},
+      // A word ends at its blank: what follows it belongs to the next word.
+      {"/T: 5", A::Refuse, 0, "Invalid number of seconds (1 to 99) - /T: (SYSSWAP /? shows how to use it)"},
+      {"/ ?", A::Refuse, 0, "Invalid switch - / (SYSSWAP /? shows how to use it)"},
+      {"/T:5\t/?", A::Usage, 5, ""},
   };
   for (const Case& c : cases) {
     const Options o = parseOptions(Text(c.tail));

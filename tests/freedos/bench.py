@@ -27,8 +27,6 @@ from scenario_harness import scenario  # noqa: E402
 STACK_RUNS = [
     ("switch_stack.ini", "a whole switch (F2, Enter, back at the prompt)"),
     ("setup_editor_stack.ini", "setup editor, a move while a question is asked again"),
-    ("failed_switch_stack.ini",
-     "failed switch (COMMAND.COM's floppy out), its report, a move in the menu"),
 ]
 
 

@@ -19,7 +19,7 @@ class CommandList final : public CommandInterpreter {
 };
 
 struct Bench {
-  explicit Bench(const FaultPlan& plan) : faults(plan), files(memory, faults), interpreter(inner, faults, memory) {
+  explicit Bench(const FaultPlan& plan) : faults(plan), files(memory, faults, memory), interpreter(inner, faults, memory) {
     memory.put("C:\\A.TXT", "abc");
   }
   // Open, read, command, read, close: which of the five failed, as "ok"/"--".

@@ -34,22 +34,9 @@ struct Scenario {
 
 void standard(HardeningPc& pc) { installStandardPc(pc); }
 
-void firstSwitch(HardeningPc& pc) {
-  installStandardPc(pc);
-  std::remove(pc.hostPath("C:\\BOOT\\AUTOEXEC.1ST").c_str());
-  std::remove(pc.hostPath("C:\\BOOT\\CONFIG.1ST").c_str());
-}
-
 void firstRun(HardeningPc& pc) {
   installStandardPc(pc);
   std::remove(pc.hostPath("C:\\BOOT\\SYSSWAP.DAT").c_str());
-}
-
-void stacked(HardeningPc& pc) {
-  installStandardPc(pc);
-  pc.write("D:\\AUTOEXEC.BAT", "REM host autoexec in force\r\n");
-  pc.write("C:\\BOOT\\SYSSWAP.DAT", standardSettings("Y", "Y", "C:\\STACKER\\"));
-  pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive D'\n");
 }
 
 // The first-run and the Stacker trap end the run when the interpreter cannot be started: no
@@ -60,8 +47,8 @@ const Scenario kScenarios[] = {
     {"start-up, menu and switch", standard,
      std::string(kDialogAnswers) + "screen\nkey ENTER\n" + kAfterwards, "WORK", false,
      "command COPY", kNoInterpreter},
-    {"first switch on the PC", firstSwitch, std::string("key ENTER\n") + kAfterwards, "WORK",
-     false, "command COPY", kNoInterpreter},
+    {"first switch on the PC", installFirstSwitchPc, std::string("screen\nkey ENTER\n") + kAfterwards,
+     "WORK", false, "command COPY", kNoInterpreter},
     {"switch after a move", standard, std::string("screen\nkey DOWN\nscreen\nkey ENTER\n") + kAfterwards,
      "GAMES", false, "command COPY", "ENDING PROGRAM AT TRAP01"},
     {"first run", firstRun, std::string(kDialogAnswers) + "screen\nkey ESC\n", nullptr},
@@ -69,38 +56,9 @@ const Scenario kScenarios[] = {
                                  "screen\nkey ESC\n",
      nullptr},
     // The Escape leaves the setup editor that a not-found notice opens.
-    {"Stacker detection and switch", stacked, std::string("screen\nkey ENTER\n") + kAfterwards,
+    {"Stacker detection and switch", installStackerPc, std::string("screen\nkey ENTER\n") + kAfterwards,
      "WORK", true, "command C:\\STACKER\\STACKER>", kNoInterpreter},
 };
-
-// The files a switch replaces, and where each one's previous bytes are kept.
-struct Target {
-  const char* file;
-  const char* pairExtension;
-  const char* backup;
-};
-const Target kTargets[] = {
-    {"C:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.SWX"},
-    {"C:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.SWX"},
-    {"D:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.HSX"},
-    {"D:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.HSX"},
-    {"C:\\AUTOEXEC._SB", ".BAT", "C:\\BOOT\\AUTOEXEC.SBX"},
-    {"C:\\CONFIG._SB", ".SYS", "C:\\BOOT\\CONFIG.SBX"},
-};
-
-// "C:\BOOT\X.DAT" as DriveFiles names it.
-std::string key(const std::string& dosPath) {
-  std::string k = dosPath.substr(0, 1) + dosPath.substr(2);
-  for (char& c : k)
-    if (c == '\\') c = '/';
-  return k;
-}
-
-// The file's bytes in a record; absent and empty are told apart.
-std::string bytesIn(const DriveFiles& files, const std::string& dosPath) {
-  const auto it = files.find(key(dosPath));
-  return it == files.end() ? std::string("(absent)") : it->second;
-}
 
 int targetCount(const Scenario& s) { return s.stacked ? 6 : 2; }
 
@@ -108,7 +66,7 @@ int targetCount(const Scenario& s) { return s.stacked ? 6 : 2; }
 bool switchedWhole(const Scenario& s, const DriveFiles& before, const DriveFiles& after) {
   const std::string base = std::string("C:\\BOOT\\") + s.chosen;
   for (int i = 0; i < targetCount(s); ++i) {
-    const Target& t = kTargets[i];
+    const StartUpTarget& t = kStartUpTargets[i];
     const std::string previous = bytesIn(before, t.file);
     if (bytesIn(after, t.file) != bytesIn(before, base + t.pairExtension)) return false;
     if (bytesIn(after, t.backup) != (previous == "(absent)" ? "" : previous)) return false;
@@ -118,7 +76,7 @@ bool switchedWhole(const Scenario& s, const DriveFiles& before, const DriveFiles
 
 bool startUpFilesAsBefore(const Scenario& s, const DriveFiles& before, const DriveFiles& after) {
   for (int i = 0; i < targetCount(s); ++i)
-    if (bytesIn(after, kTargets[i].file) != bytesIn(before, kTargets[i].file)) return false;
+    if (bytesIn(after, kStartUpTargets[i].file) != bytesIn(before, kStartUpTargets[i].file)) return false;
   return true;
 }
 
@@ -158,8 +116,16 @@ bool failureShown(const PcRun& run, const char* error) {
          screenShows(t, "ENDING PROGRAM AT TRAP0", "fault ") ||
          screenShows(t, "cannot be written", "fault ") ||       // a settings write reported
          screenShows(t, "nothing was changed", "fault ") ||     // the switch refused its pair
+         screenShows(t, "SYSSWAP.JNL: ", "fault ") ||           // the journal could not be read
          screenShows(t, "could not switch the start-up files", "fault ") ||
          run.outcome.message.find(Text(error)) != 0;             // an orderly end naming it
+}
+
+// A journal that could not be removed after a switch whose files are all in place and checked:
+// the next start finds the pair whole and removes it then.
+bool journalLeftBehind(const std::string& op, const PcRun& run) {
+  return op.rfind("delete C:\\BOOT\\SYSSWAP.JNL", 0) == 0 &&
+         run.outcome.files == Outcome::Files::Switched;
 }
 
 bool isCopy(const std::string& op) { return op.rfind("command COPY ", 0) == 0; }
@@ -223,7 +189,8 @@ TEST(FaultWalk, EveryFailingOperationEndsInADefinedPathAndNothingIsHalfSwitched)
                                  ops[n - 1] + ") failing " + (fromThenOn ? "from then on" : "once");
         DriveFiles before, after;
         const PcRun run = walk.run(plan, what, before, after);
-        EXPECT_TRUE(failureShown(run, plan.error)) << what << "\n" << run.transcript;
+        EXPECT_TRUE(failureShown(run, plan.error) || journalLeftBehind(ops[n - 1], run))
+            << what << "\n" << run.transcript;
         if (n >= walk.trapped && isBackupCopy(ops[n - 1]))
           EXPECT_TRUE(screenShows(run.transcript, s.trapShows, "fault ")) << what;
         // An end message names the planned failure; but when the script's Escape leaves a

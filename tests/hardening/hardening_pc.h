@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -126,6 +127,35 @@ class HardeningPc {
   std::string root_;
 };
 
+// The files a switch replaces, and where each one's previous bytes are kept.
+struct StartUpTarget {
+  const char* file;
+  const char* pairExtension;
+  const char* backup;
+};
+inline const StartUpTarget kStartUpTargets[] = {
+    {"C:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.SWX"},
+    {"C:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.SWX"},
+    {"D:\\AUTOEXEC.BAT", ".BAT", "C:\\BOOT\\AUTOEXEC.HSX"},
+    {"D:\\CONFIG.SYS", ".SYS", "C:\\BOOT\\CONFIG.HSX"},
+    {"C:\\AUTOEXEC._SB", ".BAT", "C:\\BOOT\\AUTOEXEC.SBX"},
+    {"C:\\CONFIG._SB", ".SYS", "C:\\BOOT\\CONFIG.SBX"},
+};
+
+// "C:\BOOT\X.DAT" as DriveFiles names it.
+inline std::string key(const std::string& dosPath) {
+  std::string k = dosPath.substr(0, 1) + dosPath.substr(2);
+  for (char& c : k)
+    if (c == '\\') c = '/';
+  return k;
+}
+
+// The file's bytes in a record; absent and empty are told apart.
+inline std::string bytesIn(const DriveFiles& files, const std::string& dosPath) {
+  const auto it = files.find(key(dosPath));
+  return it == files.end() ? std::string("(absent)") : it->second;
+}
+
 // The settings file of a machine that starts from C: and keeps SysSWAP in C:\BOOT.
 inline std::string standardSettings(const char* stackerInstalled = "N",
                                     const char* bootDriveStacked = "N",
@@ -149,6 +179,21 @@ inline void installStandardPc(HardeningPc& pc) {
   pc.write("C:\\BOOT\\WORK.SYS", "REM work config\r\n");
   pc.write("C:\\BOOT\\GAMES.BAT", "REM games autoexec\r\n");
   pc.write("C:\\BOOT\\GAMES.SYS", "REM games config\r\n");
+}
+
+// The same PC before its first switch: no first copies yet.
+inline void installFirstSwitchPc(HardeningPc& pc) {
+  installStandardPc(pc);
+  std::remove(pc.hostPath("C:\\BOOT\\AUTOEXEC.1ST").c_str());
+  std::remove(pc.hostPath("C:\\BOOT\\CONFIG.1ST").c_str());
+}
+
+// The same PC with a Stacker boot drive whose host drive is D:.
+inline void installStackerPc(HardeningPc& pc) {
+  installStandardPc(pc);
+  pc.write("D:\\AUTOEXEC.BAT", "REM host autoexec in force\r\n");
+  pc.write("C:\\BOOT\\SYSSWAP.DAT", standardSettings("Y", "Y", "C:\\STACKER\\"));
+  pc.writeExecutable("C:\\STACKER\\STACKER", "#!/bin/sh\necho 'Drive C: was drive D'\n");
 }
 
 // Whether any screen of the transcript after its first line that starts with `from` (all of

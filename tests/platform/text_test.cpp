@@ -29,4 +29,14 @@ TEST(Text, A00hByteIsACharacterThatMatchesNothing) {
   EXPECT_TRUE(withZero("A", "").contains('\0'));
   EXPECT_FALSE(Text("A").contains('\0'));
 }
+
+TEST(Text, MakeUpperChangesOnlyTheLettersAToZInPlace) {
+  const char* const kMixed = " c:\\boot\\w{z}`\x84\xE4 ";
+  const char* const kUpper = " C:\\BOOT\\W{Z}`\x84\xE4 ";
+  Text t(kMixed);
+  EXPECT_TRUE(t.upper() == kUpper);
+  EXPECT_TRUE(t == kMixed);
+  t.makeUpper();
+  EXPECT_TRUE(t == kUpper);
+}
 }  // namespace

@@ -27,6 +27,10 @@ TEST(LineAnswer, TypedLinesGiveTheirAnswerOrMustBeTypedAgain) {
     Text answer("stale");
     EXPECT_EQ(parseAnswer(Text(c.typed), answer), c.accepted) << c.typed;
     if (c.accepted) EXPECT_STREQ(answer.c_str(), c.answer) << c.typed;
+    // The same taken in place, as the line input does.
+    Text line(c.typed);
+    EXPECT_EQ(parseAnswer(line, line), c.accepted) << c.typed;
+    if (c.accepted) EXPECT_STREQ(line.c_str(), c.answer) << c.typed;
   }
 }
 }  // namespace

@@ -371,7 +371,9 @@ class FilesNamedAsDosDoes final : public TextFile {
     return files.write(channel, data, length);
   }
   Status closeFile(int channel) override { return files.closeFile(channel); }
-  Status checkWritable(const Text& path) override { return files.checkWritable(cut(path)); }
+  Status checkWritable(const Text& path, bool& made) override {
+    return files.checkWritable(cut(path), made);
+  }
   Status driveSpace(char drive, DriveSpace& space) override { return files.driveSpace(drive, space); }
   Status removeFile(const Text& path) override { return files.removeFile(cut(path)); }
   Status replaceFile(const Text& from, const Text& to) override {
@@ -412,12 +414,13 @@ TEST(RuntimePaths, APathOrCommandLineWithA00hByteIsRefusedBeforeThePlatformSeesI
     Text command("DEL X");
     command.append('\0');
     command.append(" Y");
+    bool made = false;
     const Status steps[] = {
         p.rt.attempt([&] { p.rt.openForWriting(path, 1); }),
         p.rt.attempt([&] { p.rt.openForReading(path, 1); }),
         p.rt.attempt([&] { p.rt.removeFile(path); }),
         p.rt.attempt([&] { p.rt.replaceFile(Text("C:\\X"), path); }),
-        p.rt.attempt([&] { p.rt.checkWritable(path); }),
+        p.rt.attempt([&] { p.rt.checkWritable(path, made); }),
         p.rt.attempt([&] { p.rt.runCommand(command); }),
     };
     for (const Status& s : steps) results += std::string(s.failed() ? s.error() : "ok") + ";";

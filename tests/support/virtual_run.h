@@ -36,6 +36,8 @@ class VirtualRun {
   void setFault(const FaultPlan& plan) { config_.fault = plan; }
   void setTimeout(int16_t seconds) { config_.timeoutSeconds = seconds; }
   void setControllerResets(bool resets) { config_.controllerResets = resets; }
+  // Drive `letter`'s root holds at most `entries` names, as on a FAT12/16 disk.
+  void setRootEntries(char letter, unsigned entries) { config_.rootEntries[letter] = entries; }
   // The file and interpreter operations of the last run, in order.
   const std::vector<std::string>& operations() const { return session_->faults.log(); }
 

@@ -4,49 +4,19 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <string.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
 #include "config/program.h"
 #include "platform/virtual/key_names.h"
+#include "support/interpreter_pc.h"
 #include "support/virtual_run.h"
+#include "switching/switch_fixture.h"
 
 namespace {
-using Lines = std::vector<std::string>;
-
-std::string settings(const std::string& bootDrive, const std::string& installed = "N",
-                     const std::string& stacked = "N",
-                     const std::string& stackerDir = "Stacker Not Present Or Not Found") {
-  return dosLines({bootDrive, "C:\\BOOT\\", "Cold Boot", installed, stacked, stackerDir});
-}
-
-// SYSSWAP=C:\BOOT with the entries WORK and GAMES (both pairs present) and the start-up files
-// in force on C:.
-void install(VirtualRun& run, const std::string& settingsText = settings("C")) {
-  run.setEnvironment("SYSSWAP", "C:\\BOOT");
-  run.writeFile("C:\\BOOT\\SYSSWAP.DAT", settingsText);
-  run.writeFile("C:\\BOOT\\SYSSWAP.CFG",
-                dosLines({"C:\\BOOT\\WORK", "Office", "Network", "C:\\BOOT\\GAMES", "Games", "Sound"}));
-  for (const char* base : {"WORK", "GAMES"}) {
-    run.writeFile(std::string("C:\\BOOT\\") + base + ".BAT", std::string("rem ") + base + " batch\r\n");
-    run.writeFile(std::string("C:\\BOOT\\") + base + ".SYS", std::string("rem ") + base + " config\r\n");
-  }
-  run.writeFile("C:\\AUTOEXEC.BAT", "rem old batch\r\n");
-  run.writeFile("C:\\CONFIG.SYS", "rem old config\r\n");
-  // Not the first switch on this PC: the user's own files were kept by an earlier one.
-  run.writeFile("C:\\BOOT\\AUTOEXEC.1ST", "rem first batch\r\n");
-  run.writeFile("C:\\BOOT\\CONFIG.1ST", "rem first config\r\n");
-}
-
-Lines copies(const VirtualRun& run) {
-  Lines out;
-  for (const std::string& c : run.commands())
-    if (c.rfind("COPY ", 0) == 0) out.push_back(c);
-  return out;
-}
+using namespace switch_pc;
 
 // The four commands of a switch to C:\BOOT\<base> on boot drive C.
 Lines switchOnC(const std::string& base) {
@@ -76,9 +46,11 @@ TEST(FileSwitch, TheHeadlessRunnerSwitchesTheFilesOfTheTypicalRun) {
   Lines expected = {"command C:", "command CD\\BOOT", "command C:", "command CD\\BOOT",
                     "poke 0000:0417 00"};
   for (const std::string& c : switchOnC("GAMES")) expected.push_back("command " + c);
-  expected.insert(expected.end(),
-                  {"diskreset", "poke 0000:0472 34", "poke 0000:0473 13", "cmos 0F 00",
-                   "reset controller", "screen", "restart cold"});
+  // The journal's flush after the backups, and after its removal once the pair is checked.
+  expected.insert(expected.begin() + 7, "diskreset");
+  expected.insert(expected.end(), {"diskreset", "diskreset", "poke 0000:0472 34",
+                                   "poke 0000:0473 13", "cmos 0F 00", "reset controller", "screen",
+                                   "restart cold"});
   EXPECT_EQ(transcript, expected);
   EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem GAMES batch\r\n");
   EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem GAMES config\r\n");
@@ -294,6 +266,10 @@ TEST(FileSwitch, ABootDriveThatIsNotADriveIsRefusedBeforeAnyCopy) {
       {"", "Boot drive \"\" in SYSSWAP.DAT is not a letter - nothing was changed"},
       {"C:", "Boot drive \"C:\" in SYSSWAP.DAT is not a letter - nothing was changed"},
       {"C&", "Boot drive \"C&\" in SYSSWAP.DAT is not a letter - nothing was changed"},
+      // A long value is shown by its first eight characters.
+      {"ABCDEFGH", "Boot drive \"ABCDEFGH\" in SYSSWAP.DAT is not a letter - nothing was changed"},
+      {"ABCDEFGHI",
+       "Boot drive \"ABCDEFGH...\" in SYSSWAP.DAT is not a letter - nothing was changed"},
   };
   for (const Case& c : cases) {
     VirtualRun run;
@@ -425,6 +401,65 @@ TEST(FileSwitch, AFailedCopyOntoTheBootDriveIsPutBackAndReported) {
   }
 }
 
+// A PC without start-up files, its C:\ a FAT root of a fixed number of entries, BOOT taking one:
+// the switch makes two names there. With one entry free the check refuses before any COPY and
+// leaves nothing of its own behind; with two the switch goes through.
+TEST(FileSwitch, EveryNewFileHasItsDirectoryEntryBeforeTheFirstCopy) {
+  const struct {
+    unsigned rootEntries;
+    const char* refusal;  // null: switched
+  } cases[] = {
+      {2, "C:\\CONFIG.SYS: Directory full - nothing was changed"},
+      {3, nullptr},
+  };
+  for (const auto& c : cases) {
+    VirtualRun run;
+    install(run);
+    for (const char* file : {"C:\\AUTOEXEC.BAT", "C:\\CONFIG.SYS"})
+      ASSERT_EQ(std::remove(run.hostPath(file).c_str()), 0);
+    run.setRootEntries('C', c.rootEntries);
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\n"));
+    ASSERT_GE(shots.size(), 1u) << c.rootEntries;
+    if (c.refusal) {
+      EXPECT_EQ(shots[0].text(21, 1, static_cast<int>(strlen(c.refusal))), c.refusal);
+      EXPECT_TRUE(copies(run).empty());
+      EXPECT_EQ(run.outcome().files, Outcome::Files::Untouched);
+      for (const char* file : {"C:\\AUTOEXEC.BAT", "C:\\CONFIG.SYS", "C:\\AUTOEXEC.BA$", "C:\\CONFIG.SY$",
+                               "C:\\BOOT\\AUTOEXEC.SWX", "C:\\BOOT\\AUTOEXEC.SW$", "C:\\BOOT\\CONFIG.SW$",
+                               "C:\\BOOT\\SYSSWAP.JN$"})
+        EXPECT_FALSE(run.fileExists(file)) << file;
+    } else {
+      EXPECT_EQ(run.outcome().files, Outcome::Files::Switched);
+      EXPECT_EQ(run.readFile("C:\\CONFIG.SYS"), "rem WORK config\r\n");
+    }
+  }
+}
+
+// A COPY that made no file at all (its message, a full directory say, went to NUL) is told so,
+// not as a file that was not found.
+TEST(FileSwitch, ACopyThatMadeNoFileIsToldSo) {
+  const auto withoutConfig = [](VirtualRun& run) {
+    install(run);
+    ASSERT_EQ(std::remove(run.hostPath("C:\\CONFIG.SYS").c_str()), 0);
+  };
+  VirtualRun probe;
+  withoutConfig(probe);
+  probe.run("key ENTER\n");
+  FaultPlan plan;
+  for (unsigned i = 0; i < probe.operations().size() && !plan.operation; ++i)
+    if (probe.operations()[i].rfind("command COPY C:\\BOOT\\WORK.SYS", 0) == 0) plan.operation = i + 1;
+  ASSERT_NE(plan.operation, 0u);
+  VirtualRun run;
+  withoutConfig(run);
+  plan.kind = FaultKind::CopyNothing;
+  run.setFault(plan);
+  const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\n"));
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(shots[0].text(10, 5, 38), "C:\\CONFIG.SYS was not made by its COPY");
+  EXPECT_EQ(run.outcome().files, Outcome::Files::PutBack);
+  EXPECT_FALSE(run.fileExists("C:\\CONFIG.SYS"));
+}
+
 // A key pressed while the switch runs (a Ctrl+Break leaves one on DOS) does not take the report
 // away before it is read: the screen waits for a key pressed after it.
 TEST(FileSwitch, AKeyPressedDuringTheSwitchDoesNotDismissTheReport) {
@@ -516,28 +551,16 @@ class PressingInterpreter final : public CommandInterpreter {
 TEST(FileSwitch, F3PressedDuringTheCopiesWaitsUntilTheyAreAllDone) {
   VirtualRun files;
   install(files);
-  HostDrives drives({{'C', files.mapDrive('C')}});
-  HostFiles hostFiles(drives);
-  VirtualConsole console;
-  HostInterpreter hostInterpreter(drives, console);
-  PressingInterpreter interpreter(hostInterpreter, console);
-  VirtualMouse mouse;
-  VirtualMachine machine;
-  machine.setEnvironment("SYSSWAP", "C:\\BOOT");
-  RawKey enter;
-  rawKeyForName("ENTER", 0, enter);
-  console.press(enter);
-  const auto menuTable = std::make_unique<MenuTable>();
-  auto program = std::make_unique<Program>(
-      Platform{console, interpreter, mouse, machine, hostFiles}, *menuTable);
-  // Without a script every wait for input ends the run: here, back in the menu after setup.
-  const Outcome outcome = runSysSwap(*program);
+  InterpreterPc pc(files);
+  PressingInterpreter interpreter(pc.host, pc.console);
+  // The wait for input that ends the run: back in the menu after setup.
+  const Outcome outcome = pc.run(interpreter);
   EXPECT_EQ(outcome.kind, Outcome::Kind::InputEnded);
   Lines expected = {"C:", "CD\\BOOT", "C:", "CD\\BOOT"};
   for (const std::string& c : switchOnC("WORK")) expected.push_back(c);
   EXPECT_EQ(interpreter.lines, expected);
-  EXPECT_EQ(machine.diskResets(), 0);   // the finish was left for setup
-  EXPECT_EQ(console.cell(25, 1).character, 0xC8);  // the setup editor's bottom frame
-  EXPECT_EQ(console.rowText(2).substr(32, 14), "SysSWAP! V.2.1");
+  EXPECT_EQ(pc.machine.diskResets(), 2);   // the journal's two: the finish was left for setup
+  EXPECT_EQ(pc.console.cell(25, 1).character, 0xC8);  // the setup editor's bottom frame
+  EXPECT_EQ(pc.console.rowText(2).substr(32, 14), "SysSWAP! V.2.1");
 }
 }  // namespace

@@ -64,9 +64,10 @@ TEST(Restart, TheFlagsInForceAtTheEndChooseWarmColdOrDos) {
                 c.pokes == warm ? RestartKind::Warm : RestartKind::Cold) << what;
     EXPECT_EQ(resetFlagPokes(run), c.pokes) << what;
     // The buffers are written out after the copies and before the restart, whichever way
-    // the program ends.
-    EXPECT_EQ(run.machine().diskResets(), 1) << what;
-    const size_t flushed = transcript.find("diskreset\n");
+    // the program ends; before, the journal as the first copies are made, as the pair is, and
+    // its removal (a first switch on this PC).
+    EXPECT_EQ(run.machine().diskResets(), 4) << what;
+    const size_t flushed = transcript.rfind("diskreset\n");
     EXPECT_LT(transcript.find("command COPY C:\\BOOT\\WORK.SYS"), flushed) << what;
     if (!c.pokes.empty()) EXPECT_LT(flushed, transcript.find("poke 0000:0472")) << what;
   }

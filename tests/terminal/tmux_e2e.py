@@ -7,6 +7,7 @@ Usage: tmux_e2e.py --sysswap BIN --demo DRIVE_DIR CASE   (exit 77: tmux is missi
 """
 import argparse
 import os
+import random
 import re
 import shlex
 import shutil
@@ -15,6 +16,10 @@ import subprocess
 import sys
 import tempfile
 import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from power_cut_soak import make_drive, pair  # noqa: E402
 
 SKIP = 77
 KILL_STOPPED_JOB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kill_stopped_job.py")
@@ -115,6 +120,10 @@ class Screen:
         return "\n".join(self.text(r) for r in range(1, len(self.rows) + 1))
 
 
+def is_menu(s):
+    return s.text(24, 61, 4) == "[F3]" and s.text(2, 33, 14) == "SysSWAP! V.2.1"
+
+
 class Failure(Exception):
     pass
 
@@ -128,6 +137,7 @@ class Session:
 
     def __init__(self, sysswap, demo, env=None, columns=80, rows=25, tmux_options="",
                  job_control=False, kill_job=False):
+        self.sysswap = sysswap
         self.dir = tempfile.mkdtemp(prefix="sysswap-e2e-")
         self.drive = os.path.join(self.dir, "drive")
         shutil.copytree(demo, self.drive)
@@ -212,7 +222,7 @@ class Session:
             time.sleep(0.05)
 
     def wait_for_menu(self):
-        return self.wait_for("the menu", lambda s: s.text(24, 61, 4) == "[F3]" and s.text(2, 33, 14) == "SysSWAP! V.2.1")
+        return self.wait_for("the menu", is_menu)
 
     def wait_for_file(self, name, what, timeout=10.0):
         end = time.time() + timeout
@@ -554,6 +564,79 @@ def case_kill_stopped(session, entries):
     for ours in (b"\x1b[?1049", b"\x1b[<u", b"\x1b[?1000l", b"\x1b[25;1H", b"sysswap: ended"):
         expect(ours not in output, "sysswap wrote %r to the shell's terminal: %r" % (ours, output))
     expect(session.file("stty.before") == session.file("stty.after"), "the terminal settings changed")
+
+
+BIG = 2 * 1024 * 1024  # bytes of each start-up file: a switch takes a while
+JOURNAL = "BOOT/SYSSWAP.JNL"
+
+
+def big_drive_session(sysswap):
+    """sysswap on a drive whose start-up files and pair are BIG bytes each."""
+    made = tempfile.mkdtemp(prefix="sysswap-e2e-big-")
+    try:
+        make_drive(os.path.join(made, "C"), BIG)
+        return Session(sysswap, os.path.join(made, "C"))
+    finally:
+        shutil.rmtree(made, ignore_errors=True)
+
+
+def case_power_cut(session, entries):
+    """SIGKILL at random moments spread over a switch of large files, each followed by a start
+    on the drive as the kill left it: the pair in force is whole, the old or the new one, and
+    the start said which (the repair's screen, or "had completed" on row 21)."""
+    session.close()  # the demo drive's files are small: the cuts use a drive of their own
+    timed = big_drive_session(session.sysswap)
+    try:  # how long a whole switch takes, from the Enter to the journal's removal
+        timed.wait_for_menu()
+        began = time.monotonic()
+        timed.keys("Enter", pause=0)
+        while pair(timed.drive) != "new" or os.path.exists(os.path.join(timed.drive, JOURNAL)):
+            expect(time.monotonic() - began < 20, "the switch did not end")
+            time.sleep(0.005)
+        whole = time.monotonic() - began
+    finally:
+        timed.close()
+    cuts = 3
+    for cut in range(cuts):
+        killed = big_drive_session(session.sysswap)
+        try:
+            killed.wait_for_menu()
+            killed.keys("Enter", pause=0)
+            moment = whole * random.uniform(cut, cut + 1) / cuts
+            time.sleep(moment)
+            os.kill(killed.sysswap_pid(), signal.SIGKILL)
+            at_kill = pair(killed.drive)
+            journal = os.path.exists(os.path.join(killed.drive, JOURNAL))
+            after = Session(session.sysswap, killed.drive)
+        finally:
+            killed.close()
+        what = "the kill %.0f ms after the Enter (%s%s)" % (
+            moment * 1000, at_kill, ", journal" if journal else "")
+        try:
+            s = after.wait_for("the menu or the repair's screen", lambda s: is_menu(s)
+                               or "was cut short." in s.all_text())
+            if is_menu(s):
+                time.sleep(0.5)  # the journal is looked for once the menu is drawn
+                s = after.screen()
+            repaired = "was cut short." in s.all_text()
+            if repaired:
+                after.keys("Enter")
+                s = after.wait_for_menu()
+            completed = "had completed" in s.text(21)
+            after.keys("Escape")
+            after.wait_for_end(timeout=5)
+            now = pair(after.drive)
+            expect(now in ("old", "new"), "after %s the start left half a pair" % what)
+            expect(not os.path.exists(os.path.join(after.drive, JOURNAL)),
+                   "after %s the journal stayed" % what)
+            expect(now == ("old" if repaired else at_kill),
+                   "after %s the start left the %s pair (repaired: %s)" % (what, now, repaired))
+            expect(completed == (journal and not repaired),
+                   "after %s row 21 said %r" % (what, s.text(21).strip()))
+            print("%s: %s after the next start%s" % (what, now, ", repaired" if repaired
+                                                     else ", had completed" if completed else ""))
+        finally:
+            after.close()
 
 
 def case_no_color(session, entries):

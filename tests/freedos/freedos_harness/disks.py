@@ -6,6 +6,7 @@ import subprocess
 import tempfile
 
 FILLER_NAME = "FILLER.BIN"  # the file leave_free writes at the root
+ENTRY_FILLER = "FILL%04d.BIN"  # the empty files leave_root_entries writes at the root
 HARD_DISK_SECTORS = 20480  # 10 MB: 20480 sectors of 512 bytes on 320 tracks of 2 heads
 
 
@@ -13,9 +14,9 @@ class DiskError(Exception):
     pass
 
 
-def _run_mtools(args):
+def _run_mtools(args, text=True):
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLSRC="/dev/null")
-    return subprocess.run(list(args), env=env, capture_output=True, text=True)
+    return subprocess.run(list(args), env=env, capture_output=True, text=text)
 
 
 def _mtools(*args, check=True):
@@ -78,6 +79,33 @@ def leave_free(image, free):
     left = free_bytes(image)
     if left != free:
         raise DiskError("%s keeps %d bytes free, not %d: give whole clusters" % (image, left, free))
+
+
+def read_file(image, dos_path):
+    """The bytes of one file, such as A:\\BOOT\\SYSSWAP.JNL, or None when it cannot be read
+    (it is not there). Safe while QEMU runs on the image: mtools only reads it."""
+    result = _run_mtools(["mtype", "-i", image, "::" + dos_path[2:].replace("\\", "/")],
+                         text=False)
+    return result.stdout if result.returncode == 0 else None
+
+
+def leave_root_entries(image, free):
+    """Fills the root directory (of a fixed number of entries) with empty files until only
+    `free` of its entries are left; their DOS paths."""
+    names = []
+    with tempfile.TemporaryDirectory() as directory:
+        empty = os.path.join(directory, "EMPTY")
+        open(empty, "wb").close()
+        while _mtools("mcopy", "-i", image, empty, "::/" + ENTRY_FILLER % (len(names) + 1),
+                      check=False):
+            names.append(ENTRY_FILLER % (len(names) + 1))
+            if len(names) > 1024:
+                raise DiskError("%s: the root directory does not fill up" % image)
+    if len(names) < free:
+        raise DiskError("%s has fewer than %d root entries free" % (image, free))
+    for name in names[len(names) - free:]:
+        _mtools("mdel", "-i", image, "::/" + name)
+    return ["A:\\" + name for name in names[:len(names) - free]]
 
 
 def get_tree(image, directory):

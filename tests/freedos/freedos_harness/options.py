@@ -5,6 +5,9 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
     readonly = yes
     # the boot floppy keeps only this many bytes free: A:\FILLER.BIN takes the rest
     free = 4096
+    # the boot floppy's root directory keeps only this many entries free: empty files
+    # A:\FILL0001.BIN ... take the rest
+    root_free = 1
     # files from the folder of the FreeDOS image put at the floppy's root (they are not the
     # project's); the scenario is skipped without them
     shared = JEMM386.EXE
@@ -20,7 +23,8 @@ r"""The FreeDOS part of a scenario file, its [freedos] section (all keys optiona
         line A:\STACKER\STACKER
         expect prompt A:\>
     # the command line that starts SysSWAP (default A:\SYSSWAP; A:\LAUNCH.COM is on the floppy
-    # when the line starts with it), and the prompt it is typed at (default the boot prompt)
+    # when the line starts with it), and the prompt it is typed at (default the boot prompt);
+    # empty: the fixture's AUTOEXEC.BAT starts it, and nothing is typed before the steps
     start = A:\LAUNCH.COM 1400 A:\SYSSWAP.COM /T:3
     at = A:\FDOS>
     # the PC's input for a scenario without a script, one that the headless runner does
@@ -45,6 +49,10 @@ Steps, one per line (# starts a comment line):
                                    of its row and nothing else is on that row
     keep S                         the screen must stay as it is for S seconds
     floppy out, floppy in          the boot floppy is taken out of drive A:, or put back
+    cut when FILE matches PATTERN  a power cut: as soon as the file on the disk, read with
+                                   mtools while the PC runs, matches the regular expression
+                                   PATTERN whole (its bytes as Latin-1), QEMU is killed, and
+                                   the PC boots again from the disks as they were left
 """
 import re
 from dataclasses import dataclass, field
@@ -58,8 +66,9 @@ DRIVES = ("A", "C")  # the boot floppy, the hard disk
 @dataclass(frozen=True)
 class Step:
     kind: str      # key, line, flags, sendkey, wait, expect text|screen|row|prompt, keep,
-                   # floppy out|in
-    value: object  # what the kind needs: a name, a text, a number, (row, attribute, pattern)
+                   # floppy out|in, cut
+    value: object  # what the kind needs: a name, a text, a number, (row, attribute, pattern),
+                   # (DOS path, pattern)
     text: str      # the line as written
 
 
@@ -67,6 +76,7 @@ class Step:
 class FreeDosOptions:
     readonly: bool = False
     free: object = None  # bytes left free on the boot floppy; None: as the files leave it
+    root_free: object = None  # entries left free in its root directory; None: as they are
     shared: list = field(default_factory=list)
     gdb: bool = False
     never: list = field(default_factory=list)
@@ -82,6 +92,13 @@ def _number(text, line, cast=float):
     try:
         return cast(text)
     except ValueError:
+        raise ScenarioError("cannot read the step %r" % line) from None
+
+
+def _pattern(text, line):
+    try:
+        return re.compile(text, re.DOTALL)
+    except re.error:
         raise ScenarioError("cannot read the step %r" % line) from None
 
 
@@ -109,12 +126,18 @@ def parse_steps(text):
             steps.append(Step("expect " + what, argument, line))
         elif word == "expect" and what == "screen" and argument:
             steps.append(Step("expect screen", _number(argument, line, int), line))
+        elif word == "cut" and what == "when":
+            path, _, rest_of_cut = argument.partition(" ")
+            verb, _, pattern = rest_of_cut.partition(" ")
+            if not re.fullmatch(r"[A-Z]:\\\S+", path) or verb != "matches" or not pattern:
+                raise ScenarioError("cannot read the step %r" % line)
+            steps.append(Step("cut", (path, _pattern(pattern, line)), line))
         elif word == "expect" and what == "row":
             row, _, rest_of_row = argument.partition(" ")
             attribute, _, pattern = rest_of_row.partition(" ")
             try:
-                value = (int(row), int(attribute, 16), re.compile(pattern))
-            except (ValueError, re.error):
+                value = (int(row), int(attribute, 16), _pattern(pattern, line))
+            except ValueError:
                 raise ScenarioError("cannot read the step %r" % line) from None
             steps.append(Step("expect row", value, line))
         else:
@@ -141,16 +164,20 @@ def load(scenario):
     options.shared = section.pop("shared", "").split()
     if any(not re.fullmatch(r"[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?", n) for n in options.shared):
         raise ScenarioError("%s: shared names files by upper-case 8.3 names" % where)
-    if "free" in section:
-        free = section.pop("free")
-        if not free.isdigit():
-            raise ScenarioError("%s: free must be a number of bytes" % where)
-        options.free = int(free)
+    for key, what in (("free", "bytes"), ("root_free", "entries")):
+        if key in section:
+            value = section.pop(key)
+            if not value.isdigit():
+                raise ScenarioError("%s: %s must be a number of %s" % (where, key, what))
+            setattr(options, key, int(value))
     options.never = [t.strip() for t in section.pop("never", "").split("|") if t.strip()]
     options.prompt = section.pop("prompt", None)
     options.start = section.pop("start", options.start)
     options.before = parse_steps(section.pop("before", ""))
     options.at = section.pop("at", options.at)
+    if not options.start and (options.before or scenario.environment or scenario.sysswap):
+        raise ScenarioError("%s: started by AUTOEXEC.BAT, nothing is typed before it: no "
+                            "before steps, environment or sysswap" % where)
     if "steps" in section:
         options.steps = parse_steps(section.pop("steps"))
     options.after = parse_steps(section.pop("after", ""))

@@ -78,18 +78,31 @@ class FreeDosPc:
             # On IDE, FreeDOS's disk start-up hangs now and then in the BIOS's ATA code (about
             # one boot in fifteen); on virtio-blk it never did. DOS sees a hard disk either way.
             args += ["-drive", _drive_option(["if=virtio", "format=raw"], hard_disk)]
+        self.args = args
+        self.qmp_path = path
         self.output_path = os.path.join(workdir, "qemu-output.txt")
-        with open(self.output_path, "wb") as output:
-            self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=output,
-                                            stderr=subprocess.STDOUT)
-        self.events = []
         self.gdb_socket = gdb_path if gdb else None
         self.gdb_output_path = os.path.join(workdir, "gdb-output.txt")
+        self.power_on()
+
+    def power_on(self):
+        with open(self.output_path, "ab") as output:
+            self.process = subprocess.Popen(self.args, stdin=subprocess.DEVNULL, stdout=output,
+                                            stderr=subprocess.STDOUT)
+        self.events = []
         try:
-            self._connect(path)
+            self._connect(self.qmp_path)
         except Exception:
             self.close()
             raise
+
+    def power_cut(self):
+        """The power fails: QEMU is killed, and the disk images hold what DOS had written.
+        power_on() boots the PC from them again."""
+        self.process.kill()
+        self.process.wait()
+        self.socket.close()
+        os.unlink(self.qmp_path)  # the next QEMU's monitor is awaited, not the dead one's
 
     def _connect(self, path):
         deadline = time.monotonic() + MONITOR_TIMEOUT

@@ -88,6 +88,8 @@ def run_scenario(scenario, options, tools, workdir):
     if options.free is not None:
         disks.leave_free(images["A"], options.free)
         stand_ins.add(FILLER_PATH)
+    if options.root_free is not None:
+        stand_ins.update(disks.leave_root_entries(images["A"], options.root_free))
 
     record = None
     headless_root = os.path.join(workdir, "headless-drives")
@@ -107,7 +109,7 @@ def run_scenario(scenario, options, tools, workdir):
 
     pc = FreeDosPc(workdir, images["A"], images.get("C"), options.readonly, options.gdb)
     try:
-        run = FreeDosRun(scenario, options, record, pc, workdir)
+        run = FreeDosRun(scenario, options, record, pc, workdir, images)
         outcome.failures += run.run()
         outcome.enter_to_restart = run.enter_to_restart
     finally:
@@ -141,8 +143,9 @@ def screen_text(screen):
 
 
 class FreeDosRun:
-    def __init__(self, scenario, options, record, pc, workdir):
+    def __init__(self, scenario, options, record, pc, workdir, images):
         self.scenario = scenario
+        self.images = images
         self.options = options
         self.record = record
         self.pc = pc
@@ -260,6 +263,8 @@ class FreeDosRun:
         self._type_line(line)
 
     def _start(self):
+        if not self.options.start:  # AUTOEXEC.BAT starts it: the steps wait for its screens
+            return
         self._wait_for("DOS to start", lambda s: self._at_prompt(BOOT_PROMPT), BOOT_TIMEOUT)
         settings = sorted(self.scenario.environment.items())
         if self.scenario.sysswap is not None:
@@ -285,8 +290,26 @@ class FreeDosRun:
                 self._keep(step)
             elif step.kind == "line":
                 self._type_line(step.value)
+            elif step.kind == "cut":
+                self._cut(*step.value)
             else:
                 self._do(step.kind, step.value)
+
+    def _cut(self, dos_path, pattern):
+        image = self.images[dos_path[0]]
+        deadline = time.monotonic() + SCREEN_TIMEOUT
+        while True:
+            content = disks.read_file(image, dos_path)
+            if content is not None and pattern.fullmatch(content.decode("latin-1")):
+                break
+            if time.monotonic() > deadline:
+                self._look()
+                raise RunFailed("%s never matched %s (it holds %r)"
+                                % (dos_path, pattern.pattern, content))
+        self.pc.power_cut()
+        for letter, path in self.images.items():  # kept for a failure's report
+            disks.get_tree(path, os.path.join(self.workdir, "at-the-cut", letter))
+        self.pc.power_on()
 
     def _keep(self, step):
         kept = self._look()

@@ -54,8 +54,8 @@ class StepsTest(unittest.TestCase):
             "# comment\n  key ENTER\nline dir /b c:\\boot\nflags 20\nsendkey ctrl-pause\n"
             "wait 0.3\nkeep 2\nexpect text CONFIG.SYS of GAMES\nexpect screen 1\n"
             "expect prompt A:\\BOOT>\nexpect row 21 74 A:\\\\\\S+: Disk write protected\n"
-            "floppy out\nfloppy in\n")
-        self.assertEqual([(s.kind, s.value) for s in steps[:9] + steps[10:]], [
+            "floppy out\nfloppy in\ncut when A:\\BOOT\\SYSSWAP.JNL matches 2A-\\r\\n.+\n")
+        self.assertEqual([(s.kind, s.value) for s in steps[:9] + steps[10:12]], [
             ("key", "ENTER"), ("line", "dir /b c:\\boot"), ("flags", 0x20),
             ("sendkey", "ctrl-pause"), ("wait", 0.3), ("keep", 2.0),
             ("expect text", "CONFIG.SYS of GAMES"), ("expect screen", 1),
@@ -63,11 +63,17 @@ class StepsTest(unittest.TestCase):
         row, attribute, pattern = steps[9].value
         self.assertEqual((row, attribute), (21, 0x74))
         self.assertTrue(pattern.fullmatch("A:\\BOOT\\AUTOEXEC.SWX: Disk write protected"))
+        path, pattern = steps[12].value
+        self.assertEqual((steps[12].kind, path), ("cut", "A:\\BOOT\\SYSSWAP.JNL"))
+        self.assertTrue(pattern.fullmatch("2A-\r\nA:\\BOOT\\GAMES\r\n2 Games\r\n"))
+        self.assertFalse(pattern.fullmatch("2A-"))
 
     def test_steps_the_harness_cannot_do_are_refused(self):
         for line in ("key NOSUCH", "flags zz", "wait", "expect", "expect screen one",
                      "expect row 21 xx .*", "expect row 21 74 (", "sendkey ctrl c", "press F1",
-                     "floppy", "floppy away"):
+                     "floppy", "floppy away", "cut when", "cut when A:\\X.JNL",
+                     "cut when A:\\X.JNL holds 1", "cut when X.JNL matches 1",
+                     "cut when A:\\X.JNL matches ("):
             with self.subTest(line), self.assertRaises(scenario.ScenarioError):
                 options.parse_steps(line)
 
@@ -113,6 +119,8 @@ class OptionsTest(unittest.TestCase):
                                      "[freedos]\nprompt = A:\\>\ngdb = yes\n",
             "a shared file by a path": "end = restart cold\nscript =\n key ESC\n"
                                        "[freedos]\nshared = ..\\JEMM386.EXE\n",
+            "typed lines before an AUTOEXEC.BAT start": "end = restart cold\nscript =\n key ESC\n"
+                                                        "[freedos]\nstart =\n",
         }
         for name, text in cases.items():
             with self.subTest(name), self.assertRaises(scenario.ScenarioError):

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,22 @@
 #include "host_fixture.h"
 
 namespace {
+// The stand-in checkWritable makes for a file that is not there.
+Text standIn(const char* path) {
+  Text name(path);
+  name.truncate(name.length() - 1);
+  name.append('$');
+  return name;
+}
+
+// checkWritable, and the stand-in it made deleted again.
+Status writable(HostFiles& f, const Text& path) {
+  bool made = false;
+  const Status s = f.checkWritable(path, made);
+  if (made) (void)f.removeFile(standIn(path.c_str()));
+  return s;
+}
+
 
 class HostFilesTest : public HostTempDir {
  protected:
@@ -123,7 +140,7 @@ TEST_F(HostFilesTest, SymbolicLinksAreNoFiles) {
     SCOPED_TRACE(path);
     EXPECT_STREQ(f.openForReading(Text(path), 1).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.openForWriting(Text(path), 1).error(), dos_error::kPermissionDenied);
-    EXPECT_STREQ(f.checkWritable(Text(path)).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(writable(f, Text(path)).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.removeFile(Text(path)).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.replaceFile(Text("C:\\BOOT\\SYSSWAP.DAT"), Text(path)).error(),
                  dos_error::kPermissionDenied);
@@ -151,7 +168,7 @@ TEST_F(HostFilesTest, WhatIsNotAFileIsRefusedWithoutWaiting) {
     SCOPED_TRACE(path);
     EXPECT_STREQ(f.openForReading(Text(path), 1).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.openForWriting(Text(path), 2).error(), dos_error::kPermissionDenied);
-    EXPECT_STREQ(f.checkWritable(Text(path)).error(), dos_error::kPermissionDenied);
+    EXPECT_STREQ(writable(f, Text(path)).error(), dos_error::kPermissionDenied);
     EXPECT_STREQ(f.removeFile(Text(path)).error(), dos_error::kPermissionDenied);
   }
   EXPECT_FALSE(f.isOpen(1));
@@ -238,14 +255,49 @@ TEST_F(HostFilesTest, AFailedWriteKeepsTheOldFile) {
 
 // checkWritable proves a write could happen and changes nothing: not the file's bytes, size or
 // time, and nothing is left beside it.
+// What a killed run's writes left goes once its directory is next used; only names of that exact
+// form whose process is gone.
+TEST_F(HostFilesTest, AKilledRunsTemporaryFilesGoAtTheNextStart) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), live = std::to_string(getpid());
+  const std::string names[] = {".sysswap+" + dead + "+0", ".sysswap+" + dead + "+17",
+                               ".sysswap+" + live + "+0", ".sysswap+" + dead + "+0x",
+                               ".sysswap+" + dead, "x.sysswap+" + dead + "+0", ".sysswap++0"};
+  const bool stays[] = {false, false, true, true, true, true, true};
+  for (const std::string& n : names) writeFile("c/boot/" + n, "half");
+  writeFile("c/" + names[0], "half");
+  HostDrives d({{'C', at("c")}});
+  HostFiles f(d);
+  ASSERT_TRUE(f.openForReading(Text("C:\\BOOT\\SYSSWAP.DAT"), 1).ok());
+  for (size_t i = 0; i < sizeof stays; ++i) EXPECT_EQ(exists("c/boot/" + names[i]), stays[i]) << names[i];
+  EXPECT_TRUE(exists("c/" + names[0]));  // a directory not used yet
+}
+
 TEST_F(HostFilesTest, CheckWritableChangesNothing) {
   writeFile("c/CONFIG.SYS", "files=30\r\n");
   const timespec old[2] = {{1000000, 0}, {1000000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, at("c/CONFIG.SYS").c_str(), old, 0), 0);
   HostDrives d({{'C', at("c")}});
   HostFiles f(d);
-  for (const char* path : {"C:\\CONFIG.SYS", "C:\\config.sys", "C:\\BOOT\\NEW.SWX", "C:\\NUL"})
-    EXPECT_TRUE(f.checkWritable(Text(path)).ok()) << path;
+  for (const char* path : {"C:\\CONFIG.SYS", "C:\\config.sys", "C:\\NUL"}) {
+    bool made = true;
+    EXPECT_TRUE(f.checkWritable(Text(path), made).ok()) << path;
+    EXPECT_FALSE(made) << path;
+  }
+  // A name that is not there gets its stand-in, empty, for the caller to delete; a stand-in that
+  // is there already is left as it is.
+  bool made = false;
+  EXPECT_TRUE(f.checkWritable(Text("C:\\BOOT\\NEW.SWX"), made).ok());
+  EXPECT_TRUE(made);
+  EXPECT_EQ(readFile("c/boot/NEW.SW$"), "");
+  EXPECT_TRUE(f.removeFile(Text("C:\\BOOT\\NEW.SW$")).ok());
+  writeFile("c/boot/OLD.SW$", "mine");
+  EXPECT_TRUE(f.checkWritable(Text("C:\\BOOT\\OLD.SWX"), made).ok());
+  EXPECT_FALSE(made);
+  EXPECT_EQ(readFile("c/boot/OLD.SW$"), "mine");
+  ASSERT_EQ(unlink(at("c/boot/OLD.SW$").c_str()), 0);
   EXPECT_EQ(readFile("c/CONFIG.SYS"), "files=30\r\n");
   struct stat st;
   ASSERT_EQ(stat(at("c/CONFIG.SYS").c_str(), &st), 0);
@@ -269,7 +321,7 @@ TEST_F(HostFilesTest, CheckWritableFailsWhereAWriteWould) {
       {"C:\\NODIR\\AUTOEXEC.SWX", dos_error::kPathNotFound},
       {"Q:\\AUTOEXEC.BAT", dos_error::kPathNotFound},
   };
-  for (const auto& row : rows) EXPECT_STREQ(f.checkWritable(Text(row.path)).error(), row.error) << row.path;
+  for (const auto& row : rows) EXPECT_STREQ(writable(f, Text(row.path)).error(), row.error) << row.path;
   EXPECT_EQ(readFile("c/RO.SYS"), "read-only");
   EXPECT_EQ(names("c"), (std::set<std::string>{"AUTOEXEC.BAT", "RO.SYS", "boot"}));
 }
@@ -285,7 +337,7 @@ TEST_F(HostFilesTest, CheckWritableFailsOnImmutableAndReadOnlyMounts) {
     Immutable file(at("c/CONFIG.SYS"));
     if (file.set()) {
       ++tried;
-      EXPECT_STREQ(f.checkWritable(Text("C:\\CONFIG.SYS")).error(), dos_error::kPermissionDenied);
+      EXPECT_STREQ(writable(f, Text("C:\\CONFIG.SYS")).error(), dos_error::kPermissionDenied);
       EXPECT_STREQ(f.openForWriting(Text("C:\\CONFIG.SYS"), 1).error(), dos_error::kPermissionDenied);
     }
   }
@@ -293,9 +345,9 @@ TEST_F(HostFilesTest, CheckWritableFailsOnImmutableAndReadOnlyMounts) {
     Immutable directory(at("c/boot"));
     if (directory.set()) {
       ++tried;
-      EXPECT_STREQ(f.checkWritable(Text("C:\\BOOT\\SYSSWAP.DAT")).error(),
+      EXPECT_STREQ(writable(f, Text("C:\\BOOT\\SYSSWAP.DAT")).error(),
                    dos_error::kPermissionDenied);
-      EXPECT_STREQ(f.checkWritable(Text("C:\\BOOT\\NEW.DAT")).error(),
+      EXPECT_STREQ(writable(f, Text("C:\\BOOT\\NEW.DAT")).error(),
                    dos_error::kPermissionDenied);
     }
   }
@@ -304,7 +356,7 @@ TEST_F(HostFilesTest, CheckWritableFailsOnImmutableAndReadOnlyMounts) {
     ChildChecks c;
     HostFiles g(d);
     for (const char* path : {"C:\\BOOT\\SYSSWAP.DAT", "C:\\BOOT\\NEW.DAT"}) {
-      const Status s = g.checkWritable(Text(path));
+      const Status s = writable(g, Text(path));
       c.equal(s.failed() ? s.error() : "", dos_error::kDiskWriteProtected, path);
     }
     return c.failures();

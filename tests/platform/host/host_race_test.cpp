@@ -120,7 +120,9 @@ TEST_F(HostRaceTest, SwappingTheHomeDirectoryForALinkNeverReachesOutside) {
       (void)files.write(1, "settings\r\n", 10);
       (void)files.closeFile(1);
     }
-    (void)files.checkWritable(Text("C:\\BK\\CONFIG.SWX"));
+    bool made = false;
+    (void)files.checkWritable(Text("C:\\BK\\CONFIG.SWX"), made);
+    if (made) (void)files.removeFile(Text("C:\\BK\\CONFIG.SWX"));
     if (files.openForWriting(Text("C:\\BK\\SYSSWAP.NEW"), 2).ok()) {
       (void)files.write(2, "new settings\r\n", 14);
       if (files.closeFile(2).ok())
