@@ -5,8 +5,9 @@
 
 class Runtime;
 
-// Writes `text` from the given cell in the given colours, without a line end.
-void writeAt(Runtime& rt, int row, int column, int foreground, int background, const Text& text);
-// `text` cut to `width` characters and filled up with blanks to `width`.
-Text fitted(const Text& text, unsigned width);
-Text fitted(const char* chars, unsigned length, unsigned width);
+// Writes the first `length` characters of `chars`, cut to `width` and filled up with blanks to
+// `width`, from the cursor in the colours in force, without a line end.
+void writeFitted(Runtime& rt, const char* chars, unsigned length, unsigned width);
+// The same for `text`, from the given cell in the given colours.
+void writeFittedAt(Runtime& rt, int row, int column, int foreground, int background,
+                   const Text& text, unsigned width);
