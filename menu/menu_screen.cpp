@@ -15,11 +15,6 @@ constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
 constexpr int kLastLegendColumn = 79;
 
-// The box's rows: left edge, filling, right edge.
-constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
-constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
-constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
-
 void placeAt(Runtime& rt, Place where);
 
 // `count` blanks from `where`.
@@ -32,16 +27,16 @@ void writeBlanksAt(Runtime& rt, Place where, int count) {
 static_assert(kMenuEntryCapacity < 100, "entry numbers have at most two digits");
 int digitCount(int16_t entry) { return entry < 10 ? 1 : 2; }
 
-// drawBox and drawLegendSlots are parts of drawMenuScreen, inlined: the texts of all their rows
-// lie in its one frame, and no call of theirs is made.
+// drawBox and drawLegendSlots are parts of drawMenuScreen, inlined: no call of theirs is made,
+// and the texts they build lie in its one frame.
 // Row by row, each with the shadow's two columns at its right: the box one row down and two
 // columns right, black.
 __attribute__((always_inline)) inline void drawBox(Runtime& rt) {
   for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
     const bool top = row < kListTopRow;
-    const char* edge = top ? kTopEdge : row == kListTopRow + kListRows ? kBottomEdge : kSideEdge;
-    writeAt(rt, place(row, kBoxColumn, 0, 3),
-            frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
+    placeAt(rt, place(row, kBoxColumn, 0, 3));
+    const char* edge = frame::rowEdge(row, kListTopRow - 1, kListTopRow + kListRows);
+    frame::writeRow(rt, edge, kBoxInnerWidth);
     if (!top) writeBlanksAt(rt, place(row, kBoxColumn + kBoxInnerWidth + 2, 7, 0), 2);
   }
   writeBlanksAt(rt, place(kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0), kBoxInnerWidth + 2);

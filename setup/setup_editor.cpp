@@ -24,10 +24,6 @@ static_assert(__builtin_strlen(kOptionFourFirst) <= kNoticeWidth &&
                   __builtin_strlen(kNotSaved) <= kNoticeWidth,
               "a notice fits in its row");
 
-// The frame's rows: left edge, filling, right edge.
-constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
-constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
-constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
 constexpr char kBlankedEdge[] = {' ', ' ', frame::kVertical};  // a row blanked up to the right side
 
 // The form's texts, each with the setting shown after it (none: the row ends with the text).
@@ -51,7 +47,7 @@ constexpr struct {
 // `edge[0]`, `width` times `edge[1]`, `edge[2]`, from the given cell.
 void writeEdge(Runtime& rt, int row, int column, const char* edge, unsigned width) {
   rt.placeCursor(row, column);
-  rt.writeText(frame::line(edge[0], edge[1], width, edge[2]), false);
+  frame::writeRow(rt, edge, width);
 }
 
 void drawScreen(Program& p) {
@@ -59,7 +55,7 @@ void drawScreen(Program& p) {
   rt.setColours(7, 1);
   rt.clearScreen();
   for (int row = 1; row <= kScreenRows; ++row)
-    writeEdge(rt, row, 1, row == 1 ? kTopEdge : row == kScreenRows ? kBottomEdge : kSideEdge, kInnerWidth);
+    writeEdge(rt, row, 1, frame::rowEdge(row, 1, kScreenRows), kInnerWidth);
   for (const auto& line : kForm) {
     rt.placeCursor(line.row, line.column);
     // Values as they stand: a long one runs on into the next row.
