@@ -288,7 +288,9 @@ class Runtime {
   // Scalars and small tables first: they are reached with a short displacement from `this`.
   // Every field from guard_ on starts as zero bytes (ErrorTrap::None, no handler, closed
   // channels, an empty outcome and failure), cleared at once by the constructor, which then sets
-  // the restart kind.
+  // the restart kind. The records with initialisers of their own stand each in a union of one,
+  // which leaves them to that clearing alone: the compiler keeps the stores of their
+  // initialisers even where the clearing writes over them.
   Platform platform_;
   Program& owner_;
   Guard* guard_;
@@ -310,13 +312,21 @@ class Runtime {
   uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
   ErrorHandler handlers_[kErrorTrapCount];
   static constexpr unsigned kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
-  RawKey typeahead_[kTypeaheadCapacity];
+  union {
+    RawKey typeahead_[kTypeaheadCapacity];
+  };
 
   JumpBuffer endJump_;
   JumpBuffer menuJump_;
-  Outcome outcome_;
-  Failure failure_;
-  Channel channels_[kChannelCount];
+  union {
+    Outcome outcome_;
+  };
+  union {
+    Failure failure_;
+  };
+  union {
+    Channel channels_[kChannelCount];
+  };
 };
 
 template <class Body>
