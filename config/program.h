@@ -8,10 +8,15 @@
 #include "runtime/runtime.h"
 
 struct Program {
-  Program(const Platform& platform, MenuTable& menuTable) : rt(platform, *this), menu(menuTable) {}
+  // The settings start empty, cleared at once: their texts' own initialisers are a store each.
+  Program(const Platform& platform, MenuTable& menuTable) : rt(platform, *this), menu(menuTable) {
+    __builtin_memset(static_cast<void*>(&settings), 0, sizeof settings);
+  }
 
   Runtime rt;
-  Settings settings;
+  union {
+    Settings settings;
+  };
   MenuList menu;
 
   bool mousePresent = false;
