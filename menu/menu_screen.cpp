@@ -18,9 +18,9 @@ constexpr int kLastLegendColumn = 79;
 void placeAt(Runtime& rt, Place where);
 
 // `count` blanks from `where`.
-void writeBlanksAt(Runtime& rt, Place where, int count) {
+void writeBlanksAt(Runtime& rt, Place where, unsigned count) {
   placeAt(rt, where);
-  rt.writeBlanks(count, false);
+  writeBlanks(rt, count);
 }
 
 // An entry number has one digit or two: the list holds fewer than 100 entries.

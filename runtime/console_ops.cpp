@@ -43,13 +43,6 @@ void Runtime::show(const char* text, bool lineEnd) {
   platform_.console.writeText(text, length, lineEnd);
 }
 
-void Runtime::writeBlanks(int count, bool lineEnd) {
-  if (count < 0) fail(dos_error::kIllegalFunctionCall);
-  Text blanks;
-  for (int i = 0; i < count; ++i) blanks.append(' ');
-  writeText(blanks, lineEnd);
-}
-
 void Runtime::beep() {
   step();
   platform_.console.beep();

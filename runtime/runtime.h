@@ -157,7 +157,6 @@ class Runtime {
   void writeText(const Text& text, bool lineEnd);
   void writeText(const char* text, bool lineEnd);
   // `count` blanks (a negative count is an impossible length: a failing step).
-  void writeBlanks(int count, bool lineEnd);
   void askLine(const char* prompt, Text& answer);
   // The same, but Escape ends the input: false, and `answer` empty.
   bool askLineOrEscape(const char* prompt, Text& answer);

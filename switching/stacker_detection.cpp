@@ -5,6 +5,7 @@
 
 #include "config/program.h"
 #include "runtime/command_line.h"
+#include "runtime/screen_text.h"
 #include "setup/setup_editor.h"
 
 namespace {
@@ -89,7 +90,7 @@ void stackerNotFound(Program& p) {
   Runtime& rt = p.rt;
   // In the colours in force: those the menu screen left.
   rt.placeCursor(21, 1);
-  rt.writeBlanks(79, false);
+  writeBlanks(rt, 79);
   rt.beep();
   rt.beep();
   rt.placeCursor(5, 28);
