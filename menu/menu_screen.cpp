@@ -15,8 +15,6 @@ constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
 constexpr int kLastLegendColumn = 79;
 
-void placeAt(Runtime& rt, Place where);
-
 // `count` blanks from `where`.
 void writeBlanksAt(Runtime& rt, Place where, unsigned count) {
   placeAt(rt, where);
@@ -77,12 +75,6 @@ constexpr Label kMenuFileErrorLabel = {
     place(4, 2, 4, 7),
     "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
 constexpr Label kNoteLabel = {place(kNoteLabelRow, 1, 7, 1), "CONFIGURATION NOTE:"};
-
-// The colours and the cursor of `where`.
-void placeAt(Runtime& rt, Place where) {
-  rt.setColours((where >> 16) & 0xFF, where >> 24);
-  rt.placeCursor(where & 0xFF, (where >> 8) & 0xFF);
-}
 
 // The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
 void writeNumberField(Program& p, int row, int16_t entry) {

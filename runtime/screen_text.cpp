@@ -11,10 +11,13 @@ void writeFitted(Runtime& rt, const char* chars, unsigned length, unsigned width
   rt.writeText(out, false);
 }
 
-void writeFittedAt(Runtime& rt, int row, int column, int foreground, int background,
-                   const Text& text, unsigned width) {
-  rt.setColours(foreground, background);
-  rt.placeCursor(row, column);
+void placeAt(Runtime& rt, Place where) {
+  rt.setColours((where >> 16) & 0xFF, where >> 24);
+  rt.placeCursor(where & 0xFF, (where >> 8) & 0xFF);
+}
+
+void writeFittedAt(Runtime& rt, Place where, const Text& text, unsigned width) {
+  placeAt(rt, where);
   writeFitted(rt, text.c_str(), text.length(), width);
 }
 
