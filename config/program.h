@@ -8,7 +8,8 @@
 #include "runtime/runtime.h"
 
 struct Program {
-  // The settings start empty, cleared at once: their texts' own initialisers are a store each.
+  // The settings, in a union of one, start empty by one clearing here: their texts' own
+  // initialisers would be a store each.
   Program(const Platform& platform, MenuTable& menuTable) : rt(platform, *this), menu(menuTable) {
     __builtin_memset(static_cast<void*>(&settings), 0, sizeof settings);
   }

@@ -156,7 +156,6 @@ class Runtime {
   void placeCursor(int row, int column);
   void writeText(const Text& text, bool lineEnd);
   void writeText(const char* text, bool lineEnd);
-  // `count` blanks (a negative count is an impossible length: a failing step).
   void askLine(const char* prompt, Text& answer);
   // The same, but Escape ends the input: false, and `answer` empty.
   bool askLineOrEscape(const char* prompt, Text& answer);
