@@ -155,8 +155,9 @@ bool holdsSame(Runtime& rt, const Text& copy, const Text& original) {
   return sameBytes(rt, copy, original, same).ok() && same;
 }
 
-// Whether every target holds the bytes of its source: the plan's pair is in force.
-bool pairInForce(Program& p, const SwitchPlan& plan) {
+// Whether every target holds the bytes of its source: the plan's pair is in force. A function of
+// its own, so that its two names are not in the repair's frame while a cut switch is put back.
+__attribute__((noinline)) bool pairInForce(Program& p, const SwitchPlan& plan) {
   Text target, source;
   for (int i = 0; i < plan.targets; ++i)
     if (!holdsSame(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source))) return false;
