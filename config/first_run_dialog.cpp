@@ -86,9 +86,10 @@ void showSummary(Program& p) {
 __attribute__((noinline)) void showFailure(Runtime& rt, const Text& failure) {
   rt.setColours(15, 1);
   rt.placeCursor(3, 1);
-  Text sentence = failure.slice(0, 1);  // "the command interpreter ..." starts a row
+  // "the command interpreter ..." starts a row. The failure is never empty here.
+  Text sentence = failure.slice(0, 1);
   sentence.makeUpper();
-  sentence.append(failure.c_str() + sentence.length(), failure.length() - sentence.length());
+  sentence.append(failure.c_str() + 1, failure.length() - 1);
   writeWrapped(rt, sentence);
   rt.setColours(7, 1);
   rt.writeText("Answer the setup questions below; then SysSWAP! tries again.", true);
