@@ -116,16 +116,18 @@ void askStackerDir(Program& p, int row) {
 void askBootDriveStacked(Program& p, int row, bool anyAnswer, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, row, kAskBootDriveStacked, answer);
-  if (anyAnswer || saysYes(answer) || saysNo(answer)) s.bootDriveStacked = answer;
-  if (saysYes(answer)) askStackerDir(p, row + 1);
+  const bool yes = saysYes(answer);
+  if (anyAnswer || yes || saysNo(answer)) s.bootDriveStacked = answer;
+  if (yes) askStackerDir(p, row + 1);
 }
 
 void changeStackerInstalled(Program& p, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, kInstructionRow, kAskStackerInstalled, answer);
-  if (!saysYes(answer) && !saysNo(answer)) return;  // any other answer changes nothing
+  const bool yes = saysYes(answer);
+  if (!yes && !saysNo(answer)) return;  // any other answer changes nothing
   s.stackerInstalled = answer;
-  if (saysYes(answer)) return askBootDriveStacked(p, kNoticeRow, true, answer);
+  if (yes) return askBootDriveStacked(p, kNoticeRow, true, answer);
   s.bootDriveStacked = answer;
   s.stackerDir.assign(kStackerNotPresent);
 }
