@@ -31,7 +31,8 @@ constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::k
 constexpr char kBlankedEdge[] = {' ', ' ', frame::kVertical};  // a row blanked up to the right side
 
 // The form's texts, each with the setting shown after it (none: the row ends with the text).
-constexpr struct {
+// Packed: the row and the column would otherwise take four bytes in each line.
+constexpr struct __attribute__((packed)) {
   uint8_t row, column;
   const char* text;
   Text Settings::*value;
