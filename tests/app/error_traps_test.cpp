@@ -103,6 +103,13 @@ TEST(FirstRunTrap, AHomeDirectoryThatCannotStandInACommandNamesTheCharacter) {
     EXPECT_EQ(row.substr(0, 12), "SYSSWAP=C:\\A") << c.home;
     EXPECT_EQ(row.substr(row.size() - std::min(row.size(), end.size())), end) << c.home;
   }
+  // A letter of the code page's upper half is no control character: only the missing directory
+  // is reported.
+  Pc pc;
+  pc.run.setEnvironment("SYSSWAP", "C:\\A\x82" "B");
+  const auto shots = pc.shots("screen\n");
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(trimmed(shots[0].rows[2]).find("cannot be used"), std::string::npos) << shots[0].rows[2];
 }
 
 // A COMSPEC that names no program, or too little memory to start it: nothing the dialog asks can
