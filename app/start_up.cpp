@@ -100,8 +100,8 @@ void checkHomeDrive(Program& p, HomeOrigin origin) {
   if (space.sameAs) refuseHome(p, origin, "its drive is the same floppy drive as another letter");
 }
 
-// A cold restart unless the settings ask for a warm one: start-up has made it cold, and no key
-// can change it before the menu.
+// A cold restart unless the settings ask for a warm one: a program starts with it cold, and no
+// key can change it before the menu.
 void takeRestartType(Program& p) {
   if (p.settings.restartType == kWarmBoot) p.bootTypeFlag = -1;
 }
@@ -136,9 +136,6 @@ void startUp(Program& p) {
   // directory may have its memory.
   keepOnlyTheList(p);
   detectMouse(p);
-  p.menuFileError = false;
-  p.bootTypeFlag = 1;
-  p.rebootFlag = 1;
   const HomeOrigin origin = readHomeDirectory(p);
   rt.armErrorTrap(ErrorTrap::FirstRun);
   changeToHomeDirectory(p, origin);
