@@ -46,8 +46,8 @@ HomeOrigin readHomeDirectory(Program& p) {
   return origin;
 }
 
-// The reason refuseHome gives for the first character of the home directory that cannot stand
-// in a command line, named there.
+// refuseHome's reason for a home directory with a character that cannot stand in a command
+// line: refuseHome names the first such character.
 constexpr const char* kHoldsUnsafe = nullptr;
 
 // "it holds a blank", "it holds a control character", "it holds a > character".
