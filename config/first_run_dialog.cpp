@@ -7,7 +7,9 @@
 #include "runtime/text_wrap.h"
 
 namespace {
-void drawHeading(Runtime& rt) {
+// The screen cleared, with the dialog's heading on its first row.
+void clearWithHeading(Runtime& rt) {
+  rt.clearScreen();
   rt.placeCursor(1, 31);
   rt.writeText("SysSWAP! Configure", true);
 }
@@ -72,8 +74,7 @@ constexpr unsigned kStackerLinesFrom = 4;
 void showSummary(Program& p) {
   Runtime& rt = p.rt;
   const Settings& s = p.settings;
-  rt.clearScreen();
-  drawHeading(rt);
+  clearWithHeading(rt);
   for (unsigned i = 0; i < sizeof kSummary / sizeof kSummary[0]; ++i) {
     if (i == kStackerLinesFrom && saysNo(s.stackerInstalled)) return;
     rt.writeText(kSummary[i].label, false);
@@ -100,8 +101,7 @@ void firstRunDialog(Program& p, const Text& failure) {
   Runtime& rt = p.rt;
   for (;;) {
     rt.setColours(7, 1);
-    rt.clearScreen();
-    drawHeading(rt);
+    clearWithHeading(rt);
     if (!failure.empty()) showFailure(rt, failure);
     askSettings(p);
     // Written before the summary: the file holds the answers even when they are then rejected.
