@@ -20,6 +20,7 @@ struct Program {
   };
   MenuList menu;
 
+  // A run starts from these values (one run for each program): start-up does not set them again.
   bool mousePresent = false;
   bool menuFileError = false;
   bool menuDrawn = false;  // the menu screen has been drawn once in this run

@@ -27,7 +27,8 @@ static_assert(__builtin_strlen(kOptionFourFirst) <= kNoticeWidth &&
 constexpr char kBlankedEdge[] = {' ', ' ', frame::kVertical};  // a row blanked up to the right side
 
 // The form's texts, each with the setting shown after it (none: the row ends with the text).
-constexpr struct {
+// Packed: the row and the column would otherwise take four bytes in each line.
+constexpr struct __attribute__((packed)) {
   uint8_t row, column;
   const char* text;
   Text Settings::*value;
@@ -112,16 +113,18 @@ void askStackerDir(Program& p, int row) {
 void askBootDriveStacked(Program& p, int row, bool anyAnswer, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, row, kAskBootDriveStacked, answer);
-  if (anyAnswer || saysYes(answer) || saysNo(answer)) s.bootDriveStacked = answer;
-  if (saysYes(answer)) askStackerDir(p, row + 1);
+  const bool yes = saysYes(answer);
+  if (anyAnswer || yes || saysNo(answer)) s.bootDriveStacked = answer;
+  if (yes) askStackerDir(p, row + 1);
 }
 
 void changeStackerInstalled(Program& p, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, kInstructionRow, kAskStackerInstalled, answer);
-  if (!saysYes(answer) && !saysNo(answer)) return;  // any other answer changes nothing
+  const bool yes = saysYes(answer);
+  if (!yes && !saysNo(answer)) return;  // any other answer changes nothing
   s.stackerInstalled = answer;
-  if (saysYes(answer)) return askBootDriveStacked(p, kNoticeRow, true, answer);
+  if (yes) return askBootDriveStacked(p, kNoticeRow, true, answer);
   s.bootDriveStacked = answer;
   s.stackerDir.assign(kStackerNotPresent);
 }
