@@ -5,8 +5,6 @@
 
 #include "platform/text.h"
 
-constexpr int16_t kLongestTimeout = 99;  // seconds
-
 struct Options {
   enum class Action : uint8_t { Run, Usage, Refuse } action = Action::Run;
   int16_t timeoutSeconds = 0;  // 0: no countdown

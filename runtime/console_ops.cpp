@@ -48,11 +48,9 @@ void Runtime::beep() {
   platform_.console.beep();
 }
 
-void Runtime::waitIdle(Wait kind) {
+void Runtime::idle(Wait kind) {
   if (!platform_.console.idle(kind)) endRun(Outcome::Kind::InputEnded);
 }
-
-void Runtime::idle(Wait kind) { waitIdle(kind); }
 
 uint32_t Runtime::clockMs() {
   step();
@@ -100,7 +98,7 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
     for (;;) {
       takeKeys();
       if (!popTypeahead(key)) {
-        waitIdle(Wait::Line);
+        idle(Wait::Line);
         continue;
       }
       if (key.character == kEnter || (escapable && key.character == kEscape)) break;
@@ -140,6 +138,6 @@ void Runtime::pause(int seconds) {
     step();
     if (typeaheadCount_ || trapPresses_ != presses || trapsServed_ != served) return;
     if (platform_.console.clockMs() - start >= length) return;
-    waitIdle(Wait::Pause);
+    idle(Wait::Pause);
   }
 }

@@ -126,7 +126,6 @@ class Runtime {
   // ---- Error traps ----
   void armErrorTrap(ErrorTrap trap) { errorTrap_ = trap; }
   ErrorTrap errorTrapInForce() const { return errorTrap_; }
-  bool handlerRunning() const { return handlerRunning_; }
   // `handler` runs when a failure meets `trap`; a trap that `retries` runs the failed step again
   // after its handler, any other trap re-enters the menu after it (or its handler ends the run).
   void setErrorHandler(ErrorTrap trap, Action handler, bool retries);
@@ -165,7 +164,8 @@ class Runtime {
   void beep();
   void pause(int seconds);
   // The core has nothing to do until something happens (the input loop found nothing); a timed
-  // wait (Wait::Pause) comes back in time for a deadline of the core's own.
+  // wait (Wait::Pause) comes back in time for a deadline of the core's own. When the input has
+  // ended for good (a script or a closed terminal), the run ends.
   void idle(Wait kind = Wait::Poll);
   // Milliseconds on the platform's clock, and every key press taken so far, trap keys too.
   uint32_t clockMs();
@@ -268,7 +268,6 @@ class Runtime {
   bool popTypeahead(RawKey& key);
   bool serveOnePending();
   uint8_t actionBit(Action action) const;
-  void waitIdle(Wait kind);
   bool readAnswer(const char* prompt, Text& answer, bool escapable);
   // Writes on the console without taking a step: no trap is served.
   void show(const char* text, bool lineEnd);
