@@ -21,8 +21,7 @@ constexpr unsigned kHostLetterOffset = 19;
 bool reportCommandPossible(const Text& stackerDir) {
   if (stackerDir.empty() || !safeInCommand(stackerDir)) return false;
   const char drive = stackerDir[0];
-  const bool letter = (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
-  return drive == '\\' || (letter && stackerDir[1] == ':' && stackerDir[2] == '\\');
+  return drive == '\\' || (isAsciiLetter(drive) && stackerDir[1] == ':' && stackerDir[2] == '\\');
 }
 
 // The report command, formed in `line`.

@@ -41,11 +41,9 @@ const BadDrive kBadDrives[] = {
 
 constexpr unsigned kShownValue = 8;  // of a stored value that is wrong: enough to recognise it
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool isDriveLetter(const Text& t) { return t.length() == 1 && isLetter(t[0]); }
+bool isDriveLetter(const Text& t) { return t.length() == 1 && isAsciiLetter(t[0]); }
 
-char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 void appendShown(Text& out, const Text& value) {
   const bool cut = value.length() > kShownValue;
@@ -210,7 +208,7 @@ class SwitchCheck {
     const char host = p_.stackerHostDrive;
     const bool hostUsed = plan_.targets > kBootDriveTargets;
     const bool bootBad = !isDriveLetter(boot);
-    if (bootBad || (hostUsed && !isLetter(host))) {
+    if (bootBad || (hostUsed && !isAsciiLetter(host))) {
       const BadDrive& bad = kBadDrives[bootBad ? 0 : 1];
       refusal_.assign(bad.before);
       if (bootBad)
@@ -282,7 +280,7 @@ class SwitchCheck {
 
   // False, with the refusal, for a drive that is not there; none (0) is nothing to look at.
   bool addDrive(char letter) {
-    letter = upperLetter(letter);
+    letter = asciiUpper(letter);
     if (!letter || find(letter) || driveCount_ == kDrives) return true;
     DriveUse& d = drives_[driveCount_];
     d.letter = letter;
@@ -317,7 +315,7 @@ class SwitchCheck {
   }
 
   void write(char letter, uint32_t size) {
-    DriveUse* d = find(upperLetter(letter));
+    DriveUse* d = find(asciiUpper(letter));
     if (!d) return;
     const uint32_t unit = d->clusterBytes ? d->clusterBytes : 1;
     d->needed += (size + unit - 1) / unit * unit;
