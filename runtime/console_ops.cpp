@@ -3,10 +3,6 @@
 #include "runtime/line_answer.h"
 #include "runtime/runtime.h"
 
-namespace {
-constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
-}
-
 void Runtime::setTextMode() {
   step();
   platform_.console.setTextMode();
@@ -101,8 +97,8 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
         idle(Wait::Line);
         continue;
       }
-      if (key.character == kEnter || (escapable && key.character == kEscape)) break;
-      if (key.character == kBackspace) {
+      if (key.character == kEnterKey || (escapable && key.character == kEscapeKey)) break;
+      if (key.character == kBackspaceKey) {
         if (answer.empty()) continue;
         answer.truncate(answer.length() - 1);
         // The echoed character stands just before the cursor, possibly at the end of the row above.
@@ -120,7 +116,7 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
         console.writeText(answer.c_str() + answer.length() - 1, 1, false);
     }
     show("", true);
-    if (key.character == kEscape) {
+    if (key.character == kEscapeKey) {
       answer.clear();
       return false;
     }

@@ -41,6 +41,9 @@ struct Outcome {
   Text message;  // why the run stopped early; empty for a normal end
 };
 
+// The characters of the keys the core knows by their code.
+constexpr char kEnterKey = 13, kBackspaceKey = 8, kEscapeKey = 27;
+
 // A key value: empty, one character, or 00h followed by the scan code. A record of its own, not
 // a Text: the key read lies on the stack beneath all that it starts (a switch, the setup editor).
 class KeyValue {

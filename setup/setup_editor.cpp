@@ -15,7 +15,6 @@ constexpr int kInstructionRow = 17;
 constexpr int kNoticeRow = 18;
 constexpr unsigned kNoticeWidth = 74;  // columns 5 to 78, inside the frame
 constexpr int kSettingsChannel = 1;
-constexpr char kEscape = 27;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
 // The notices, each written as one row.
 constexpr const char* kOptionFourFirst = "Change Option 4 first!";
@@ -181,7 +180,7 @@ void runSetupEditor(Program& p) {
       } else if (option == '7') {
         if (save(p)) return;
         redraw = true;
-      } else if (option == kEscape) {
+      } else if (option == kEscapeKey) {
         rt.closeFile(kSettingsChannel);
         return;
       }
