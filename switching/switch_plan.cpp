@@ -350,7 +350,8 @@ class SwitchCheck {
 };
 }  // namespace
 
-bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
+// Out of line: the check's record is not on the stack while the switch copies.
+__attribute__((noinline)) bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
   plan.targets = stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets;
   return SwitchCheck(p, plan, refusal).passes();
 }
