@@ -163,8 +163,8 @@ class SwitchCheck {
   // stand-ins (so each new directory entry is proven taken, and a directory that grew for them
   // took its cluster before the room is looked at again); then the stand-ins are deleted,
   // whatever failed. A power cut meanwhile leaves only empty stand-ins, of names no file of a
-  // switch has.
-  bool passes() {
+  // switch has. Inlined into planSwitch, which is out of line already: one frame, not two.
+  __attribute__((always_inline)) bool passes() {
     if (!noJournal() || !pairReadable() || !drivesThere() || !filesInForce()) return false;
     const bool proven = everyFile(refusal_) && roomOnEveryDrive();
     removing_ = true;
@@ -348,7 +348,8 @@ class SwitchCheck {
 };
 }  // namespace
 
-bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
+// Out of line: the check's record is not on the stack while the switch copies.
+__attribute__((noinline)) bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
   plan.targets = stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets;
   return SwitchCheck(p, plan, refusal).passes();
 }
