@@ -6,8 +6,8 @@
         .code16
         .section .text.dosExec, "ax"
         .globl  dosExec
-# uint16_t dosExec(const char* program, const ExecParameters* parameters) (dos_exec.h), called
-# as 32-bit cdecl:
+# uint16_t dosExec(uint16_t programSegment, uint16_t program, const ExecParameters* parameters)
+# (dos_exec.h), called as 32-bit cdecl:
 # returns 0 when the child ran, else the DOS error code.
 dosExec:
         pushl   %ebp
@@ -16,8 +16,9 @@ dosExec:
         pushl   %edi
         pushw   %ds
         pushw   %es
-        movw    24(%esp), %dx           # DS:DX program name
-        movw    28(%esp), %bx           # ES:BX parameter block
+        movw    28(%esp), %dx           # DS:DX program name
+        movw    32(%esp), %bx           # ES:BX parameter block
+        movw    24(%esp), %ds
         movw    %ss, %cs:savedSs
         movl    %esp, %cs:savedEsp
         movw    $0x4B00, %ax
@@ -105,7 +106,7 @@ storeParagraphs:
         movl    %ebx, (%si)
         retw
 
-# uint16_t execCommand(const char* program, const char* line, uint16_t length,
+# uint16_t execCommand(uint16_t programSegment, uint16_t program, const char* line, uint16_t length,
 # uint16_t environment) (dos_exec.h), called as 32-bit cdecl: the tail "/C " + line + CR and the
 # parameter block are built on the stack (DS=ES=SS), the FCBs are the PSP's.
         .set    kExecFrame, 144         # the tail (at most 129 bytes), the block at 130
@@ -116,20 +117,20 @@ execCommand:
         pushl   %edi
         subw    $kExecFrame, %sp
         movw    %sp, %di
-        movw    kExecFrame+20(%esp), %cx    # the line's length
+        movw    kExecFrame+24(%esp), %cx    # the line's length
         leaw    3(%ecx), %ax
         stosb
         movw    $0x432F, %ax            # "/C "
         stosw
         movb    $' ', %al
         stosb
-        movw    kExecFrame+16(%esp), %si
+        movw    kExecFrame+20(%esp), %si
         rep movsb
         movb    $'\r', %al
         stosb
         movw    %sp, %di                # the block, after the tail
         addw    $kBlock, %di
-        movw    kExecFrame+24(%esp), %ax    # the environment
+        movw    kExecFrame+28(%esp), %ax    # the environment
         stosw
         movw    %sp, %ax                # the tail
         stosw
@@ -146,9 +147,10 @@ execCommand:
         leaw    -14(%di), %ax
         movzwl  %ax, %eax
         pushl   %eax
-        pushl   kExecFrame+16(%esp)         # the program (4 bytes pushed since)
+        pushl   kExecFrame+20(%esp)         # the program (4 bytes pushed since)
+        pushl   kExecFrame+20(%esp)         # its segment (8 bytes pushed since)
         calll   dosExec
-        addw    $kExecFrame+8, %sp
+        addw    $kExecFrame+12, %sp
         popl    %edi
         popl    %esi
         retl

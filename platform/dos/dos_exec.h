@@ -19,11 +19,14 @@ struct ExecParameters {
 extern "C" __attribute__((regparm(0))) void memoryToLoad(const char* program, uint32_t* freeBytes,
                                                          uint32_t* neededBytes);
 
-// The program run with the command tail "/C " + `line` (`length` bytes, at most 124), the
-// environment given and the PSP's two FCBs: 0 when the child ran, else the DOS error code.
-extern "C" __attribute__((regparm(0))) uint16_t execCommand(const char* program, const char* line,
-                                                            uint16_t length, uint16_t environment);
+// The program named at programSegment:program run with the command tail "/C " + `line`
+// (`length` bytes, at most 124), the environment given and the PSP's two FCBs: 0 when the child
+// ran, else the DOS error code.
+extern "C" __attribute__((regparm(0))) uint16_t execCommand(uint16_t programSegment, uint16_t program,
+                                                            const char* line, uint16_t length,
+                                                            uint16_t environment);
 
-// INT 21h AX=4B00h: 0 when the child ran, else the DOS error code.
-extern "C" __attribute__((regparm(0))) uint16_t dosExec(const char* program,
+// INT 21h AX=4B00h on the program named at programSegment:program: 0 when the child ran, else
+// the DOS error code.
+extern "C" __attribute__((regparm(0))) uint16_t dosExec(uint16_t programSegment, uint16_t program,
                                                         const ExecParameters* parameters);

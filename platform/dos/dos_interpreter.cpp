@@ -6,6 +6,7 @@
 #include "platform/dos/dos_interpreter.h"
 
 #include "platform/dos/dos_exec.h"
+#include "platform/dos/far_memory.h"
 
 namespace {
 constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kNotEnoughMemory = 8;
@@ -13,13 +14,19 @@ constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kNotEnoughMemory = 8;
 
 Status DosInterpreter::runCommand(const Text& line) {
   if (line.length() > kCommandLineLimit) return Status::failure(dos_error::kIllegalFunctionCall);
-  Text program;
-  machine_.environmentValue("COMSPEC", program);
-  if (program.empty()) program.assign(kDefaultInterpreter);
+  // DOS is given COMSPEC's value where it lies in the environment block, whatever its length:
+  // no copy of it is on the stack, beneath every COPY, while the child runs.
+  const uint16_t environment = machine_.environmentSegment();
+  uint16_t segment = environment;
+  uint16_t program = machine_.environmentValueAt("COMSPEC");
+  if (program == 0 || far_memory::readByte(environment, program) == 0) {
+    segment = far_memory::dataSegment();
+    program = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(kDefaultInterpreter));
+  }
 
   // The limit checked above keeps "/C " and the line within the tail.
-  const uint16_t error = execCommand(program.c_str(), line.c_str(), static_cast<uint16_t>(line.length()),
-                                     machine_.environmentSegment());
+  const uint16_t error = execCommand(segment, program, line.c_str(), static_cast<uint16_t>(line.length()),
+                                     environment);
   console_.takeCursorFromBios();
   switch (error) {
     case 0: return Status();

@@ -57,8 +57,7 @@ uint16_t DosMachine::environmentSegment() const {
   return far_memory::readWord(far_memory::pspSegment(), kPspEnvironment);
 }
 
-void DosMachine::environmentValue(const char* name, Text& value) {
-  value.clear();
+uint16_t DosMachine::environmentValueAt(const char* name) const {
   const uint16_t segment = environmentSegment();
   // The block is a list of NAME=value strings, each ended by 00h, the list by an empty string.
   uint16_t entry = 0;
@@ -66,16 +65,20 @@ void DosMachine::environmentValue(const char* name, Text& value) {
     uint16_t at = entry;
     const char* n = name;
     while (*n && far_memory::readByte(segment, at) == static_cast<uint8_t>(*n)) ++n, ++at;
-    const bool match = *n == 0 && far_memory::readByte(segment, at) == '=';
-    if (match) ++at;
-    uint8_t c;
-    while (at < kEnvironmentLimit && (c = far_memory::readByte(segment, at)) != 0) {
-      if (match) value.append(static_cast<char>(c));
-      ++at;
-    }
-    if (match) return;
+    if (*n == 0 && far_memory::readByte(segment, at) == '=') return static_cast<uint16_t>(at + 1);
+    while (at < kEnvironmentLimit && far_memory::readByte(segment, at) != 0) ++at;
     entry = static_cast<uint16_t>(at + 1);
   }
+  return 0;
+}
+
+void DosMachine::environmentValue(const char* name, Text& value) {
+  value.clear();
+  const uint16_t segment = environmentSegment();
+  uint8_t c;
+  for (uint16_t at = environmentValueAt(name);
+       at && at < kEnvironmentLimit && (c = far_memory::readByte(segment, at)) != 0; ++at)
+    value.append(static_cast<char>(c));
 }
 
 extern "C" __attribute__((regparm(0))) void holdBreakKeys();

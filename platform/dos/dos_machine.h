@@ -23,6 +23,9 @@ class DosMachine final : public MachineControl {
   void commandTail(Text& tail) const;
   // The segment of the program's environment block, as the PSP holds it.
   uint16_t environmentSegment() const;
+  // Where the value of `name` starts in that block, ended by 00h; 0 when `name` is not set (a
+  // value never starts there: its name and "=" come first).
+  uint16_t environmentValueAt(const char* name) const;
 
  private:
   bool lent_ = false;

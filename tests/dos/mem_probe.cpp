@@ -65,7 +65,7 @@ int runShell(DosMachine& machine) {
   machine.environmentValue("MEMFREE_SHELL", shell);
   const uint16_t psp = far_memory::pspSegment();
   const ExecParameters parameters = {0, kPspTail, psp, kPspFcb1, psp, kPspFcb2, psp};
-  const uint16_t error = dosExec(shell.c_str(), &parameters);
+  const uint16_t error = dosExec(far_memory::dataSegment(), address(shell.c_str()), &parameters);
   if (error) {
     Text line("MEMFREE: the interpreter named by MEMFREE_SHELL cannot be started, DOS error ");
     line.appendNumber(error);
