@@ -90,7 +90,7 @@ fi
 
 echo "Stack depth in DOSBox, of the $stack bytes reserved:"
 sh "$root/tests/dos/stack_depth.sh" --figures "$work/stack" "$dos/SWPROBE.COM" "$dos/STACKER.COM" \
-  "$build/tests/dos/TYPEKEYS.COM" "$build/tests/dos/SCRTEXT.COM"
+  "$build/tests/dos/TYPEKEYS.COM" "$build/tests/dos/SCRTEXT.COM" "$build/tests/dos/MEMFREE.COM"
 
 # idle_cpu NAME AUTOEXEC_LINE...: the share of one host core DOSBox (cycles=max) uses over five
 # seconds, three seconds after it started the lines and was left alone (no exit: it stays).
