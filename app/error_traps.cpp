@@ -5,7 +5,6 @@
 #include "config/first_run_dialog.h"
 #include "config/program.h"
 #include "menu/countdown.h"
-#include "runtime/shortage_text.h"
 #include "switching/stacker_detection.h"
 
 namespace {
@@ -24,15 +23,14 @@ void trap02(Program& p) { showTrapScreen(p, "ENDING PROGRAM AT TRAP02"); }
 
 // The command interpreter could not be started (COMSPEC names no program, too little memory for
 // it): no answer can mend that, and the answers would replace settings that may well be right.
-// A lack of memory is told with what there was and what it takes.
+// A lack of memory is told with what there was and what it takes. The failure can come at the
+// bottom of a COPY: no text of its own lies beneath the ending.
 void endIfNoInterpreter(Runtime& rt) {
   const Failure& failure = rt.lastFailure();
   if (failure.step != FailedStep::Interpreter) return;
-  Text shortage;
   uint32_t freeBytes = 0, neededBytes = 0;
   if (sameError(failure.error, dos_error::kOutOfMemory)) rt.interpreterMemory(freeBytes, neededBytes);
-  if (neededBytes) appendShortage(shortage, neededBytes, freeBytes);
-  rt.endWithFailure(shortage.c_str());
+  rt.endShortOfMemory(neededBytes, freeBytes);
 }
 
 // No settings file yet: a plain first run, which the dialog's own heading explains. A function
@@ -43,15 +41,20 @@ __attribute__((noinline)) bool plainFirstRun(Program& p) {
          failure.subject == settingsPath(p.settings);
 }
 
-// The first-run trap: the dialog, told what failed, unless the failure is one it cannot cure.
-// With SYSSWAP /T:n nobody may be there to answer: the failure is counted down first.
-void firstRunTrap(Program& p) {
-  Runtime& rt = p.rt;
-  endIfNoInterpreter(rt);
+// The dialog, told what failed. With SYSSWAP /T:n nobody may be there to answer: the failure is
+// counted down first. A function of its own, so that its text is not on the stack while an
+// interpreter that cannot be started ends the run.
+__attribute__((noinline)) void askAfterFailure(Program& p) {
   countdownBeforeDialog(p);
   Text why;
-  if (!plainFirstRun(p)) rt.appendFailure(why);
+  if (!plainFirstRun(p)) p.rt.appendFailure(why);
   firstRunDialog(p, why);
+}
+
+// The first-run trap: the dialog, unless the failure is one it cannot cure.
+void firstRunTrap(Program& p) {
+  endIfNoInterpreter(p.rt);
+  askAfterFailure(p);
 }
 
 // The Stacker trap: a report that no interpreter could run says nothing about Stacker, and the

@@ -1,6 +1,7 @@
 // The run, its transfers, the error traps in force and the service of pending key traps.
 #include "runtime/runtime.h"
 
+#include "runtime/shortage_text.h"
 #include "runtime/text_wrap.h"
 
 bool sameError(const char* a, const char* b) {
@@ -69,9 +70,11 @@ void Runtime::endWithMessage(const Text& message) {
   Console& console = platform_.console;
   console.setColours(7, 0);
   console.clearScreen();
+  // Each row written from where it lies in the message: a copy of it would lie beneath the
+  // ending, which can come at the bottom of the deepest paths (an interpreter gone at a COPY).
   for (unsigned from = 0; from < message.length();) {
-    const Text row = nextWrappedRow(message, from, Console::kColumns);
-    console.writeText(row.c_str(), row.length(), true);
+    const unsigned start = from;
+    console.writeText(message.c_str() + start, nextRowLength(message, from, Console::kColumns), true);
   }
   outcome_.message = message;
   endProgram();
@@ -145,11 +148,22 @@ void Runtime::appendFailure(Text& out) const {
   out.append(f.error);
 }
 
-void Runtime::endWithFailure(const char* addition, const char* whatToFix) {
+Text& Runtime::failureEnding() {
   // Built in the outcome's own text: a text of its own here would lie beneath the ending's rows.
   Text& message = outcome_.message;
   message.assign("SysSWAP! ended: ");
   appendFailure(message);
+  return message;
+}
+
+void Runtime::endShortOfMemory(uint32_t needed, uint32_t free) {
+  Text& message = failureEnding();
+  if (needed) appendShortage(message, needed, free);
+  endWithMessage(message);
+}
+
+void Runtime::endWithFailure(const char* addition, const char* whatToFix) {
+  Text& message = failureEnding();
   message.append(addition);
   if (whatToFix) {
     message.append(" Check ");

@@ -142,6 +142,9 @@ class Runtime {
   // Ends the run with "SysSWAP! ended: ", that description and `addition`, then
   // " Check <whatToFix>." when there is something to check.
   [[noreturn]] void endWithFailure(const char* addition = "", const char* whatToFix = nullptr);
+  // The same, with the memory the failed step needed and what it had told after the description
+  // (" - 6144 bytes needed, 5120 free") when `needed` is not 0.
+  [[noreturn]] void endShortOfMemory(uint32_t needed, uint32_t free);
   // Runs `body` as one step: a failure inside it goes to the trap in force, and a first-run
   // trap runs the whole step again after its dialog. `whatToFix` completes the message of a
   // failure that the dialog did not cure.
@@ -255,6 +258,8 @@ class Runtime {
   }
   // Runs the body under a guard of its own: null when it ran through, else the failure it met.
   const char* runBody(BodyCall call, void* body);
+  // The outcome's message set to "SysSWAP! ended: " and the failure met last.
+  Text& failureEnding();
   void guardedCall(const char* whatToFix, BodyCall call, void* body);
   Status attemptCall(BodyCall call, void* body);
 

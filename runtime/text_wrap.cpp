@@ -3,22 +3,27 @@
 
 #include "runtime/runtime.h"
 
-Text nextWrappedRow(const Text& text, unsigned& from, unsigned width) {
-  const unsigned length = text.length();
-  unsigned end = from + width;
+unsigned nextRowLength(const Text& text, unsigned& from, unsigned width) {
+  const unsigned start = from, length = text.length();
+  unsigned end = start + width;
   if (end >= length) {
     end = length;
   } else if (text[end] != ' ') {
     // Back to the blank before the word that does not fit; a word as long as the row is cut.
     unsigned blank = end;
-    while (blank > from && text[blank - 1] != ' ') --blank;
-    if (blank > from) end = blank;
+    while (blank > start && text[blank - 1] != ' ') --blank;
+    if (blank > start) end = blank;
   }
-  Text row = text.slice(from, end - from);
-  while (row.last() == ' ') row.truncate(row.length() - 1);
+  unsigned shown = end;
+  while (shown > start && text[shown - 1] == ' ') --shown;
   from = end;
   while (from < length && text[from] == ' ') ++from;
-  return row;
+  return shown - start;
+}
+
+Text nextWrappedRow(const Text& text, unsigned& from, unsigned width) {
+  const unsigned start = from;
+  return text.slice(start, nextRowLength(text, from, width));
 }
 
 void writeWrapped(Runtime& rt, const Text& text) {
