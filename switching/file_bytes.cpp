@@ -47,8 +47,9 @@ uint32_t pump(Runtime& rt, bool copy) {
 }
 
 // Reads may come in pieces of any size: each side is refilled when used up, and the files match
-// when both end together.
-bool streamsMatch(Runtime& rt) {
+// when both end together. Out of line: its two pieces are then on the stack only while a compare
+// runs, not beneath the chunk of every count and copy.
+__attribute__((noinline)) bool streamsMatch(Runtime& rt) {
   char a[kCompareChunk], b[kCompareChunk];
   unsigned haveA = 0, atA = 0, haveB = 0, atB = 0;
   for (;;) {

@@ -48,10 +48,9 @@ void DosConsole::scrollTextArea(uint8_t attribute) {
 }
 
 void DosConsole::cursorMoved(int row, int column) {
-  CpuRegisters r;
-  r.ax = 0x0200;  // page 0
-  r.dx = static_cast<uint16_t>((row - 1) << 8 | (column - 1));
-  callInterrupt<0x10>(r);
+  bool zero;
+  callInterruptInPlace<0x10>(0x0200, 0x0000,  // page 0
+                             static_cast<uint16_t>((row - 1) << 8 | (column - 1)), zero);
 }
 
 void DosConsole::takeCursorFromBios() {
@@ -64,15 +63,12 @@ void DosConsole::beep() {
 }
 
 bool DosConsole::readRawKey(RawKey& key) {
-  // One register record of its own, without callInterrupt(ax)'s record below it: this is the
-  // bottom of the program's deepest paths, where every step looks for keys.
-  CpuRegisters r;
-  r.ax = 0x1100;
-  callInterrupt<0x16>(r);
-  if (r.zero) return false;
-  r.ax = 0x1000;
-  callInterrupt<0x16>(r);
-  const uint16_t biosKey = r.ax;
+  // The INTs in place: this is the bottom of the program's deepest paths, where every step
+  // looks for keys.
+  bool none;
+  callInterruptInPlace<0x16>(0x1100, 0, 0, none);
+  if (none) return false;
+  const uint16_t biosKey = callInterruptInPlace<0x16>(0x1000, 0, 0, none);
   key = key_translation::translate(biosKey, far_memory::readByte(kBiosData, kKeyboardState));
   return true;
 }

@@ -56,3 +56,27 @@ __attribute__((always_inline)) inline void issueInterrupt(uint16_t ax) {
   static_assert(isCalledVector(Vector), "callInterruptVector has no instruction for this vector");
   issueInterruptVector(Vector, ax);
 }
+
+// AX, BX and DX given, AX and the zero flag wanted, with the INT written in place: for the BIOS
+// calls at the bottom of the deepest paths (a key looked for at every step, the cursor moved for
+// every text written), which then need neither a register record nor a call of interrupt.S
+// beneath them. Kept as callInterruptVector keeps them: EBP, DS and ES here, EBX, ECX, EDX,
+// ESI and EDI by the compiler, told that the call may change them.
+template <uint8_t Vector>
+__attribute__((always_inline)) inline uint16_t callInterruptInPlace(uint16_t ax, uint16_t bx,
+                                                                    uint16_t dx, bool& zero) {
+  static_assert(isCalledVector(Vector), "an interrupt the program does not call");
+  uint32_t a = ax, b = bx, d = dx;
+  asm volatile(
+      "pushl %%ebp\n\t"
+      "pushw %%ds\n\t"
+      "pushw %%es\n\t"
+      "int %[vector]\n\t"
+      "popw %%es\n\t"  // POP keeps the flags of the interrupt
+      "popw %%ds\n\t"
+      "popl %%ebp"
+      : "+a"(a), "+b"(b), "+d"(d), "=@ccz"(zero)
+      : [vector] "i"(Vector)
+      : "ecx", "esi", "edi", "memory");
+  return static_cast<uint16_t>(a);
+}
