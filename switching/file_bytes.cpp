@@ -93,17 +93,21 @@ Status run(Runtime& rt, Work task, const Text& first, const Text& second, Found&
 }
 }  // namespace
 
-bool succeeded(const Status& status, const Text& subject, Text& what) {
+bool okOrTold(const Status& status, const Text& subject, Text& what) {
   if (status.ok()) return true;
   what = subject;
-  return succeededOn(status, what);
+  return okOrTold(status, what);
 }
 
-bool succeededOn(const Status& status, Text& what) {
+bool okOrTold(const Status& status, Text& what) {
   if (status.ok()) return true;
-  what.append(": ");
-  what.append(status.error());
+  appendError(what, status);
   return false;
+}
+
+void appendError(Text& what, const Status& failure) {
+  what.append(": ");
+  what.append(failure.error());
 }
 
 bool failedWith(const Status& status, const char* error) { return sameError(status.error(), error); }

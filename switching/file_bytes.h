@@ -22,11 +22,12 @@ Status makeEmptyFile(Runtime& rt, const Text& path);
 // The file deleted, the command line run: each failure comes back instead of meeting a trap.
 Status removeFileStatus(Runtime& rt, const Text& path);
 Status runCommandStatus(Runtime& rt, const Text& line);
-// False, with "SUBJECT: ERROR" in `what` (how a failure is told on the screen), when `status`
-// is a failure. `what` is not `subject`.
-bool succeeded(const Status& status, const Text& subject, Text& what);
-// The same when `what` already names the subject: ": ERROR" is added to it on a failure.
-bool succeededOn(const Status& status, Text& what);
+// ": ERROR" added to `what`, which names the subject of the failure: how it is told on the screen.
+void appendError(Text& what, const Status& failure);
+// Whether `status` is a success; else the failure is told in `what`, which names its subject.
+bool okOrTold(const Status& status, Text& what);
+// The same with "SUBJECT: ERROR" in `what` on a failure. `what` is not `subject`.
+bool okOrTold(const Status& status, const Text& subject, Text& what);
 // Whether `status` is the failure `error` names.
 bool failedWith(const Status& status, const char* error);
 // "File not found" or "Path not found": the name is not there, as opposed to a drive or a file

@@ -78,7 +78,7 @@ bool writeJournal(Program& p, const SwitchPlan& plan, JournalStep step, Text& wh
   // What DOS still holds in its buffers goes to the disk before any start-up file changes.
   p.rt.diskReset();
   journalFile(p, what);
-  return succeededOn(s, what);
+  return okOrTold(s, what);
 }
 
 // A function of its own, so that its line is not on the stack while a cut switch is put back.
