@@ -2,6 +2,7 @@
 #include "menu/menu_screen.h"
 
 #include "config/program.h"
+#include "config/setup_answers.h"
 #include "menu/option_toggles.h"
 #include "runtime/frame.h"
 #include "runtime/screen_text.h"
@@ -134,7 +135,7 @@ __attribute__((noinline)) void drawMenuScreen(Program& p) {
   rt.setTextMode();
   rt.setColours(7, 1);
   rt.clearScreen();
-  if (p.settings.stackerInstalled == "Y") writeLabel(rt, kWaitLabel);
+  if (saysYes(p.settings.stackerInstalled)) writeLabel(rt, kWaitLabel);
   drawBox(rt);
   drawLegendSlots(p);
   for (const Label& label : kLabels) writeLabel(rt, label);

@@ -2,6 +2,7 @@
 #include "switching/switch_plan.h"
 
 #include "config/program.h"
+#include "config/setup_answers.h"
 #include "runtime/command_line.h"
 #include "runtime/shortage_text.h"
 #include "switching/file_bytes.h"
@@ -105,7 +106,7 @@ Text& copyLine(const Text& from, const Text& to, Text& line) {
 }
 
 bool isStackerBootDrive(const Program& p) {
-  return p.settings.stackerInstalled == "Y" && p.settings.bootDriveStacked == "Y";
+  return saysYes(p.settings.stackerInstalled) && saysYes(p.settings.bootDriveStacked);
 }
 
 // What copyLine() adds to the file base in its longest line: the .BAT file onto the longest
