@@ -26,8 +26,6 @@ Status replaced(Runtime& rt, const Text& from, const Text& to) {
   return rt.attempt([&] { rt.replaceFile(from, to); });
 }
 
-bool isFileNotFound(const Status& s) { return sameError(s.error(), dos_error::kFileNotFound); }
-
 // A save that cannot go on: what was written of the new file goes, and the failure is the
 // settings file's.
 [[noreturn]] void abandonSave(Runtime& rt, const Text& path, const Text& fresh, const Status& why) {

@@ -10,6 +10,14 @@ bool sameError(const char* a, const char* b) {
   return *a == *b;
 }
 
+bool failedWith(const Status& status, const char* error) { return sameError(status.error(), error); }
+
+bool isFileNotFound(const Status& status) { return failedWith(status, dos_error::kFileNotFound); }
+
+bool isMissing(const Status& status) {
+  return isFileNotFound(status) || failedWith(status, dos_error::kPathNotFound);
+}
+
 Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {
   // One clearing of everything from guard_ on instead of a store for each field; a zero byte
   // is every field's initial value but the restart kind's.

@@ -110,12 +110,6 @@ void appendError(Text& what, const Status& failure) {
   what.append(failure.error());
 }
 
-bool failedWith(const Status& status, const char* error) { return sameError(status.error(), error); }
-
-bool isMissing(const Status& status) {
-  return failedWith(status, dos_error::kFileNotFound) || failedWith(status, dos_error::kPathNotFound);
-}
-
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
   Found f;
   const Status s = run(rt, Work::Count, path, path, f);
@@ -126,7 +120,7 @@ Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
 Status fileThere(Runtime& rt, const Text& path, bool& there) {
   Found f;
   const Status s = run(rt, Work::Count, path, path, f);
-  there = f.opened || !failedWith(s, dos_error::kFileNotFound);
+  there = f.opened || !isFileNotFound(s);
   return there ? s : Status();
 }
 

@@ -28,8 +28,3 @@ void appendError(Text& what, const Status& failure);
 bool okOrTold(const Status& status, Text& what);
 // The same with "SUBJECT: ERROR" in `what` on a failure. `what` is not `subject`.
 bool okOrTold(const Status& status, const Text& subject, Text& what);
-// Whether `status` is the failure `error` names.
-bool failedWith(const Status& status, const char* error);
-// "File not found" or "Path not found": the name is not there, as opposed to a drive or a file
-// that cannot be read.
-bool isMissing(const Status& status);

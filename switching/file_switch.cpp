@@ -82,7 +82,7 @@ bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
   bool same = false;
   const Status s = sameBytes(rt, copy, original, same);
   // Its own reason (a full directory, say) went to NUL: "File not found" would hide it.
-  if (failedWith(s, dos_error::kFileNotFound)) {
+  if (isFileNotFound(s)) {
     told(copy, " was not made by its COPY", what);
     return false;
   }

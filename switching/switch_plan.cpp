@@ -236,15 +236,13 @@ class SwitchCheck {
   bool filesInForce() {
     for (int i = 0; i < plan_.targets; ++i) {
       const Status found = fileSize(p_.rt, targetFile(plan_, i, refusal_), size_[i]);
-      if (found.failed() && !failedWith(found, dos_error::kFileNotFound))
-        return okOrTold(found, refusal_);
+      if (found.failed() && !isFileNotFound(found)) return okOrTold(found, refusal_);
     }
     plan_.firstCopies = true;
     for (int k = 0; k < kFirstCopies; ++k) {
       uint32_t ignored = 0;
       const Status found = fileSize(p_.rt, firstCopyFile(p_, k, refusal_), ignored);
-      if (found.failed() && !failedWith(found, dos_error::kFileNotFound))
-        return okOrTold(found, refusal_);
+      if (found.failed() && !isFileNotFound(found)) return okOrTold(found, refusal_);
       plan_.firstCopies = plan_.firstCopies && found.failed();
     }
     return true;
