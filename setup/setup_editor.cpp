@@ -14,7 +14,6 @@ constexpr int kFormColumn = 5;
 constexpr int kInstructionRow = 17;
 constexpr int kNoticeRow = 18;
 constexpr unsigned kNoticeWidth = 74;  // columns 5 to 78, inside the frame
-constexpr int kSettingsChannel = 1;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
 // The notices, each written as one row.
 constexpr const char* kOptionFourFirst = "Change Option 4 first!";
@@ -181,7 +180,7 @@ void runSetupEditor(Program& p) {
         if (save(p)) return;
         redraw = true;
       } else if (option == kEscapeKey) {
-        rt.closeFile(kSettingsChannel);
+        rt.closeFile(kFirstChannel);
         return;
       }
       // Any other key: read the next one, the instruction line stays blank.

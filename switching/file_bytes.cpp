@@ -4,8 +4,6 @@
 #include "runtime/runtime.h"
 
 namespace {
-constexpr int kFirst = 1;
-constexpr int kSecond = 2;
 constexpr unsigned kChunk = 128;
 // A compare reads each file in pieces of half a chunk: it runs at the bottom of the switch's
 // deepest stack, beneath the names of both files.
@@ -31,8 +29,8 @@ struct Job {
 };
 
 void closeBoth(Runtime& rt) {
-  rt.closeFile(kFirst);
-  rt.closeFile(kSecond);
+  rt.closeFile(kFirstChannel);
+  rt.closeFile(kSecondChannel);
 }
 
 // Reads channel 1 to its end, counting the bytes and, when `copy`, writing them to channel 2.
@@ -40,8 +38,8 @@ uint32_t pump(Runtime& rt, bool copy) {
   char chunk[kChunk];
   uint32_t counted = 0;
   for (unsigned got = 1; got > 0; counted += got) {
-    rt.readBytes(kFirst, chunk, kChunk, got);
-    if (copy && got) rt.writeBytes(kSecond, chunk, got);
+    rt.readBytes(kFirstChannel, chunk, kChunk, got);
+    if (copy && got) rt.writeBytes(kSecondChannel, chunk, got);
   }
   return counted;
 }
@@ -53,11 +51,11 @@ bool streamsMatch(Runtime& rt) {
   unsigned haveA = 0, atA = 0, haveB = 0, atB = 0;
   for (;;) {
     if (atA == haveA) {
-      rt.readBytes(kFirst, a, kCompareChunk, haveA);
+      rt.readBytes(kFirstChannel, a, kCompareChunk, haveA);
       atA = 0;
     }
     if (atB == haveB) {
-      rt.readBytes(kSecond, b, kCompareChunk, haveB);
+      rt.readBytes(kSecondChannel, b, kCompareChunk, haveB);
       atB = 0;
     }
     if (haveA == 0 || haveB == 0) return haveA == 0 && haveB == 0;
@@ -69,15 +67,15 @@ bool streamsMatch(Runtime& rt) {
 void work(Job& j) {
   Runtime& rt = j.rt;
   closeBoth(rt);
-  if (j.work != Work::MakeEmpty) rt.openForReading(j.first, kFirst);
+  if (j.work != Work::MakeEmpty) rt.openForReading(j.first, kFirstChannel);
   j.found.opened = true;
   if (j.work == Work::Compare) {
-    rt.openForReading(j.second, kSecond);
+    rt.openForReading(j.second, kSecondChannel);
     j.found.same = streamsMatch(rt);
   } else if (j.work == Work::Count) {
     j.found.counted = pump(rt, false);
   } else {
-    rt.openForWriting(j.second, kSecond);
+    rt.openForWriting(j.second, kSecondChannel);
     if (j.work == Work::Copy) pump(rt, true);
   }
   closeBoth(rt);
