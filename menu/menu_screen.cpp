@@ -14,7 +14,7 @@ constexpr unsigned kBoxInnerWidth = 47;
 constexpr int kNumberEndColumn = 21;
 constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
-constexpr int kLastLegendColumn = 79;
+constexpr int kLastLegendColumn = Console::kColumns - 1;
 
 // `count` blanks from `where`.
 void writeBlanksAt(Runtime& rt, Place where, unsigned count) {
@@ -48,7 +48,7 @@ __attribute__((always_inline)) inline void drawBox(Runtime& rt) {
 // screen.
 __attribute__((always_inline)) inline void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
-  writeBlanksAt(rt, place(kLegendRow, 1, 1, 7), 80);
+  writeBlanksAt(rt, place(kLegendRow, 1, 1, 7), Console::kColumns);
   if (p.menuDrawn) {
     writeOptionSlot(p, false);
   } else {

@@ -8,8 +8,7 @@
 #include "runtime/text_wrap.h"
 
 namespace {
-constexpr int kScreenRows = 25;
-constexpr unsigned kInnerWidth = 78;  // between the frame's two sides
+constexpr unsigned kInnerWidth = Console::kColumns - 2;  // between the frame's two sides
 constexpr int kFormColumn = 5;
 constexpr int kInstructionRow = 17;
 constexpr int kNoticeRow = 18;
@@ -53,8 +52,8 @@ void drawScreen(Program& p) {
   Runtime& rt = p.rt;
   rt.setColours(7, 1);
   rt.clearScreen();
-  for (int row = 1; row <= kScreenRows; ++row)
-    writeEdge(rt, row, 1, frame::rowEdge(row, 1, kScreenRows), kInnerWidth);
+  for (int row = 1; row <= Console::kRows; ++row)
+    writeEdge(rt, row, 1, frame::rowEdge(row, 1, Console::kRows), kInnerWidth);
   for (const auto& line : kForm) {
     rt.placeCursor(line.row, line.column);
     // Values as they stand: a long one runs on into the next row.
