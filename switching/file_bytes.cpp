@@ -9,20 +9,17 @@ constexpr unsigned kChunk = 128;
 // deepest stack, beneath the names of both files.
 constexpr unsigned kCompareChunk = kChunk / 2;
 
-// The four operations share one run on the channels: `first` is read on channel 1 unless the
-// work only makes `second`, which is then written on channel 2 (read there for a comparison).
-enum class Work : uint8_t { Count, Copy, Compare, MakeEmpty };
-
-// What a run found.
+// What an operation found.
 struct Found {
   uint32_t counted;
   bool same;
   bool opened;  // `first` was opened
 };
 
-struct Job {
-  Runtime& rt;
-  Work work;
+// One operation: its step on the channels, run by onChannels(), and its files: `first` is read on
+// channel 1, `second` is written on channel 2 (read there for a comparison).
+struct Operation {
+  void (*step)(Runtime& rt, const Operation& o);
   const Text& first;
   const Text& second;
   Found& found;
@@ -64,28 +61,38 @@ bool streamsMatch(Runtime& rt) {
   }
 }
 
-void work(Job& j) {
-  Runtime& rt = j.rt;
-  closeBoth(rt);
-  if (j.work != Work::MakeEmpty) rt.openForReading(j.first, kFirstChannel);
-  j.found.opened = true;
-  if (j.work == Work::Compare) {
-    rt.openForReading(j.second, kSecondChannel);
-    j.found.same = streamsMatch(rt);
-  } else if (j.work == Work::Count) {
-    j.found.counted = pump(rt, false);
-  } else {
-    rt.openForWriting(j.second, kSecondChannel);
-    if (j.work == Work::Copy) pump(rt, true);
-  }
-  closeBoth(rt);
+// The operations' steps: each opens the files it uses, onChannels() closes them.
+void count(Runtime& rt, const Operation& o) {
+  rt.openForReading(o.first, kFirstChannel);
+  o.found.opened = true;
+  o.found.counted = pump(rt, false);
 }
 
-// Runs the work with both channels free; on a failure they are closed before it is handed back.
-Status run(Runtime& rt, Work task, const Text& first, const Text& second, Found& found) {
+void compare(Runtime& rt, const Operation& o) {
+  rt.openForReading(o.first, kFirstChannel);
+  rt.openForReading(o.second, kSecondChannel);
+  o.found.same = streamsMatch(rt);
+}
+
+void copy(Runtime& rt, const Operation& o) {
+  rt.openForReading(o.first, kFirstChannel);
+  rt.openForWriting(o.second, kSecondChannel);
+  pump(rt, true);
+}
+
+void makeEmpty(Runtime& rt, const Operation& o) { rt.openForWriting(o.second, kSecondChannel); }
+
+// Runs `step` with both channels free and closes them after it; on a failure they are closed
+// before it is handed back.
+Status onChannels(Runtime& rt, void (*step)(Runtime&, const Operation&), const Text& first,
+                  const Text& second, Found& found) {
   found = Found{};
-  Job j{rt, task, first, second, found};
-  const Status s = rt.attempt([&] { work(j); });
+  const Operation o{step, first, second, found};
+  const Status s = rt.attempt([&] {
+    closeBoth(rt);
+    o.step(rt, o);
+    closeBoth(rt);
+  });
   if (s.failed()) rt.attempt([&] { closeBoth(rt); });
   return s;
 }
@@ -110,33 +117,33 @@ void appendError(Text& what, const Status& failure) {
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
   Found f;
-  const Status s = run(rt, Work::Count, path, path, f);
+  const Status s = onChannels(rt, count, path, path, f);
   size = s.ok() ? f.counted : 0;
   return s;
 }
 
 Status fileThere(Runtime& rt, const Text& path, bool& there) {
   Found f;
-  const Status s = run(rt, Work::Count, path, path, f);
+  const Status s = onChannels(rt, count, path, path, f);
   there = f.opened || !isFileNotFound(s);
   return there ? s : Status();
 }
 
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same) {
   Found f;
-  const Status s = run(rt, Work::Compare, a, b, f);
+  const Status s = onChannels(rt, compare, a, b, f);
   same = s.ok() && f.same;
   return s;
 }
 
 Status copyBytes(Runtime& rt, const Text& from, const Text& to) {
   Found f;
-  return run(rt, Work::Copy, from, to, f);
+  return onChannels(rt, copy, from, to, f);
 }
 
 Status makeEmptyFile(Runtime& rt, const Text& path) {
   Found f;
-  return run(rt, Work::MakeEmpty, path, path, f);
+  return onChannels(rt, makeEmpty, path, path, f);
 }
 
 Status removeFileStatus(Runtime& rt, const Text& path) {

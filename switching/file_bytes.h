@@ -10,8 +10,9 @@ class Runtime;
 class Text;
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size);
-// Whether the file is there, decided by its open alone: only "File not found" there says it is
-// not (and is no failure); a read or close that says so later is one.
+// Whether the file is there. Only "File not found" at its open says that it is not, and is no
+// failure; any other failure, and any met while the file is then read to its end and closed,
+// comes back with `there` set.
 Status fileThere(Runtime& rt, const Text& path, bool& there);
 // `same` is set only when both files could be read to their ends.
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same);
