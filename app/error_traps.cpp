@@ -39,7 +39,7 @@ void endIfNoInterpreter(Runtime& rt) {
 // of its own, so that the path it forms is not on the stack while the dialog runs.
 __attribute__((noinline)) bool plainFirstRun(Program& p) {
   const Failure& failure = p.rt.lastFailure();
-  return failure.step == FailedStep::Reading && isFileNotFound(Status::failure(failure.error)) &&
+  return failure.step == FailedStep::Reading && isFileNotFound(failure.error) &&
          failure.subject == settingsPath(p.settings);
 }
 

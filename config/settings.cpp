@@ -70,7 +70,7 @@ __attribute__((noinline)) void openSettingsFile(Program& program) {
     rt.openForReading(inHome(program.settings, kNewSettingsName), kFirstChannel);
     rt.closeFile(kFirstChannel);
   });
-  if (!isFileNotFound(opened) || stopped.failed() ||
+  if (!isFileNotFound(opened.error()) || stopped.failed() ||
       replaced(rt, inHome(s, kKeptSettingsName), path).failed())
     rt.fail(opened.error(), FailedStep::Reading, path);
   rt.openForReading(path, kFirstChannel);
@@ -111,7 +111,8 @@ void writeSettings(Program& program) {
   // the kept one back when the settings file itself is missing). It stays there afterwards:
   // deleting it would be one more step whose failure could only be hidden.
   const Status movedAside = replaced(rt, path, kept);
-  if (movedAside.failed() && !isFileNotFound(movedAside)) abandonSave(rt, path, fresh, movedAside);
+  if (movedAside.failed() && !isFileNotFound(movedAside.error()))
+    abandonSave(rt, path, fresh, movedAside);
   const Status placed = replaced(rt, fresh, path);
   if (placed.failed()) {
     if (movedAside.ok()) replaced(rt, kept, path);

@@ -10,12 +10,10 @@ bool sameError(const char* a, const char* b) {
   return *a == *b;
 }
 
-bool failedWith(const Status& status, const char* error) { return sameError(status.error(), error); }
+bool isFileNotFound(const char* error) { return sameError(error, dos_error::kFileNotFound); }
 
-bool isFileNotFound(const Status& status) { return failedWith(status, dos_error::kFileNotFound); }
-
-bool isMissing(const Status& status) {
-  return isFileNotFound(status) || failedWith(status, dos_error::kPathNotFound);
+bool isMissing(const char* error) {
+  return isFileNotFound(error) || sameError(error, dos_error::kPathNotFound);
 }
 
 Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {

@@ -125,7 +125,7 @@ Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
 Status fileThere(Runtime& rt, const Text& path, bool& there) {
   Found f;
   const Status s = onChannels(rt, count, path, path, f);
-  there = f.opened || !isFileNotFound(s);
+  there = f.opened || !isFileNotFound(s.error());
   return there ? s : Status();
 }
 

@@ -82,7 +82,7 @@ bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
   bool same = false;
   const Status s = sameBytes(rt, copy, original, same);
   // Its own reason (a full directory, say) went to NUL: "File not found" would hide it.
-  if (isFileNotFound(s)) {
+  if (isFileNotFound(s.error())) {
     told(copy, " was not made by its COPY", what);
     return false;
   }
@@ -175,7 +175,7 @@ __attribute__((noinline)) bool deletedAgain(Program& p, const SwitchPlan& plan, 
   const Status removed = removeFileStatus(rt, target);
   uint32_t size = 0;
   const Status gone = fileSize(rt, target, size);
-  return (removed.ok() || isMissing(removed)) && isMissing(gone);
+  return (removed.ok() || isMissing(removed.error())) && isMissing(gone.error());
 }
 
 // The COPY line that puts target `i` back from its backup, in `line`.
@@ -286,7 +286,7 @@ void repairCutSwitch(Program& p) {
   JournalStep step;
   Text said;
   const Status read = readJournal(p, plan, step, said);
-  if (isMissing(read)) return;
+  if (isMissing(read.error())) return;
   // One that stands unread keeps every switch refused until it can be read.
   if (read.failed()) {
     appendError(journalFile(p, said), read);

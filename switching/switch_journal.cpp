@@ -88,12 +88,12 @@ __attribute__((noinline)) Status readJournal(Program& p, SwitchPlan& plan, Journ
   const Status s = onJournal(p, line, [&] { read = readLines(p.rt, plan, said, line); });
   step = s.ok() ? static_cast<JournalStep>(read) : JournalStep::None;
   // A journal cut short before its last line is one that is not whole.
-  return failedWith(s, dos_error::kInputPastEnd) ? Status() : s;
+  return sameError(s.error(), dos_error::kInputPastEnd) ? Status() : s;
 }
 
 bool removeJournal(Program& p) {
   Text name;
   const Status s = removeFileStatus(p.rt, journalFile(p, name));
   p.rt.diskReset();
-  return s.ok() || isMissing(s);
+  return s.ok() || isMissing(s.error());
 }

@@ -185,7 +185,7 @@ class SwitchCheck {
   bool noJournal() {
     uint32_t ignored = 0;
     const Status found = fileSize(p_.rt, journalFile(p_, refusal_), ignored);
-    if (isMissing(found)) return true;
+    if (isMissing(found.error())) return true;
     if (found.ok())
       refusal_.assign("Put back the last switch's files, then delete SYSSWAP.JNL");
     else
@@ -198,7 +198,7 @@ class SwitchCheck {
     for (int k = 0; k < kPairFiles; ++k) {
       const Status found = fileSize(p_.rt, sourceFile(plan_, k, refusal_), pairSize_[k]);
       if (found.ok()) continue;
-      if (isMissing(found))
+      if (isMissing(found.error()))
         refusal_.append(" not found");
       else
         appendError(refusal_, found);  // a drive not ready, say, is named as it is
@@ -236,13 +236,13 @@ class SwitchCheck {
   bool filesInForce() {
     for (int i = 0; i < plan_.targets; ++i) {
       const Status found = fileSize(p_.rt, targetFile(plan_, i, refusal_), size_[i]);
-      if (found.failed() && !isFileNotFound(found)) return okOrTold(found, refusal_);
+      if (found.failed() && !isFileNotFound(found.error())) return okOrTold(found, refusal_);
     }
     plan_.firstCopies = true;
     for (int k = 0; k < kFirstCopies; ++k) {
       uint32_t ignored = 0;
       const Status found = fileSize(p_.rt, firstCopyFile(p_, k, refusal_), ignored);
-      if (found.failed() && !isFileNotFound(found)) return okOrTold(found, refusal_);
+      if (found.failed() && !isFileNotFound(found.error())) return okOrTold(found, refusal_);
       plan_.firstCopies = plan_.firstCopies && found.failed();
     }
     return true;
