@@ -106,13 +106,9 @@ bool okOrTold(const Status& status, const Text& subject, Text& what) {
 
 bool okOrTold(const Status& status, Text& what) {
   if (status.ok()) return true;
-  appendError(what, status);
-  return false;
-}
-
-void appendError(Text& what, const Status& failure) {
   what.append(": ");
-  what.append(failure.error());
+  what.append(status.error());
+  return false;
 }
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {

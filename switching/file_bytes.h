@@ -23,9 +23,8 @@ Status makeEmptyFile(Runtime& rt, const Text& path);
 // The file deleted, the command line run: each failure comes back instead of meeting a trap.
 Status removeFileStatus(Runtime& rt, const Text& path);
 Status runCommandStatus(Runtime& rt, const Text& line);
-// ": ERROR" added to `what`, which names the subject of the failure: how it is told on the screen.
-void appendError(Text& what, const Status& failure);
-// Whether `status` is a success; else the failure is told in `what`, which names its subject.
+// Whether `status` is a success; else the failure is told in `what`, which names its subject:
+// ": ERROR" is added to it, as a failure is told on the screen.
 bool okOrTold(const Status& status, Text& what);
 // The same with "SUBJECT: ERROR" in `what` on a failure. `what` is not `subject`.
 bool okOrTold(const Status& status, const Text& subject, Text& what);

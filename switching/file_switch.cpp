@@ -289,7 +289,7 @@ void repairCutSwitch(Program& p) {
   if (isMissing(read.error())) return;
   // One that stands unread keeps every switch refused until it can be read.
   if (read.failed()) {
-    appendError(journalFile(p, said), read);
+    okOrTold(read, journalFile(p, said));
     return note(p, said);
   }
   // A repair cut short in its turn is done again at the next start: the journal goes last.

@@ -186,10 +186,8 @@ class SwitchCheck {
     uint32_t ignored = 0;
     const Status found = fileSize(p_.rt, journalFile(p_, refusal_), ignored);
     if (isMissing(found.error())) return true;
-    if (found.ok())
-      refusal_.assign("Put back the last switch's files, then delete SYSSWAP.JNL");
-    else
-      appendError(refusal_, found);
+    if (found.failed()) return okOrTold(found, refusal_);
+    refusal_.assign("Put back the last switch's files, then delete SYSSWAP.JNL");
     return false;
   }
 
@@ -198,11 +196,11 @@ class SwitchCheck {
     for (int k = 0; k < kPairFiles; ++k) {
       const Status found = fileSize(p_.rt, sourceFile(plan_, k, refusal_), pairSize_[k]);
       if (found.ok()) continue;
-      if (isMissing(found.error()))
+      if (isMissing(found.error())) {
         refusal_.append(" not found");
-      else
-        appendError(refusal_, found);  // a drive not ready, say, is named as it is
-      return false;
+        return false;
+      }
+      return okOrTold(found, refusal_);  // a drive not ready, say, is named as it is
     }
     return true;
   }
