@@ -37,7 +37,7 @@ void endIfNoInterpreter(Runtime& rt) {
 // of its own, so that the path it forms is not on the stack while the dialog runs.
 __attribute__((noinline)) bool plainFirstRun(Program& p) {
   const Failure& failure = p.rt.lastFailure();
-  return failure.step == FailedStep::Reading && sameError(failure.error, dos_error::kFileNotFound) &&
+  return failure.step == FailedStep::Reading && isFileNotFound(failure.error) &&
          failure.subject == settingsPath(p.settings);
 }
 

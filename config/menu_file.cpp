@@ -5,7 +5,6 @@
 #include "runtime/command_line.h"
 
 namespace {
-constexpr int kMenuChannel = 1;
 constexpr uint8_t kLinesPerEntry = 3;
 // The bits of an entry's first byte.
 constexpr uint8_t kBaseUnsafe = 1;        // cannot stand in a command line (safeInCommand)
@@ -103,21 +102,21 @@ void loadMenuFile(Program& p) {
     Runtime& rt = p.rt;
     MenuList& menu = p.menu;
     menu.count = 0;
-    rt.closeFile(kMenuChannel);
-    rt.openForReading(kMenuFileName, kMenuChannel);
+    rt.closeFile(kFirstChannel);
+    rt.openForReading(kMenuFileName, kFirstChannel);
     // The entry the next line goes to and its line there, counted rather than divided out.
     int16_t entries = 0;
     uint8_t part = 0;
     int16_t lines = 0;
     uint8_t* out = menu.table.bytes;
     Text line;
-    while (!rt.atEndOfFile(kMenuChannel)) {
+    while (!rt.atEndOfFile(kFirstChannel)) {
       if (lines == kMenuLineCapacity) {
         p.menuFileError = true;  // the rest of the file does not fit
         break;
       }
       ++lines;
-      rt.readLine(kMenuChannel, line);
+      rt.readLine(kFirstChannel, line);
       // Line 100 starts a 34th entry that can never be complete, so it is not kept.
       if (entries < kMenuEntryCapacity) out = keepLine(out, part, line);
       if (++part == kLinesPerEntry) {
@@ -125,7 +124,7 @@ void loadMenuFile(Program& p) {
         ++entries;
       }
     }
-    rt.closeFile(kMenuChannel);
+    rt.closeFile(kFirstChannel);
     if (part != 0) p.menuFileError = true;
     menu.count = entries;
   });

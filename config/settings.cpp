@@ -4,7 +4,6 @@
 #include "config/program.h"
 
 namespace {
-constexpr int kSettingsChannel = 1;
 // A save writes the new file under its own name and gives it the settings file's name only once
 // it is complete; the previous file then stays under the kept name until the next save.
 constexpr const char* kNewSettingsName = "SYSSWAP.$$$";
@@ -26,13 +25,11 @@ Status replaced(Runtime& rt, const Text& from, const Text& to) {
   return rt.attempt([&] { rt.replaceFile(from, to); });
 }
 
-bool isFileNotFound(const Status& s) { return sameError(s.error(), dos_error::kFileNotFound); }
-
 // A save that cannot go on: what was written of the new file goes, and the failure is the
 // settings file's.
 [[noreturn]] void abandonSave(Runtime& rt, const Text& path, const Text& fresh, const Status& why) {
   rt.attempt([&] {
-    rt.closeFile(kSettingsChannel);
+    rt.closeFile(kFirstChannel);
     rt.removeFile(fresh);
   });
   rt.fail(why.error(), FailedStep::Writing, path);
@@ -61,22 +58,22 @@ namespace {
 __attribute__((noinline)) void openSettingsFile(Program& program) {
   Runtime& rt = program.rt;
   Settings& s = program.settings;
-  rt.closeFile(kSettingsChannel);
+  rt.closeFile(kFirstChannel);
   const Text path = settingsPath(s);
-  const Status opened = rt.attempt([&] { rt.openForReading(path, kSettingsChannel); });
+  const Status opened = rt.attempt([&] { rt.openForReading(path, kFirstChannel); });
   if (opened.ok()) return;
   // Only a save stopped between its two renames leaves the new file without the settings
   // file: the previous file, whole under the kept name, is taken back. Without the new file
   // a missing settings file was deleted on purpose, and the kept one stays where it is.
   const Status stopped = rt.attempt([&program] {
     Runtime& rt = program.rt;
-    rt.openForReading(inHome(program.settings, kNewSettingsName), kSettingsChannel);
-    rt.closeFile(kSettingsChannel);
+    rt.openForReading(inHome(program.settings, kNewSettingsName), kFirstChannel);
+    rt.closeFile(kFirstChannel);
   });
-  if (!isFileNotFound(opened) || stopped.failed() ||
+  if (!isFileNotFound(opened.error()) || stopped.failed() ||
       replaced(rt, inHome(s, kKeptSettingsName), path).failed())
     rt.fail(opened.error(), FailedStep::Reading, path);
-  rt.openForReading(path, kSettingsChannel);
+  rt.openForReading(path, kFirstChannel);
 }
 
 // The six values read from the open file. Read into a copy: the record changes only once all
@@ -85,8 +82,8 @@ __attribute__((noinline)) void readValues(Program& program) {
   Runtime& rt = program.rt;
   constexpr unsigned kValues = sizeof kFileOrder / sizeof kFileOrder[0];
   Text read[kValues];
-  for (unsigned i = 0; i < kValues; ++i) rt.readItem(kSettingsChannel, read[i]);
-  rt.closeFile(kSettingsChannel);
+  for (unsigned i = 0; i < kValues; ++i) rt.readItem(kFirstChannel, read[i]);
+  rt.closeFile(kFirstChannel);
   for (unsigned i = 0; i < kValues; ++i) program.settings.*kFileOrder[i] = read[i].trimmed();
 }
 }  // namespace
@@ -101,11 +98,11 @@ void writeSettings(Program& program) {
   Settings& s = program.settings;
   const Text path = settingsPath(s), fresh = inHome(s, kNewSettingsName);
   const Text kept = inHome(s, kKeptSettingsName);
-  rt.closeFile(kSettingsChannel);
+  rt.closeFile(kFirstChannel);
   const Status written = rt.attempt([&] {
-    rt.openForWriting(fresh, kSettingsChannel);
-    for (auto field : kFileOrder) rt.writeLine(kSettingsChannel, s.*field);
-    rt.closeFile(kSettingsChannel);
+    rt.openForWriting(fresh, kFirstChannel);
+    for (auto field : kFileOrder) rt.writeLine(kFirstChannel, s.*field);
+    rt.closeFile(kFirstChannel);
   });
   if (written.failed()) abandonSave(rt, path, fresh, written);
   // DOS gives a file a name that is taken by deleting the other file first: were the new file
@@ -114,7 +111,8 @@ void writeSettings(Program& program) {
   // the kept one back when the settings file itself is missing). It stays there afterwards:
   // deleting it would be one more step whose failure could only be hidden.
   const Status movedAside = replaced(rt, path, kept);
-  if (movedAside.failed() && !isFileNotFound(movedAside)) abandonSave(rt, path, fresh, movedAside);
+  if (movedAside.failed() && !isFileNotFound(movedAside.error()))
+    abandonSave(rt, path, fresh, movedAside);
   const Status placed = replaced(rt, fresh, path);
   if (placed.failed()) {
     if (movedAside.ok()) replaced(rt, kept, path);

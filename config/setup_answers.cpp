@@ -9,9 +9,10 @@ namespace {
 // The shape of the value, and for a directory whether Escape may end the input.
 enum class Shape : uint8_t { FirstCharacter, Directory, DirectoryOrEscape };
 
-// `answer` in the shape the value takes, into `value`; false when the settings file could not
-// hold it. A function of its own, so that the texts it shapes with are not on the stack while
-// the question waits for its answer (and serves trap keys meanwhile).
+// `answer` trimmed and upper-cased, then cut to its first character or, for a directory, ended
+// with "\", into `value`; false, `value` left as it was, when the settings file could not hold
+// it. A function of its own, so that the text it shapes is not on the stack while the question
+// is asked: the question serves the pending trap keys first, whose actions run on top.
 __attribute__((noinline)) bool takeShaped(const Text& answer, bool directory, Text& value) {
   Text shaped = answer.trimmed();
   shaped.makeUpper();

@@ -7,7 +7,7 @@
 #include "runtime/text_wrap.h"
 
 namespace {
-constexpr int kRow = 25;
+constexpr int kRow = Console::kRows;
 constexpr int kColumn = 19;
 constexpr unsigned kWidth = 44;  // the longest line: two digits
 

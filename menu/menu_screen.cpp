@@ -2,6 +2,7 @@
 #include "menu/menu_screen.h"
 
 #include "config/program.h"
+#include "config/setup_answers.h"
 #include "menu/option_toggles.h"
 #include "runtime/frame.h"
 #include "runtime/screen_text.h"
@@ -13,7 +14,7 @@ constexpr unsigned kBoxInnerWidth = 47;
 constexpr int kNumberEndColumn = 21;
 constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
-constexpr int kLastLegendColumn = 79;
+constexpr int kLastLegendColumn = Console::kColumns - 1;
 
 // `count` blanks from `where`.
 void writeBlanksAt(Runtime& rt, Place where, unsigned count) {
@@ -47,7 +48,7 @@ __attribute__((always_inline)) inline void drawBox(Runtime& rt) {
 // screen.
 __attribute__((always_inline)) inline void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
-  writeBlanksAt(rt, place(kLegendRow, 1, 1, 7), 80);
+  writeBlanksAt(rt, place(kLegendRow, 1, 1, 7), Console::kColumns);
   if (p.menuDrawn) {
     writeOptionSlot(p, false);
   } else {
@@ -134,7 +135,7 @@ __attribute__((noinline)) void drawMenuScreen(Program& p) {
   rt.setTextMode();
   rt.setColours(7, 1);
   rt.clearScreen();
-  if (p.settings.stackerInstalled == "Y") writeLabel(rt, kWaitLabel);
+  if (saysYes(p.settings.stackerInstalled)) writeLabel(rt, kWaitLabel);
   drawBox(rt);
   drawLegendSlots(p);
   for (const Label& label : kLabels) writeLabel(rt, label);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config/menu_file.h"
+#include "platform/console.h"
 #include "platform/text.h"
 #include "runtime/screen_text.h"
 
@@ -14,7 +15,7 @@ constexpr int kListRows = 8;
 constexpr int kTitleColumn = 25;
 constexpr unsigned kTitleWidth = kMenuListTitleColumns;
 constexpr int kLegendRow = 24;
-constexpr unsigned kNoteWidth = 80;
+constexpr unsigned kNoteWidth = Console::kColumns;
 
 // Writes `text` at `where`, without a line end.
 void writeAt(Runtime& rt, Place where, const Text& text);

@@ -3,7 +3,8 @@
 #include "platform/cell_console.h"
 
 namespace {
-constexpr int kTextAreaRows = 24;  // row 25 is outside the text area: never cleared or scrolled
+// The last row is outside the text area: never cleared or scrolled.
+constexpr int kTextAreaRows = Console::kRows - 1;
 }
 
 void CellConsole::setColours(int foreground, int background) {

@@ -6,7 +6,11 @@
 #include "platform/status.h"
 #include "platform/text.h"
 
-constexpr int kChannelCount = 2;  // channels 1 and 2
+// Channel 1 holds the settings file, the menu file and the journal; channel 2 the Stacker
+// report; a copy or a comparison of two whole files takes both.
+constexpr int kFirstChannel = 1;
+constexpr int kSecondChannel = 2;
+constexpr int kChannelCount = 2;
 
 // What a drive has room for: the free bytes, and the unit each file's size is rounded up to.
 struct DriveSpace {

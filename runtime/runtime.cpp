@@ -11,6 +11,12 @@ bool sameError(const char* a, const char* b) {
   return *a == *b;
 }
 
+bool isFileNotFound(const char* error) { return sameError(error, dos_error::kFileNotFound); }
+
+bool isMissing(const char* error) {
+  return isFileNotFound(error) || sameError(error, dos_error::kPathNotFound);
+}
+
 Runtime::Runtime(const Platform& platform, Program& owner) : platform_(platform), owner_(owner) {
   // One clearing of everything from guard_ on instead of a store for each field; a zero byte
   // is every field's initial value but the restart kind's.

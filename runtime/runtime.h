@@ -88,6 +88,12 @@ enum class FailedStep : uint8_t {
 };
 // Whether two failure names (either may be null) are the same text.
 bool sameError(const char* a, const char* b);
+// Whether the failure `error` names (null: none) is "File not found": the directory is there,
+// the file is not.
+bool isFileNotFound(const char* error);
+// Whether it is "File not found" or "Path not found": the name is not there, as opposed to a
+// drive or a file that cannot be read.
+bool isMissing(const char* error);
 
 struct Failure {
   const char* error = nullptr;

@@ -27,5 +27,6 @@ Text nextWrappedRow(const Text& text, unsigned& from, unsigned width) {
 }
 
 void writeWrapped(Runtime& rt, const Text& text) {
-  for (unsigned from = 0; from < text.length();) rt.writeText(nextWrappedRow(text, from, 80), true);
+  for (unsigned from = 0; from < text.length();)
+    rt.writeText(nextWrappedRow(text, from, Console::kColumns), true);
 }

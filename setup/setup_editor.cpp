@@ -8,13 +8,11 @@
 #include "runtime/text_wrap.h"
 
 namespace {
-constexpr int kScreenRows = 25;
-constexpr unsigned kInnerWidth = 78;  // between the frame's two sides
+constexpr unsigned kInnerWidth = Console::kColumns - 2;  // between the frame's two sides
 constexpr int kFormColumn = 5;
 constexpr int kInstructionRow = 17;
 constexpr int kNoticeRow = 18;
 constexpr unsigned kNoticeWidth = 74;  // columns 5 to 78, inside the frame
-constexpr int kSettingsChannel = 1;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
 // The notices, each written as one row.
 constexpr const char* kOptionFourFirst = "Change Option 4 first!";
@@ -54,8 +52,8 @@ void drawScreen(Program& p) {
   Runtime& rt = p.rt;
   rt.setColours(7, 1);
   rt.clearScreen();
-  for (int row = 1; row <= kScreenRows; ++row)
-    writeEdge(rt, row, 1, frame::rowEdge(row, 1, kScreenRows), kInnerWidth);
+  for (int row = 1; row <= Console::kRows; ++row)
+    writeEdge(rt, row, 1, frame::rowEdge(row, 1, Console::kRows), kInnerWidth);
   for (const auto& line : kForm) {
     rt.placeCursor(line.row, line.column);
     // Values as they stand: a long one runs on into the next row.
@@ -181,7 +179,7 @@ void runSetupEditor(Program& p) {
         if (save(p)) return;
         redraw = true;
       } else if (option == kEscapeKey) {
-        rt.closeFile(kSettingsChannel);
+        rt.closeFile(kFirstChannel);
         return;
       }
       // Any other key: read the next one, the instruction line stays blank.

@@ -4,35 +4,30 @@
 #include "runtime/runtime.h"
 
 namespace {
-constexpr int kFirst = 1;
-constexpr int kSecond = 2;
 constexpr unsigned kChunk = 128;
 // A compare reads each file in pieces of half a chunk: it runs at the bottom of the switch's
 // deepest stack, beneath the names of both files.
 constexpr unsigned kCompareChunk = kChunk / 2;
 
-// The four operations share one run on the channels: `first` is read on channel 1 unless the
-// work only makes `second`, which is then written on channel 2 (read there for a comparison).
-enum class Work : uint8_t { Count, Copy, Compare, MakeEmpty };
-
-// What a run found.
+// What an operation found.
 struct Found {
   uint32_t counted;
   bool same;
   bool opened;  // `first` was opened
 };
 
-struct Job {
-  Runtime& rt;
-  Work work;
+// One operation: its step on the channels, run by onChannels(), and its files: `first` is read on
+// channel 1, `second` is written on channel 2 (read there for a comparison).
+struct Operation {
+  void (*step)(Runtime& rt, const Operation& o);
   const Text& first;
   const Text& second;
   Found& found;
 };
 
 void closeBoth(Runtime& rt) {
-  rt.closeFile(kFirst);
-  rt.closeFile(kSecond);
+  rt.closeFile(kFirstChannel);
+  rt.closeFile(kSecondChannel);
 }
 
 // Reads channel 1 to its end, counting the bytes and, when `copy`, writing them to channel 2.
@@ -40,8 +35,8 @@ uint32_t pump(Runtime& rt, bool copy) {
   char chunk[kChunk];
   uint32_t counted = 0;
   for (unsigned got = 1; got > 0; counted += got) {
-    rt.readBytes(kFirst, chunk, kChunk, got);
-    if (copy && got) rt.writeBytes(kSecond, chunk, got);
+    rt.readBytes(kFirstChannel, chunk, kChunk, got);
+    if (copy && got) rt.writeBytes(kSecondChannel, chunk, got);
   }
   return counted;
 }
@@ -54,11 +49,11 @@ __attribute__((noinline)) bool streamsMatch(Runtime& rt) {
   unsigned haveA = 0, atA = 0, haveB = 0, atB = 0;
   for (;;) {
     if (atA == haveA) {
-      rt.readBytes(kFirst, a, kCompareChunk, haveA);
+      rt.readBytes(kFirstChannel, a, kCompareChunk, haveA);
       atA = 0;
     }
     if (atB == haveB) {
-      rt.readBytes(kSecond, b, kCompareChunk, haveB);
+      rt.readBytes(kSecondChannel, b, kCompareChunk, haveB);
       atB = 0;
     }
     if (haveA == 0 || haveB == 0) return haveA == 0 && haveB == 0;
@@ -67,81 +62,85 @@ __attribute__((noinline)) bool streamsMatch(Runtime& rt) {
   }
 }
 
-void work(Job& j) {
-  Runtime& rt = j.rt;
-  closeBoth(rt);
-  if (j.work != Work::MakeEmpty) rt.openForReading(j.first, kFirst);
-  j.found.opened = true;
-  if (j.work == Work::Compare) {
-    rt.openForReading(j.second, kSecond);
-    j.found.same = streamsMatch(rt);
-  } else if (j.work == Work::Count) {
-    j.found.counted = pump(rt, false);
-  } else {
-    rt.openForWriting(j.second, kSecond);
-    if (j.work == Work::Copy) pump(rt, true);
-  }
-  closeBoth(rt);
+// The operations' steps: each opens the files it uses, onChannels() closes them.
+void count(Runtime& rt, const Operation& o) {
+  rt.openForReading(o.first, kFirstChannel);
+  o.found.opened = true;
+  o.found.counted = pump(rt, false);
 }
 
-// Runs the work with both channels free; on a failure they are closed before it is handed back.
-Status run(Runtime& rt, Work task, const Text& first, const Text& second, Found& found) {
+void compare(Runtime& rt, const Operation& o) {
+  rt.openForReading(o.first, kFirstChannel);
+  rt.openForReading(o.second, kSecondChannel);
+  o.found.same = streamsMatch(rt);
+}
+
+void copy(Runtime& rt, const Operation& o) {
+  rt.openForReading(o.first, kFirstChannel);
+  rt.openForWriting(o.second, kSecondChannel);
+  pump(rt, true);
+}
+
+void makeEmpty(Runtime& rt, const Operation& o) { rt.openForWriting(o.second, kSecondChannel); }
+
+// Runs `step` with both channels free and closes them after it; on a failure they are closed
+// before it is handed back.
+Status onChannels(Runtime& rt, void (*step)(Runtime&, const Operation&), const Text& first,
+                  const Text& second, Found& found) {
   found = Found{};
-  Job j{rt, task, first, second, found};
-  const Status s = rt.attempt([&] { work(j); });
+  const Operation o{step, first, second, found};
+  const Status s = rt.attempt([&] {
+    closeBoth(rt);
+    o.step(rt, o);
+    closeBoth(rt);
+  });
   if (s.failed()) rt.attempt([&] { closeBoth(rt); });
   return s;
 }
 }  // namespace
 
-bool succeeded(const Status& status, const Text& subject, Text& what) {
+bool okOrTold(const Status& status, const Text& subject, Text& what) {
   if (status.ok()) return true;
   what = subject;
-  return succeededOn(status, what);
+  return okOrTold(status, what);
 }
 
-bool succeededOn(const Status& status, Text& what) {
+bool okOrTold(const Status& status, Text& what) {
   if (status.ok()) return true;
   what.append(": ");
   what.append(status.error());
   return false;
 }
 
-bool failedWith(const Status& status, const char* error) { return sameError(status.error(), error); }
-
-bool isMissing(const Status& status) {
-  return failedWith(status, dos_error::kFileNotFound) || failedWith(status, dos_error::kPathNotFound);
-}
-
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size) {
   Found f;
-  const Status s = run(rt, Work::Count, path, path, f);
+  const Status s = onChannels(rt, count, path, path, f);
   size = s.ok() ? f.counted : 0;
   return s;
 }
 
 Status fileThere(Runtime& rt, const Text& path, bool& there) {
   Found f;
-  const Status s = run(rt, Work::Count, path, path, f);
-  there = f.opened || !failedWith(s, dos_error::kFileNotFound);
+  const Status s = onChannels(rt, count, path, path, f);
+  there = f.opened || !isFileNotFound(s.error());
   return there ? s : Status();
 }
 
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same) {
   Found f;
-  const Status s = run(rt, Work::Compare, a, b, f);
+  const Status s = onChannels(rt, compare, a, b, f);
   same = s.ok() && f.same;
   return s;
 }
 
 Status copyBytes(Runtime& rt, const Text& from, const Text& to) {
   Found f;
-  return run(rt, Work::Copy, from, to, f);
+  return onChannels(rt, copy, from, to, f);
 }
 
 Status makeEmptyFile(Runtime& rt, const Text& path) {
   Found f;
-  return run(rt, Work::MakeEmpty, path, path, f);
+  return onChannels(rt, makeEmpty, path, path, f);
 }
 
 Status removeFileStatus(Runtime& rt, const Text& path) {

@@ -10,8 +10,9 @@ class Runtime;
 class Text;
 
 Status fileSize(Runtime& rt, const Text& path, uint32_t& size);
-// Whether the file is there, decided by its open alone: only "File not found" there says it is
-// not (and is no failure); a read or close that says so later is one.
+// Whether the file is there. Only "File not found" at its open says that it is not, and is no
+// failure; any other failure, and any met while the file is then read to its end and closed,
+// comes back with `there` set.
 Status fileThere(Runtime& rt, const Text& path, bool& there);
 // `same` is set only when both files could be read to their ends.
 Status sameBytes(Runtime& rt, const Text& a, const Text& b, bool& same);
@@ -22,13 +23,8 @@ Status makeEmptyFile(Runtime& rt, const Text& path);
 // The file deleted, the command line run: each failure comes back instead of meeting a trap.
 Status removeFileStatus(Runtime& rt, const Text& path);
 Status runCommandStatus(Runtime& rt, const Text& line);
-// False, with "SUBJECT: ERROR" in `what` (how a failure is told on the screen), when `status`
-// is a failure. `what` is not `subject`.
-bool succeeded(const Status& status, const Text& subject, Text& what);
-// The same when `what` already names the subject: ": ERROR" is added to it on a failure.
-bool succeededOn(const Status& status, Text& what);
-// Whether `status` is the failure `error` names.
-bool failedWith(const Status& status, const char* error);
-// "File not found" or "Path not found": the name is not there, as opposed to a drive or a file
-// that cannot be read.
-bool isMissing(const Status& status);
+// Whether `status` is a success; else the failure is told in `what`, which names its subject:
+// ": ERROR" is added to it, as a failure is told on the screen.
+bool okOrTold(const Status& status, Text& what);
+// The same with "SUBJECT: ERROR" in `what` on a failure. `what` is not `subject`.
+bool okOrTold(const Status& status, const Text& subject, Text& what);

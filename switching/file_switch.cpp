@@ -82,11 +82,11 @@ bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
   bool same = false;
   const Status s = sameBytes(rt, copy, original, same);
   // Its own reason (a full directory, say) went to NUL: "File not found" would hide it.
-  if (failedWith(s, dos_error::kFileNotFound)) {
+  if (isFileNotFound(s.error())) {
     told(copy, " was not made by its COPY", what);
     return false;
   }
-  if (!succeeded(s, copy, what)) return false;
+  if (!okOrTold(s, copy, what)) return false;
   if (same) return true;
   told(copy, " does not match ", what).append(original);
   return false;
@@ -98,14 +98,14 @@ bool copyGood(Runtime& rt, const Text& copy, const Text& original, Text& what) {
 // copy found wrong is deleted, so that no one takes it for the file it should hold. The COPY
 // line is formed in `what`, which says what went wrong only once something has.
 bool keepCopy(Runtime& rt, const Text& original, const Text& copy, bool& existed, Text& what) {
-  bool good = succeeded(fileThere(rt, original, existed), original, what);
+  bool good = okOrTold(fileThere(rt, original, existed), original, what);
   if (good && existed) {
     rt.runCommand(copyLine(original, copy, what));
     good = copyGood(rt, copy, original, what);
   } else if (good) {
     uint32_t size = 0;
-    good = succeeded(makeEmptyFile(rt, copy), copy, what) &&
-           succeeded(fileSize(rt, copy, size), copy, what);
+    good = okOrTold(makeEmptyFile(rt, copy), copy, what) &&
+           okOrTold(fileSize(rt, copy, size), copy, what);
     if (good && size != 0) {
       told(copy, " is not empty", what);
       good = false;
@@ -175,7 +175,7 @@ __attribute__((noinline)) bool deletedAgain(Program& p, const SwitchPlan& plan, 
   const Status removed = removeFileStatus(rt, target);
   uint32_t size = 0;
   const Status gone = fileSize(rt, target, size);
-  return (removed.ok() || isMissing(removed)) && isMissing(gone);
+  return (removed.ok() || isMissing(removed.error())) && isMissing(gone.error());
 }
 
 // The COPY line that puts target `i` back from its backup, in `line`.
@@ -235,7 +235,7 @@ __attribute__((noinline)) int install(Program& p, const SwitchPlan& plan, Text& 
   for (int i = 0; i < plan.targets; ++i) {
     if (i == kBootDriveTargets) progressLine(rt, 17, "...Updating Stacker Boot Drive");
     copyLine(sourceFile(plan, i, source), targetFile(plan, i, target), what);
-    if (!succeededOn(runCommandStatus(rt, what), what) ||
+    if (!okOrTold(runCommandStatus(rt, what), what) ||
         !copyGood(rt, target, source, what))
       return i;
   }
@@ -286,10 +286,10 @@ void repairCutSwitch(Program& p) {
   JournalStep step;
   Text said;
   const Status read = readJournal(p, plan, step, said);
-  if (isMissing(read)) return;
+  if (isMissing(read.error())) return;
   // One that stands unread keeps every switch refused until it can be read.
   if (read.failed()) {
-    succeededOn(read, journalFile(p, said));
+    okOrTold(read, journalFile(p, said));
     return note(p, said);
   }
   // A repair cut short in its turn is done again at the next start: the journal goes last.

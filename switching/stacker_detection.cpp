@@ -9,7 +9,6 @@
 #include "setup/setup_editor.h"
 
 namespace {
-constexpr int kReportChannel = 2;
 constexpr const char* kReportName = "STACKER.SWX";
 // From the 1-based match position to the host letter: just past "Drive X: was drive ".
 constexpr unsigned kHostLetterOffset = 19;
@@ -42,14 +41,14 @@ unsigned findInReport(Program& p, const Text& target, Text& item) {
   Runtime& rt = p.rt;
   item = p.settings.homeDir;
   item.append(kReportName);
-  rt.closeFile(kReportChannel);
-  rt.openForReading(item, kReportChannel);
+  rt.closeFile(kSecondChannel);
+  rt.openForReading(item, kSecondChannel);
   unsigned position = 0;
-  while (position == 0 && !rt.atEndOfFile(kReportChannel)) {
-    rt.readItem(kReportChannel, item);
+  while (position == 0 && !rt.atEndOfFile(kSecondChannel)) {
+    rt.readItem(kSecondChannel, item);
     position = item.find(target);
   }
-  rt.closeFile(kReportChannel);
+  rt.closeFile(kSecondChannel);
   return position;
 }
 }  // namespace

@@ -9,13 +9,12 @@
 #include "switching/switch_plan.h"
 
 namespace {
-constexpr int kChannel = 1;
 constexpr unsigned kHeadLength = 3;  // the step and the two letters
 constexpr char kNoHostDrive = '-';
 
 // Channel 1 closed, whatever that meets.
 __attribute__((noinline)) void closeJournal(Runtime& rt) {
-  rt.attempt([&] { rt.closeFile(kChannel); });
+  rt.attempt([&] { rt.closeFile(kFirstChannel); });
 }
 
 // Runs `body` with the journal's name in `line`, which it then uses for the lines; channel 1 is
@@ -30,30 +29,30 @@ Status onJournal(Program& p, Text& line, Body body) {
 // The journal's lines, written on channel 1 with `line`.
 void writeLines(Program& p, const SwitchPlan& plan, JournalStep step, Text& line) {
   Runtime& rt = p.rt;
-  rt.openForWriting(line, kChannel);
+  rt.openForWriting(line, kFirstChannel);
   line.clear();
   line.append(static_cast<char>(step));
   line.append(plan.bootDrive);
   line.append(plan.hostDrive ? plan.hostDrive : kNoHostDrive);
   for (int i = 0; step == JournalStep::Pair && i < plan.targets; ++i)
     line.append(plan.existed[i] ? 'Y' : 'N');
-  rt.writeLine(kChannel, line);
-  rt.writeLine(kChannel, plan.fileBase);
+  rt.writeLine(kFirstChannel, line);
+  rt.writeLine(kFirstChannel, plan.fileBase);
   line.clear();
   line.appendNumber(static_cast<uint32_t>(p.chosenEntry));
   line.append(' ');
   const MenuEntry e = p.menu.entry(p.chosenEntry);
   line.append(e.title.c_str(), e.title.length());
-  rt.writeLine(kChannel, line);
+  rt.writeLine(kFirstChannel, line);
   // Closed here, so that a failure of the last write to the disk counts.
-  rt.closeFile(kChannel);
+  rt.closeFile(kFirstChannel);
 }
 
 // The journal's lines read on channel 1 with `line` into `plan` and `said`: the step, or 0 when
 // the first line is not one that the journal writes.
 char readLines(Runtime& rt, SwitchPlan& plan, Text& said, Text& line) {
-  rt.openForReading(line, kChannel);
-  rt.readLine(kChannel, line);
+  rt.openForReading(line, kFirstChannel);
+  rt.readLine(kFirstChannel, line);
   char read = line[0];
   plan.bootDrive = line[1];
   plan.hostDrive = line[2] == kNoHostDrive ? 0 : line[2];
@@ -64,9 +63,9 @@ char readLines(Runtime& rt, SwitchPlan& plan, Text& said, Text& line) {
       !(plan.hostDrive == 0 || isAsciiLetter(plan.hostDrive)) ||
       !(flags || read == static_cast<char>(JournalStep::FirstCopies)))
     read = 0;
-  rt.readLine(kChannel, plan.fileBase);
+  rt.readLine(kFirstChannel, plan.fileBase);
   said.assign("The last switch, to ");
-  rt.readLine(kChannel, line);
+  rt.readLine(kFirstChannel, line);
   said.append(line);
   said.append(',');
   return read;
@@ -78,7 +77,7 @@ bool writeJournal(Program& p, const SwitchPlan& plan, JournalStep step, Text& wh
   // What DOS still holds in its buffers goes to the disk before any start-up file changes.
   p.rt.diskReset();
   journalFile(p, what);
-  return succeededOn(s, what);
+  return okOrTold(s, what);
 }
 
 // A function of its own, so that its line is not on the stack while a cut switch is put back.
@@ -89,12 +88,12 @@ __attribute__((noinline)) Status readJournal(Program& p, SwitchPlan& plan, Journ
   const Status s = onJournal(p, line, [&] { read = readLines(p.rt, plan, said, line); });
   step = s.ok() ? static_cast<JournalStep>(read) : JournalStep::None;
   // A journal cut short before its last line is one that is not whole.
-  return failedWith(s, dos_error::kInputPastEnd) ? Status() : s;
+  return sameError(s.error(), dos_error::kInputPastEnd) ? Status() : s;
 }
 
 bool removeJournal(Program& p) {
   Text name;
   const Status s = removeFileStatus(p.rt, journalFile(p, name));
   p.rt.diskReset();
-  return s.ok() || isMissing(s);
+  return s.ok() || isMissing(s.error());
 }

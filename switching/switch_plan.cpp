@@ -2,6 +2,7 @@
 #include "switching/switch_plan.h"
 
 #include "config/program.h"
+#include "config/setup_answers.h"
 #include "runtime/command_line.h"
 #include "runtime/shortage_text.h"
 #include "switching/file_bytes.h"
@@ -104,8 +105,8 @@ Text& copyLine(const Text& from, const Text& to, Text& line) {
   return line;
 }
 
-bool stackerBootDrive(const Program& p) {
-  return p.settings.stackerInstalled == "Y" && p.settings.bootDriveStacked == "Y";
+bool isStackerBootDrive(const Program& p) {
+  return saysYes(p.settings.stackerInstalled) && saysYes(p.settings.bootDriveStacked);
 }
 
 // What copyLine() adds to the file base in its longest line: the .BAT file onto the longest
@@ -179,15 +180,15 @@ class SwitchCheck {
   // More than the journal of the longest file base and title takes.
   static constexpr uint32_t kJournalBytes = 512;
 
-  bool refuse(const Status& s) { return succeededOn(s, refusal_); }
-
   // A journal that stands holds what a cut switch left: its backups may hold the only copies of
   // the user's files, and no switch may write over them.
   bool noJournal() {
     uint32_t ignored = 0;
     const Status found = fileSize(p_.rt, journalFile(p_, refusal_), ignored);
-    if (found.ok()) refusal_.assign("Put back the last switch's files, then delete SYSSWAP.JNL");
-    return isMissing(found) || (found.failed() && refuse(found));
+    if (isMissing(found.error())) return true;
+    if (found.failed()) return okOrTold(found, refusal_);
+    refusal_.assign("Put back the last switch's files, then delete SYSSWAP.JNL");
+    return false;
   }
 
   // The pair's two files can be read; their sizes. The first targets take the pair in its order.
@@ -195,9 +196,11 @@ class SwitchCheck {
     for (int k = 0; k < kPairFiles; ++k) {
       const Status found = fileSize(p_.rt, sourceFile(plan_, k, refusal_), pairSize_[k]);
       if (found.ok()) continue;
-      if (!isMissing(found)) return refuse(found);  // a drive not ready, say, is named as it is
-      refusal_.append(" not found");
-      return false;
+      if (isMissing(found.error())) {
+        refusal_.append(" not found");
+        return false;
+      }
+      return okOrTold(found, refusal_);  // a drive not ready, say, is named as it is
     }
     return true;
   }
@@ -231,13 +234,13 @@ class SwitchCheck {
   bool filesInForce() {
     for (int i = 0; i < plan_.targets; ++i) {
       const Status found = fileSize(p_.rt, targetFile(plan_, i, refusal_), size_[i]);
-      if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(found);
+      if (found.failed() && !isFileNotFound(found.error())) return okOrTold(found, refusal_);
     }
     plan_.firstCopies = true;
     for (int k = 0; k < kFirstCopies; ++k) {
       uint32_t ignored = 0;
       const Status found = fileSize(p_.rt, firstCopyFile(p_, k, refusal_), ignored);
-      if (found.failed() && !failedWith(found, dos_error::kFileNotFound)) return refuse(found);
+      if (found.failed() && !isFileNotFound(found.error())) return okOrTold(found, refusal_);
       plan_.firstCopies = plan_.firstCopies && found.failed();
     }
     return true;
@@ -248,14 +251,14 @@ class SwitchCheck {
     files_ = 0;
     for (int i = 0; i < plan_.targets; ++i) {
       if (!writable(backupFile(p_, i, name)) || !writable(targetFile(plan_, i, name))) return false;
-      write(home_, size_[i]);
-      write(driveOf(plan_, i), pairSize_[i % kPairFiles]);
+      addNeeded(home_, size_[i]);
+      addNeeded(driveOf(plan_, i), pairSize_[i % kPairFiles]);
     }
     if (!writable(journalFile(p_, name))) return false;
-    write(home_, kJournalBytes);
+    addNeeded(home_, kJournalBytes);
     for (int k = 0; plan_.firstCopies && k < kFirstCopies; ++k) {
       if (!writable(firstCopyFile(p_, k, name))) return false;
-      write(home_, size_[k]);
+      addNeeded(home_, size_[k]);
     }
     return true;
   }
@@ -275,7 +278,7 @@ class SwitchCheck {
       s = removeFileStatus(rt, path);
     }
     if (made) made_ |= file;
-    return succeededOn(s, path);
+    return okOrTold(s, path);
   }
 
   // False, with the refusal, for a drive that is not there; none (0) is nothing to look at.
@@ -305,7 +308,7 @@ class SwitchCheck {
       refusal_.append(':');
       return false;
     }
-    return refuse(s);
+    return okOrTold(s, refusal_);
   }
 
   DriveUse* find(char letter) {
@@ -314,7 +317,9 @@ class SwitchCheck {
     return nullptr;
   }
 
-  void write(char letter, uint32_t size) {
+  // The room a file of `size` bytes takes on the drive, in whole clusters, added to what the
+  // switch needs there.
+  void addNeeded(char letter, uint32_t size) {
     DriveUse* d = find(asciiUpper(letter));
     if (!d) return;
     const uint32_t unit = d->clusterBytes ? d->clusterBytes : 1;
@@ -350,6 +355,6 @@ class SwitchCheck {
 
 // Out of line: the check's record is not on the stack while the switch copies.
 __attribute__((noinline)) bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
-  plan.targets = stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets;
+  plan.targets = isStackerBootDrive(p) ? kMaxTargets : kBootDriveTargets;
   return SwitchCheck(p, plan, refusal).passes();
 }

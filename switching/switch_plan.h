@@ -44,7 +44,7 @@ Text& copyLine(const Text& from, const Text& to, Text& line);
 Text& journalFile(const Program& program, Text& name);  // C:\BOOT\SYSSWAP.JNL
 
 // Whether the boot drive is a Stacker drive whose host drive gets the pair too.
-bool stackerBootDrive(const Program& program);
+bool isStackerBootDrive(const Program& program);
 
 // Checks the file base of `e`, entry number `entry`: `refusal` says why it cannot be used.
 bool entryUsable(const MenuEntry& e, int16_t entry, Text& refusal);

@@ -442,12 +442,12 @@ Status HostInterpreter::runProgram(const std::string& name, const std::vector<st
   }
   int rc = 0;
   if (standardInput >= 0)
-    rc |= posix_spawn_file_actions_adddup2(&actions, standardInput, 0);
+    rc |= posix_spawn_file_actions_adddup2(&actions, standardInput, STDIN_FILENO);
   else
-    rc |= posix_spawn_file_actions_addclose(&actions, 0);
-  rc |= posix_spawn_file_actions_adddup2(&actions, outWrite.get(), 1);
-  rc |= posix_spawn_file_actions_adddup2(&actions, errWrite.valid() ? errWrite.get() : outWrite.get(),
-                                         2);
+    rc |= posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+  rc |= posix_spawn_file_actions_adddup2(&actions, outWrite.get(), STDOUT_FILENO);
+  const int errorTo = errWrite.valid() ? errWrite.get() : outWrite.get();
+  rc |= posix_spawn_file_actions_adddup2(&actions, errorTo, STDERR_FILENO);
   // A descriptor duplicated onto itself loses close-on-exec: the program stays open in the child.
   rc |= posix_spawn_file_actions_adddup2(&actions, program.get(), program.get());
   rc |= posix_spawn_file_actions_addfchdir_np(&actions, directory.get());

@@ -74,9 +74,10 @@ FaultyTextFile::FaultyTextFile(TextFile& inner, FaultInjector& faults, TextFile&
 void FaultyTextFile::leaveHalfWritten() {
   for (int c = 0; c < kChannelCount; ++c) {
     if (writingTo_[c].empty()) continue;
-    if (cutFiles_.openForWriting(writingTo_[c].c_str(), 1).failed()) continue;
-    cutFiles_.write(1, written_[c].data(), static_cast<unsigned>(written_[c].size() / 2));
-    cutFiles_.closeFile(1);
+    if (cutFiles_.openForWriting(writingTo_[c].c_str(), kFirstChannel).failed()) continue;
+    const std::string& written = written_[c];
+    cutFiles_.write(kFirstChannel, written.data(), static_cast<unsigned>(written.size() / 2));
+    cutFiles_.closeFile(kFirstChannel);
   }
 }
 
@@ -177,12 +178,13 @@ Status FaultyInterpreter::runCommand(const Text& line) {
 
 std::string FaultyInterpreter::bytesOf(const std::string& path, size_t limit) {
   std::string bytes;
-  if (files_.openForReading(path.c_str(), 1).failed()) return bytes;
+  if (files_.openForReading(path.c_str(), kFirstChannel).failed()) return bytes;
   char chunk[256];
   unsigned got = 0;
-  while (bytes.size() < limit && files_.read(1, chunk, sizeof chunk, got).ok() && got > 0)
+  while (bytes.size() < limit && files_.read(kFirstChannel, chunk, sizeof chunk, got).ok() &&
+         got > 0)
     bytes.append(chunk, got);
-  files_.closeFile(1);
+  files_.closeFile(kFirstChannel);
   if (bytes.size() > limit) bytes.resize(limit);
   return bytes;
 }
@@ -196,7 +198,7 @@ void FaultyInterpreter::copyWrongly(const std::string& source, const std::string
 }
 
 void FaultyInterpreter::writeTarget(const std::string& target, const std::string& bytes) {
-  if (files_.openForWriting(target.c_str(), 1).failed()) return;
-  files_.write(1, bytes.data(), static_cast<unsigned>(bytes.size()));
-  files_.closeFile(1);
+  if (files_.openForWriting(target.c_str(), kFirstChannel).failed()) return;
+  files_.write(kFirstChannel, bytes.data(), static_cast<unsigned>(bytes.size()));
+  files_.closeFile(kFirstChannel);
 }

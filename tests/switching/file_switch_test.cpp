@@ -460,6 +460,37 @@ TEST(FileSwitch, ACopyThatMadeNoFileIsToldSo) {
   EXPECT_FALSE(run.fileExists("C:\\CONFIG.SYS"));
 }
 
+// A start-up file that opened is there, whatever a later step says: "File not found" from its
+// read or its close at the backup is a failure that stops the switch, not a file to stand for by
+// an empty backup (the switch would go on, and a put-back would delete the file).
+TEST(FileSwitch, AStartUpFileThatOpenedIsNotTakenForOneThatIsNotThere) {
+  VirtualRun probe;
+  install(probe);
+  probe.run("key ENTER\n");
+  const auto& ops = probe.operations();
+  unsigned opened = 0;  // the open of C:\AUTOEXEC.BAT at its backup, just before the first COPY
+  for (unsigned i = 0; i < ops.size() && ops[i].rfind("command COPY ", 0) != 0; ++i)
+    if (ops[i] == "open C:\\AUTOEXEC.BAT for reading on 1") opened = i + 1;
+  ASSERT_NE(opened, 0u);
+  for (const char* struck : {"read 1", "close 1"}) {
+    FaultPlan plan;
+    for (unsigned i = opened; i < ops.size() && !plan.operation; ++i)
+      if (ops[i] == struck) plan.operation = i + 1;
+    ASSERT_NE(plan.operation, 0u) << struck;
+    plan.error = dos_error::kFileNotFound;
+    VirtualRun run;
+    install(run);
+    run.setFault(plan);
+    const auto shots = VirtualRun::screens(run.run("key ENTER\nscreen\nkey ESC\n"));
+    ASSERT_GE(shots.size(), 1u) << struck;
+    EXPECT_EQ(shots[0].text(10, 5, 31), "C:\\AUTOEXEC.BAT: File not found") << struck;
+    EXPECT_TRUE(copies(run).empty()) << struck;
+    EXPECT_EQ(run.outcome().files, Outcome::Files::Untouched) << struck;
+    EXPECT_EQ(run.readFile("C:\\AUTOEXEC.BAT"), "rem old batch\r\n") << struck;
+    EXPECT_FALSE(run.fileExists("C:\\BOOT\\AUTOEXEC.SWX")) << struck;
+  }
+}
+
 // A key pressed while the switch runs (a Ctrl+Break leaves one on DOS) does not take the report
 // away before it is read: the screen waits for a key pressed after it.
 TEST(FileSwitch, AKeyPressedDuringTheSwitchDoesNotDismissTheReport) {
