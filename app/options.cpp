@@ -2,6 +2,7 @@
 #include "app/options.h"
 
 #include "app/version.h"
+#include "config/program.h"
 
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -25,10 +26,13 @@ Text nextWord(const Text& line, unsigned& at) {
 const char* const kUsageLines[] = {
     "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of start-up files.",
     "",
-    "SYSSWAP [/T:n] [/?]",
+    "SYSSWAP [/T:n | /Q | /S:n [/N]] [/?]",
     "",
     "  /T:n  Carries on after n seconds (1 to 99) as Escape does: nothing is",
     "        copied and the start-up goes on. A key or the mouse stops the count.",
+    "  /Q    Prints the entry in force: ERRORLEVEL n, 0 none, 255 a failure.",
+    "  /S:n  Switches to entry n and restarts (/N: back to DOS). ERRORLEVEL 0,",
+    "        or 1 refused. SYSSWAP /Q then IF ERRORLEVEL 2 GOTO GAMES branches.",
     "  /?    Shows this text.",
     "",
     "SET SYSSWAP=C:\\BOOT names the home directory. There SYSSWAP.CFG lists the",
@@ -53,26 +57,44 @@ int16_t timeoutSeconds(const Text& text, unsigned from) {
   return value;
 }
 
-Options parseOptions(const Text& line) {
+bool formsGoTogether(const Options& o) {
+  return o.query + (o.switchEntry > 0) + (o.timeoutSeconds > 0) <= 1 && o.noRestart <= (o.switchEntry > 0);
+}
+
+void takeBatchUse(const Options& o, BatchUse& batch) {
+  batch.kind = o.query ? BatchUse::Kind::Query
+               : o.switchEntry ? BatchUse::Kind::Switch : BatchUse::Kind::None;
+  batch.entry = o.switchEntry;
+  batch.noRestart = o.noRestart;
+}
+
+Options parseOptions(const Text& line, bool whole) {
   Options o;
   bool usage = false;
   unsigned at = 0;
   for (Text word = nextWord(line, at); !word.empty(); word = nextWord(line, at)) {
     // Past its end a Text gives 00h, which matches none of these.
-    if (word[0] == '/' && word[1] == '?' && word.length() == 2) {
-      usage = true;
+    const char letter = static_cast<char>(word[1] | 0x20);
+    if (word[0] == '/' && word.length() == 2 && (word[1] == '?' || letter == 'q' || letter == 'n')) {
+      usage = usage || word[1] == '?';
+      o.query = o.query || letter == 'q';
+      o.noRestart = o.noRestart || letter == 'n';
       continue;
     }
-    if (word[0] != '/' || (word[1] | 0x20) != 't' || word[2] != ':') {
+    if (word[0] != '/' || (letter != 't' && letter != 's') || word[2] != ':') {
       refuse(o, "Invalid switch - ", word);
       return o;
     }
-    o.timeoutSeconds = timeoutSeconds(word, 3);
-    if (o.timeoutSeconds == 0) {
-      refuse(o, kInvalidSeconds, word);
+    // An entry number is one or two digits as the seconds are; above the entry count it is
+    // refused once the menu is read.
+    const int16_t n = timeoutSeconds(word, 3);
+    if (n == 0) {
+      refuse(o, letter == 't' ? kInvalidSeconds : kInvalidEntry, word);
       return o;
     }
+    (letter == 't' ? o.timeoutSeconds : o.switchEntry) = n;
   }
-  if (usage) o.action = Options::Action::Usage;
+  if (whole && !formsGoTogether(o)) refuse(o, kInvalidCombination, line);
+  else if (usage) o.action = Options::Action::Usage;
   return o;
 }

@@ -25,9 +25,11 @@ void note(Program& p, const Text& text) {
 
 // The reason is cut, never the words that say the files are as they were.
 void refuse(Program& p, Text& reason) {
-  p.rt.beep();
   reason.truncate(kRefusalWidth - (sizeof kNothingChanged - 1));
   reason.append(kNothingChanged);
+  // SYSSWAP /S:n has no menu to come back to: the refusal is its line.
+  if (p.batch.kind != BatchUse::Kind::None) p.rt.endWithLine(reason, kExitRefused);
+  p.rt.beep();
   note(p, reason);
 }
 

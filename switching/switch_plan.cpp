@@ -96,11 +96,12 @@ Text& journalFile(const Program& p, Text& name) {
   return joined(p.settings.homeDir, "SYSSWAP.JNL", name);
 }
 
-bool pairInForce(Program& p, const SwitchPlan& plan) {
+bool pairInForce(Program& p, const SwitchPlan& plan, bool* unreadable) {
   Text target, source;
   for (int i = 0; i < plan.targets; ++i) {
     bool same = false;
-    sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
+    const Status s = sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
+    if (unreadable && s.failed() && !isMissing(s)) *unreadable = true;
     if (!same) return false;
   }
   return true;
