@@ -15,16 +15,14 @@ constexpr char kCutShort[] = "SysSWAP! ended: a switch was cut short; SYSSWAP re
 constexpr char kBadBootDrive[] = "SysSWAP! ended: bad boot drive in SYSSWAP.DAT";
 constexpr char kNotSwitched[] = "SysSWAP! ended: the switch failed";
 
-[[noreturn]] void endWith(Runtime& rt, const char* line, uint8_t exitCode) {
-  rt.endWithLine(Text(line), exitCode);
-}
-
-// "2 Games" and `after`: the line the run ends with.
-[[noreturn]] void endWithEntry(Program& p, int16_t n, const char* after, uint8_t exitCode) {
+// "2 Games" and `after` (only `after` for no entry, n = 0): the line the run ends with.
+[[noreturn]] void endWith(Program& p, int16_t n, const char* after, uint8_t exitCode) {
   Text line;
-  line.appendNumber(static_cast<uint32_t>(n));
-  line.append(' ');
-  line.append(p.menu.entry(n).title.text());
+  if (n) {
+    line.appendNumber(static_cast<uint32_t>(n));
+    line.append(' ');
+    line.append(p.menu.entry(n).title.text());
+  }
   line.append(after);
   p.rt.endWithLine(line, exitCode);
 }
@@ -51,17 +49,17 @@ __attribute__((noinline)) bool entryInForce(Program& p, int16_t n, int targets, 
   Runtime& rt = p.rt;
   Text name;
   uint32_t size = 0;
-  if (!isMissing(fileSize(rt, journalFile(p, name), size))) endWith(rt, kCutShort, kExitFailed);
+  if (!isMissing(fileSize(rt, journalFile(p, name), size))) endWith(p, 0, kCutShort, kExitFailed);
   const Text& boot = p.settings.bootDrive;
   const char letter = static_cast<char>(boot[0] | 0x20);
-  if (boot.length() != 1 || letter < 'a' || letter > 'z') endWith(rt, kBadBootDrive, kExitFailed);
+  if (boot.length() != 1 || letter < 'a' || letter > 'z') endWith(p, 0, kBadBootDrive, kExitFailed);
   for (int16_t n = 1; n <= p.menu.count; ++n) {
     bool unreadable = false;
     if (entryInForce(p, n, kBootDriveTargets, unreadable))
-      endWithEntry(p, n, "", static_cast<uint8_t>(n));
+      endWith(p, n, "", static_cast<uint8_t>(n));
     if (unreadable) rt.endWithFailure();
   }
-  endWith(rt, kNoPair, 0);
+  endWith(p, 0, kNoPair, 0);
 }
 
 // The Stacker host drive found as the menu finds it; a report that cannot be had ends the run,
@@ -73,20 +71,23 @@ void findStackerHost(Program& p) {
   if (found.failed()) rt.endWithFailure();
 }
 
+// An entry number above the entry count, refused as the options refuse a bad one. A function of
+// its own, so that its line is not on the stack while a switch runs.
+[[noreturn]] __attribute__((noinline)) void refuseEntryNumber(Program& p) {
+  Text line(kInvalidEntry);
+  line.append("/S:");
+  line.appendNumber(static_cast<uint32_t>(p.batch.entry));
+  line.append(kRefusalHint);
+  p.rt.endWithLine(line, kExitRefused);
+}
+
 // /S:n, in the menu phase: a screen that waits for its key (a cut switch put back at the start, a
 // switch that failed) comes back here.
 void switchToEntry(Program& p) {
-  Runtime& rt = p.rt;
   BatchUse& b = p.batch;
-  if (b.stage == BatchUse::Stage::Switching) endWith(rt, kNotSwitched, kExitFailed);
+  if (b.stage == BatchUse::Stage::Switching) endWith(p, 0, kNotSwitched, kExitFailed);
   loadMenuFile(p);
-  if (b.entry > p.menu.count) {
-    Text line(kInvalidEntry);
-    line.append("/S:");
-    line.appendNumber(static_cast<uint32_t>(b.entry));
-    line.append(kRefusalHint);
-    rt.endWithLine(line, kExitRefused);
-  }
+  if (b.entry > p.menu.count) refuseEntryNumber(p);
   if (b.stage == BatchUse::Stage::Start) {
     b.stage = BatchUse::Stage::Repaired;
     repairCutSwitch(p);
@@ -95,7 +96,7 @@ void switchToEntry(Program& p) {
   // In entry n's own AUTOEXEC.BAT, SYSSWAP /S:n must not switch again and again.
   bool unreadable = false;
   if (entryInForce(p, b.entry, stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets, unreadable))
-    endWithEntry(p, b.entry, " is in force already", 0);
+    endWith(p, b.entry, " is in force already", 0);
   b.stage = BatchUse::Stage::Switching;
   p.chosenEntry = b.entry;
   switchStartupFiles(p);  // a refusal ends the run with its line

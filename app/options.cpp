@@ -75,11 +75,12 @@ Options parseOptions(const Text& line, bool whole) {
   for (Text word = nextWord(line, at); !word.empty(); word = nextWord(line, at)) {
     // Past its end a Text gives 00h, which matches none of these.
     const char letter = static_cast<char>(word[1] | 0x20);
-    if (word[0] == '/' && word.length() == 2 && (word[1] == '?' || letter == 'q' || letter == 'n')) {
-      usage = usage || word[1] == '?';
-      o.query = o.query || letter == 'q';
-      o.noRestart = o.noRestart || letter == 'n';
-      continue;
+    if (word[0] == '/' && word.length() == 2) {
+      bool& form = letter == '?' ? usage : letter == 'q' ? o.query : o.noRestart;
+      if (letter == '?' || letter == 'q' || letter == 'n') {
+        form = true;
+        continue;
+      }
     }
     if (word[0] != '/' || (letter != 't' && letter != 's') || word[2] != ':') {
       refuse(o, "Invalid switch - ", word);
@@ -94,7 +95,7 @@ Options parseOptions(const Text& line, bool whole) {
     }
     (letter == 't' ? o.timeoutSeconds : o.switchEntry) = n;
   }
-  if (whole && !formsGoTogether(o)) refuse(o, kInvalidCombination, line);
+  if (whole && !formsGoTogether(o)) refuse(o, kInvalidCombination, line.trimmed());
   else if (usage) o.action = Options::Action::Usage;
   return o;
 }
