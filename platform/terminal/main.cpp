@@ -122,22 +122,31 @@ void takeBatchUse(const Arguments& a, BatchUse& batch) {
   batch.noRestart = a.noRestart;
 }
 
-// --query draws nothing and reads no key: the terminal is not taken over, and standard output
-// may be a pipe.
-int query(HostDrives& drives) {
-  QuietConsole console;
-  const TerminalProfile none;
-  TerminalDevice device(STDIN_FILENO, STDOUT_FILENO, none);
-  TerminalInput input(TerminalInput::escapeDelayFrom(nullptr));
+// The core on the platform over `console`, with what the command line asks for.
+template <class Screen>
+Outcome runProgram(Screen& console, TerminalInput& input, bool mouse, TerminalDevice& device,
+                   HostDrives& drives, const Arguments& arguments) {
   HostFiles files(drives);
   HostInterpreter interpreter(drives, console);
-  TerminalMouse mouseDriver(input, false);
+  TerminalMouse mouseDriver(input, mouse);
   TerminalMachine machine(device);
   const auto menuTable = std::make_unique<MenuTable>();
   const auto program = std::make_unique<Program>(
       Platform{console, interpreter, mouseDriver, machine, files}, *menuTable);
-  program->batch.kind = BatchUse::Kind::Query;
-  const Outcome outcome = runSysSwap(*program);
+  program->countdown.seconds = arguments.timeoutSeconds;
+  takeBatchUse(arguments, program->batch);
+  machine.follow(program->rt.outcome());
+  return runSysSwap(*program);
+}
+
+// --query draws nothing and reads no key: the terminal is not taken over, and standard output
+// may be a pipe.
+int query(HostDrives& drives, const Arguments& arguments) {
+  QuietConsole console;
+  const TerminalProfile none;
+  TerminalDevice device(STDIN_FILENO, STDOUT_FILENO, none);
+  TerminalInput input(TerminalInput::escapeDelayFrom(nullptr));
+  const Outcome outcome = runProgram(console, input, false, device, drives, arguments);
   return printOrFail((std::string(outcome.message.c_str()) + "\n").c_str(), "line") == 0
              ? outcome.exitCode
              : kExitFailed;
@@ -179,7 +188,7 @@ int main(int argc, char** argv) {
     fputs(kNoDrive, stderr);
     return 1;
   }
-  if (arguments.query) return query(drives);
+  if (arguments.query) return query(drives, arguments);
   std::vector<std::string> restartWords;
   const char* restartCommand = getenv("SYSSWAP_RESTART_COMMAND");
   if (restartCommand && !splitCommandWords(restartCommand, restartWords, error)) {
@@ -205,17 +214,7 @@ int main(int argc, char** argv) {
   }
   TerminalInput input(TerminalInput::escapeDelayFrom(getenv("ESCDELAY")));
   TerminalConsole console(device, input, profile);
-  HostFiles files(drives);
-  HostInterpreter interpreter(drives, console);
-  TerminalMouse mouseDriver(input, mouse);
-  TerminalMachine machine(device);
-  const auto menuTable = std::make_unique<MenuTable>();
-  const auto program = std::make_unique<Program>(
-      Platform{console, interpreter, mouseDriver, machine, files}, *menuTable);
-  program->countdown.seconds = arguments.timeoutSeconds;
-  takeBatchUse(arguments, program->batch);
-  machine.follow(program->rt.outcome());
-  const Outcome outcome = runSysSwap(*program);
+  const Outcome outcome = runProgram(console, input, mouse, device, drives, arguments);
   // The last screen (the exit path's cleared one) stays where there is no alternate screen.
   if (outcome.kind != Outcome::Kind::InputEnded) console.present();
   device.giveBack();

@@ -14,6 +14,9 @@ TEST(Options, TheCommandTailAsATable) {
     A action;
     int16_t seconds;
     const char* refusal;
+    bool query = false;
+    int16_t entry = 0;
+    bool noRestart = false;
   };
   const Case cases[] = {
       {"", A::Run, 0, ""},
@@ -38,53 +41,31 @@ TEST(Options, TheCommandTailAsATable) {
       {"/X", A::Refuse, 0, "Invalid switch - /X (SYSSWAP /? shows how to use it)"},
       {"/? /X", A::Refuse, 0, "Invalid switch - /X (SYSSWAP /? shows how to use it)"},
       {"GAMES", A::Refuse, 0, "Invalid switch - GAMES (SYSSWAP /? shows how to use it)"},
-  };
-  for (const Case& c : cases) {
-    const Options o = parseOptions(Text(c.tail));
-    EXPECT_EQ(o.action, c.action) << c.tail;
-    if (c.action != A::Refuse) EXPECT_EQ(o.timeoutSeconds, c.seconds) << c.tail;
-    EXPECT_STREQ(o.refusal.c_str(), c.refusal) << c.tail;
-  }
-}
-
-TEST(Options, TheBatchFormsAsATable) {
-  using A = Options::Action;
-  struct Case {
-    const char* tail;
-    A action;
-    bool query;
-    int16_t entry;
-    bool noRestart;
-    const char* refusal;
-  };
-  const Case cases[] = {
-      {"/Q", A::Run, true, 0, false, ""},
-      {" /q ", A::Run, true, 0, false, ""},
-      {"/S:2", A::Run, false, 2, false, ""},
-      {"/s:33 /n", A::Run, false, 33, true, ""},
-      {"/N /S:1", A::Run, false, 1, true, ""},
-      {"/Q /?", A::Usage, true, 0, false, ""},
+      {"/Q", A::Run, 0, "", true},
+      {" /q ", A::Run, 0, "", true},
+      {"/S:2", A::Run, 0, "", false, 2},
+      {"/s:33 /n", A::Run, 0, "", false, 33, true},
+      {"/N /S:1", A::Run, 0, "", false, 1, true},
+      {"/Q /?", A::Usage, 0, "", true},
       // Above the entry count is known only once the menu is read.
-      {"/S:99", A::Run, false, 99, false, ""},
-      {"/S:0", A::Refuse, false, 0, false, "Invalid entry number - /S:0 (SYSSWAP /? shows how to use it)"},
-      {"/S:", A::Refuse, false, 0, false, "Invalid entry number - /S: (SYSSWAP /? shows how to use it)"},
-      {"/S:x", A::Refuse, false, 0, false, "Invalid entry number - /S:x (SYSSWAP /? shows how to use it)"},
-      {"/S:100", A::Refuse, false, 0, false,
-       "Invalid entry number - /S:100 (SYSSWAP /? shows how to use it)"},
-      {"/N", A::Refuse, false, 0, false,
-       "Invalid combination of switches - /N (SYSSWAP /? shows how to use it)"},
-      {"/Q /S:1", A::Refuse, false, 0, false,
+      {"/S:99", A::Run, 0, "", false, 99},
+      {"/S:0", A::Refuse, 0, "Invalid entry number - /S:0 (SYSSWAP /? shows how to use it)"},
+      {"/S:", A::Refuse, 0, "Invalid entry number - /S: (SYSSWAP /? shows how to use it)"},
+      {"/S:x", A::Refuse, 0, "Invalid entry number - /S:x (SYSSWAP /? shows how to use it)"},
+      {"/S:100", A::Refuse, 0, "Invalid entry number - /S:100 (SYSSWAP /? shows how to use it)"},
+      {"/N", A::Refuse, 0, "Invalid combination of switches - /N (SYSSWAP /? shows how to use it)"},
+      {" /Q /S:1", A::Refuse, 0,
        "Invalid combination of switches - /Q /S:1 (SYSSWAP /? shows how to use it)"},
-      {"/T:5 /Q", A::Refuse, false, 0, false,
+      {"/T:5 /Q", A::Refuse, 0,
        "Invalid combination of switches - /T:5 /Q (SYSSWAP /? shows how to use it)"},
-      {"/Q /N", A::Refuse, false, 0, false,
-       "Invalid combination of switches - /Q /N (SYSSWAP /? shows how to use it)"},
+      {"/Q /N", A::Refuse, 0, "Invalid combination of switches - /Q /N (SYSSWAP /? shows how to use it)"},
   };
   for (const Case& c : cases) {
     const Options o = parseOptions(Text(c.tail));
     EXPECT_EQ(o.action, c.action) << c.tail;
     EXPECT_STREQ(o.refusal.c_str(), c.refusal) << c.tail;
     if (c.action == A::Refuse) continue;
+    EXPECT_EQ(o.timeoutSeconds, c.seconds) << c.tail;
     EXPECT_EQ(o.query, c.query) << c.tail;
     EXPECT_EQ(o.switchEntry, c.entry) << c.tail;
     EXPECT_EQ(o.noRestart, c.noRestart) << c.tail;
