@@ -58,7 +58,8 @@ int16_t timeoutSeconds(const Text& text, unsigned from) {
 }
 
 bool formsGoTogether(const Options& o) {
-  return o.query + (o.switchEntry > 0) + (o.timeoutSeconds > 0) <= 1 && o.noRestart <= (o.switchEntry > 0);
+  return o.query + (o.switchEntry > 0) + (o.timeoutSeconds > 0) <= 1 &&
+         o.noRestart <= (o.switchEntry > 0);
 }
 
 void takeBatchUse(const Options& o, BatchUse& batch) {

@@ -100,7 +100,7 @@ class Runtime {
   // Runs `enterMenu`, and runs it again from here whenever the menu is re-entered.
   [[noreturn]] void runMenuPhase(Action enterMenu);
   [[noreturn]] void reenterMenu();
-  // Closes every file and ends the run with exit status 0.
+  // Closes every file and ends the run (exit status 0, unless endWithLine gives another).
   [[noreturn]] void endProgram();
   [[noreturn]] void endRestarted(RestartKind kind);
   // An orderly end that tells the user why (shown on the screen and kept in the outcome; in batch

@@ -100,7 +100,8 @@ bool pairInForce(Program& p, const SwitchPlan& plan, bool* unreadable) {
   Text target, source;
   for (int i = 0; i < plan.targets; ++i) {
     bool same = false;
-    const Status s = sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
+    const Status s =
+        sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
     if (unreadable && s.failed() && !isMissing(s)) *unreadable = true;
     if (!same) return false;
   }
