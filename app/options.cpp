@@ -77,11 +77,10 @@ Options parseOptions(const Text& line, bool whole) {
     // Past its end a Text gives 00h, which matches none of these.
     const char letter = static_cast<char>(word[1] | 0x20);
     if (word[0] == '/' && word.length() == 2) {
-      bool& form = letter == '?' ? usage : letter == 'q' ? o.query : o.noRestart;
-      if (letter == '?' || letter == 'q' || letter == 'n') {
-        form = true;
-        continue;
-      }
+      if (letter == '?') usage = true;
+      else if (letter == 'q') o.query = true;
+      else if (letter == 'n') o.noRestart = true;
+      if (letter == '?' || letter == 'q' || letter == 'n') continue;
     }
     if (word[0] != '/' || (letter != 't' && letter != 's') || word[2] != ':') {
       refuse(o, "Invalid switch - ", word);

@@ -1,6 +1,6 @@
 // Implements: `sysswap`, the program in a Linux terminal: its usage and version, the checks made
-// before the screen is taken, the platform over the terminal and the mapped DOS drives, the run,
-// and what follows it (the ending line, the restart hand-over).
+// before the screen is taken, the platform over the terminal and the mapped DOS drives, the run
+// (--query's without the terminal), and what follows it (the ending line, the restart hand-over).
 // Relies on the terminal platform, the host files and command interpreter, and runSysSwap.
 #include <errno.h>
 #include <locale.h>
