@@ -7,6 +7,15 @@
 #include "menu/countdown.h"
 #include "runtime/runtime.h"
 
+// SYSSWAP /Q and /S:n: a batch file's use of the program, without the menu (app/batch_use.h).
+struct BatchUse {
+  enum class Kind : uint8_t { None, Query, Switch } kind = Kind::None;
+  int16_t entry = 0;       // /S:n
+  bool noRestart = false;  // /N
+  // How far /S:n has gone: the menu phase comes back after a screen that waited for a key.
+  enum class Stage : uint8_t { Start, Repaired, Switching } stage = Stage::Start;
+};
+
 struct Program {
   Program(const Platform& platform, MenuTable& menuTable) : rt(platform, *this), menu(menuTable) {}
 
@@ -25,4 +34,5 @@ struct Program {
   bool leftClickTaken = false;  // the left button's press has acted; it must be released first
   char stackerHostDrive = 0;  // its letter; 0 when the report named none after its match
   Countdown countdown;  // SYSSWAP /T:n
+  BatchUse batch;
 };

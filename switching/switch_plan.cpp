@@ -97,6 +97,18 @@ Text& journalFile(const Program& p, Text& name) {
   return joined(p.settings.homeDir, "SYSSWAP.JNL", name);
 }
 
+bool pairInForce(Program& p, const SwitchPlan& plan, bool* unreadable) {
+  Text target, source;
+  for (int i = 0; i < plan.targets; ++i) {
+    bool same = false;
+    const Status s =
+        sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
+    if (unreadable && s.failed() && !isMissing(s)) *unreadable = true;
+    if (!same) return false;
+  }
+  return true;
+}
+
 Text& copyLine(const Text& from, const Text& to, Text& line) {
   line.assign("COPY ");
   line.append(from);

@@ -28,7 +28,7 @@ constexpr int kRunOn = -1;
 
 // The options of the command tail. The usage and a refusal are plain DOS output that touches
 // nothing else, and their exit status is the result; kRunOn when the program runs on.
-int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds) {
+int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds, BatchUse& batch) {
   Text tail;
   machine.commandTail(tail);
   const Options options = parseOptions(tail);
@@ -41,6 +41,7 @@ int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds) {
     return 1;
   }
   timeoutSeconds = options.timeoutSeconds;
+  takeBatchUse(options, batch);
   return kRunOn;
 }
 }  // namespace
@@ -48,7 +49,8 @@ int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds) {
 int main() {
   static DosMachine machine;
   int16_t timeoutSeconds = 0;
-  const int status = takeOptions(machine, timeoutSeconds);
+  BatchUse batch;
+  const int status = takeOptions(machine, timeoutSeconds, batch);
   if (status != kRunOn) return status;
   keepStartDirectory();  // the command tail is read: its place holds the directory now
   installBreakHandlers();
@@ -61,11 +63,12 @@ int main() {
   static MenuTable menuTable __attribute__((section(".lendable")));
   static Program program(platform, menuTable);
   program.countdown.seconds = timeoutSeconds;
-  // An ending with a message has shown it on the screen already. A restart never comes back
-  // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has
-  // status 0.
-  runSysSwap(program);
+  program.batch = batch;
+  // An ending with a message has shown it on the screen already, but for batch use's line. A
+  // restart never comes back here, and the keyboard never runs out on a real PC.
+  const Outcome& outcome = runSysSwap(program);
   machine.holdStops(false);  // an ending during a switch leaves its keyboard hook in place
   giveBackStartDirectory();
-  return 0;
+  if (outcome.lineOut && !outcome.message.empty()) printLine(outcome.message.c_str());
+  return outcome.exitCode;
 }
