@@ -11,13 +11,15 @@
 
 namespace {
 constexpr char kNoPair[] = "none: the start-up files in force are not a pair of the menu";
-constexpr char kCutShort[] = "SysSWAP! ended: a switch was cut short; SYSSWAP repairs it";
-constexpr char kBadBootDrive[] = "SysSWAP! ended: bad boot drive in SYSSWAP.DAT";
-constexpr char kNotSwitched[] = "SysSWAP! ended: the switch failed";
+constexpr char kCutShort[] = "a switch was cut short; SYSSWAP repairs it";
+constexpr char kBadBootDrive[] = "bad boot drive in SYSSWAP.DAT";
+constexpr char kNotSwitched[] = "the switch failed";
 
-// "2 Games" and `after` (only `after` for no entry, n = 0): the line the run ends with.
+// "2 Games" and `after` (only `after` for no entry, n = 0): the line the run ends with. A
+// failure is told as the runtime tells its own.
 [[noreturn]] void endWith(Program& p, int16_t n, const char* after, uint8_t exitCode) {
   Text line;
+  if (exitCode == kExitFailed) line.assign("SysSWAP! ended: ");
   if (n) {
     line.appendNumber(static_cast<uint32_t>(n));
     line.append(' ');
