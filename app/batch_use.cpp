@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 #include "config/program.h"
+#include "config/setup_answers.h"
 #include "switching/file_bytes.h"
 #include "switching/file_switch.h"
 #include "switching/stacker_detection.h"
@@ -23,7 +24,8 @@ constexpr char kNotSwitched[] = "the switch failed";
   if (n) {
     line.appendNumber(static_cast<uint32_t>(n));
     line.append(' ');
-    line.append(p.menu.entry(n).title.text());
+    const MenuText title = p.menu.entry(n).title;
+    line.append(title.c_str(), title.length());
   }
   line.append(after);
   p.rt.endWithLine(line, exitCode);
@@ -94,7 +96,7 @@ void switchToEntry(Program& p) {
     b.stage = BatchUse::Stage::Repaired;
     repairCutSwitch(p);
   }
-  if (p.settings.stackerInstalled == "Y") findStackerHost(p);
+  if (saysYes(p.settings.stackerInstalled)) findStackerHost(p);
   // In entry n's own AUTOEXEC.BAT, SYSSWAP /S:n must not switch again and again.
   bool unreadable = false;
   if (entryInForce(p, b.entry, stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets, unreadable))
