@@ -39,7 +39,8 @@ __attribute__((noinline)) bool entryInForce(Program& p, int16_t n, int targets, 
   const MenuEntry e = p.menu.entry(n);
   // The refusal is not wanted: the file base's place holds it until the base goes there.
   if (!entryUsable(e, n, plan.fileBase)) return false;
-  plan.fileBase = e.fileBase.text();
+  plan.fileBase.clear();
+  plan.fileBase.append(e.fileBase.c_str(), e.fileBase.length());
   plan.bootDrive = p.settings.bootDrive[0];
   plan.hostDrive = p.stackerHostDrive;
   plan.targets = targets;
