@@ -28,7 +28,7 @@ constexpr int kRunOn = -1;
 
 // The options of the command tail. The usage and a refusal are plain DOS output that touches
 // nothing else, and their exit status is the result; kRunOn when the program runs on.
-int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds, BatchUse& batch) {
+int takeOptions(const DosMachine& machine, Program& program) {
   Text tail;
   machine.commandTail(tail);
   const Options options = parseOptions(tail);
@@ -40,20 +40,14 @@ int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds, BatchUse& ba
     printLine(options.refusal.c_str());
     return 1;
   }
-  timeoutSeconds = options.timeoutSeconds;
-  takeBatchUse(options, batch);
+  program.countdown.seconds = options.timeoutSeconds;
+  takeBatchUse(options, program.batch);
   return kRunOn;
 }
 }  // namespace
 
 int main() {
   static DosMachine machine;
-  int16_t timeoutSeconds = 0;
-  BatchUse batch;
-  const int status = takeOptions(machine, timeoutSeconds, batch);
-  if (status != kRunOn) return status;
-  keepStartDirectory();  // the command tail is read: its place holds the directory now
-  installBreakHandlers();
   static DosConsole console;
   static DosInterpreter interpreter(machine, console);
   static DosMouse mouse;
@@ -61,9 +55,12 @@ int main() {
   static const Platform platform{console, interpreter, mouse, machine, files};
   // Last in the program's memory (dos.ld): all of it but the list can be lent to the COPYs.
   static MenuTable menuTable __attribute__((section(".lendable")));
+  // These constructors only fill in memory, so the options can go straight into the program.
   static Program program(platform, menuTable);
-  program.countdown.seconds = timeoutSeconds;
-  program.batch = batch;
+  const int status = takeOptions(machine, program);
+  if (status != kRunOn) return status;
+  keepStartDirectory();  // the command tail is read: its place holds the directory now
+  installBreakHandlers();
   // An ending with a message has shown it on the screen already, but for batch use's line. A
   // restart never comes back here, and the keyboard never runs out on a real PC.
   const Outcome& outcome = runSysSwap(program);
