@@ -70,11 +70,14 @@ Options parseOptions(const Text& line, bool whole) {
   // Each word is read where it stands in the line. Past its end comes a blank or the 00h after
   // the line, which matches none of the characters looked for, and the tests stop there.
   const char* const c = line.c_str();
+  const char* refusal = nullptr;
+  const char* word;
+  unsigned length;
   for (unsigned at = 0;;) {
     while (isBlank(c[at])) ++at;  // the 00h after the line ends the blanks too
-    const char* const word = c + at;
+    word = c + at;
     while (at < line.length() && !isBlank(c[at])) ++at;
-    const unsigned length = static_cast<unsigned>(c + at - word);
+    length = static_cast<unsigned>(c + at - word);
     if (length == 0) break;
     const char letter = static_cast<char>(word[1] | 0x20);
     if (word[0] == '/' && length == 2) {
@@ -86,19 +89,22 @@ Options parseOptions(const Text& line, bool whole) {
     }
     // An entry number is one or two digits as the seconds are; above the entry count it is
     // refused once the menu is read.
-    const char* refusal = letter == 't' ? kInvalidSeconds : kInvalidEntry;
-    if (word[0] != '/' || (letter != 't' && letter != 's') || word[2] != ':') {
-      refusal = "Invalid switch - ";
-    } else if (const int16_t n = secondsOf(word + 3, length - 3)) {
+    const bool numbered = word[0] == '/' && (letter == 't' || letter == 's') && word[2] == ':';
+    if (const int16_t n = numbered ? secondsOf(word + 3, length - 3) : 0) {
       (letter == 't' ? o.timeoutSeconds : o.switchEntry) = n;
       continue;
     }
-    refuse(o, refusal, word, length);
-    return o;
+    refusal = !numbered ? "Invalid switch - " : letter == 't' ? kInvalidSeconds : kInvalidEntry;
+    break;
   }
-  if (whole && !formsGoTogether(o)) {
-    const Text all = line.trimmed();
-    refuse(o, kInvalidCombination, all.c_str(), all.length());
+  // Forms that do not go together are refused only when each word is right: all are shown.
+  Text all;
+  if (!refusal && whole && !formsGoTogether(o)) {
+    all = line.trimmed();
+    refusal = kInvalidCombination;
+    word = all.c_str();
+    length = all.length();
   }
+  if (refusal) refuse(o, refusal, word, length);
   return o;
 }
