@@ -90,11 +90,12 @@ void findStackerHost(Program& p) {
 // switch that failed) comes back here.
 void switchToEntry(Program& p) {
   BatchUse& b = p.batch;
-  if (b.stage == BatchUse::Stage::Switching) endWith(p, 0, kNotSwitched, kExitFailed);
+  // Back here after the switch began (its entry is chosen then): its screen said it failed.
+  if (p.chosenEntry) endWith(p, 0, kNotSwitched, kExitFailed);
   loadMenuFile(p);
   if (b.entry > p.menu.count) refuseEntryNumber(p);
-  if (b.stage == BatchUse::Stage::Start) {
-    b.stage = BatchUse::Stage::Repaired;
+  if (!b.repaired) {
+    b.repaired = true;
     repairCutSwitch(p);
   }
   if (saysYes(p.settings.stackerInstalled)) findStackerHost(p);
@@ -102,7 +103,6 @@ void switchToEntry(Program& p) {
   bool unreadable = false;
   if (entryInForce(p, b.entry, stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets, unreadable))
     endWith(p, b.entry, " is in force already", 0);
-  b.stage = BatchUse::Stage::Switching;
   p.chosenEntry = b.entry;
   switchStartupFiles(p);  // a refusal ends the run with its line
 }

@@ -12,8 +12,8 @@ struct BatchUse {
   enum class Kind : uint8_t { None, Query, Switch } kind = Kind::None;
   int16_t entry = 0;       // /S:n
   bool noRestart = false;  // /N
-  // How far /S:n has gone: the menu phase comes back after a screen that waited for a key.
-  enum class Stage : uint8_t { Start, Repaired, Switching } stage = Stage::Start;
+  // A cut switch put back (its screen waited for a key): the menu phase comes back after it.
+  bool repaired = false;
 };
 
 struct Program {
