@@ -30,6 +30,11 @@ constexpr char kNotSwitched[] = "the switch failed";
   line.append(after);
   p.rt.endWithLine(line, exitCode);
 }
+}  // namespace
+
+void endBatchFailure(Program& p, const char* what) { endWith(p, 0, what, kExitFailed); }
+
+namespace {
 
 // Whether the first `targets` files a switch to entry n writes hold its pair; an entry that no
 // switch would install (a device name would be opened as the device) never is. A function of its
@@ -54,10 +59,10 @@ __attribute__((noinline)) bool entryInForce(Program& p, int16_t n, int targets, 
   Runtime& rt = p.rt;
   Text name;
   uint32_t size = 0;
-  if (!isMissing(fileSize(rt, journalFile(p, name), size))) endWith(p, 0, kCutShort, kExitFailed);
+  if (!isMissing(fileSize(rt, journalFile(p, name), size))) endBatchFailure(p, kCutShort);
   const Text& boot = p.settings.bootDrive;
   const char letter = static_cast<char>(boot[0] | 0x20);
-  if (boot.length() != 1 || letter < 'a' || letter > 'z') endWith(p, 0, kBadBootDrive, kExitFailed);
+  if (boot.length() != 1 || letter < 'a' || letter > 'z') endBatchFailure(p, kBadBootDrive);
   for (int16_t n = 1; n <= p.menu.count; ++n) {
     bool unreadable = false;
     if (entryInForce(p, n, kBootDriveTargets, unreadable))
@@ -91,7 +96,7 @@ void findStackerHost(Program& p) {
 void switchToEntry(Program& p) {
   BatchUse& b = p.batch;
   // Back here after the switch began (its entry is chosen then): its screen said it failed.
-  if (p.chosenEntry) endWith(p, 0, kNotSwitched, kExitFailed);
+  if (p.chosenEntry) endBatchFailure(p, kNotSwitched);
   loadMenuFile(p);
   if (b.entry > p.menu.count) refuseEntryNumber(p);
   if (!b.repaired) {

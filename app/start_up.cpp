@@ -40,8 +40,7 @@ HomeOrigin readHomeDirectory(Program& p) {
   HomeOrigin origin = HomeOrigin::Sysswap;
   // No trap is armed yet; the dialog leaves every setting, and the settings file, in place
   // and start-up goes on from arming the first-run trap. A batch file cannot answer it.
-  if (home.empty() && batch)
-    rt.fail(dos_error::kIllegalFunctionCall, FailedStep::Unusable, "SYSSWAP is not set");
+  if (home.empty() && batch) endBatchFailure(p, "SYSSWAP is not set");
   if (home.empty()) {
     firstRunDialog(p, Text());
     origin = HomeOrigin::Answered;
