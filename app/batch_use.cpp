@@ -91,13 +91,9 @@ void findStackerHost(Program& p) {
   p.rt.endWithLine(line, kExitRefused);
 }
 
-// /S:n, in the menu phase: a screen that waits for its key (a cut switch put back at the start, a
-// switch that failed) comes back here.
+// /S:n, once the menu is read.
 void switchToEntry(Program& p) {
   BatchUse& b = p.batch;
-  // Back here after the switch began (its entry is chosen then): its screen said it failed.
-  if (p.chosenEntry) endBatchFailure(p, kNotSwitched);
-  loadMenuFile(p);
   if (b.entry > p.menu.count) refuseEntryNumber(p);
   if (!b.repaired) {
     b.repaired = true;
@@ -111,11 +107,19 @@ void switchToEntry(Program& p) {
   p.chosenEntry = b.entry;
   switchStartupFiles(p);  // a refusal ends the run with its line
 }
+
+// The menu phase of batch use: a screen that waits for its key (a cut switch put back at the
+// start, a switch that failed) comes back here.
+void useInBatch(Program& p) {
+  // Back here after the switch began (its entry is chosen then): its screen said it failed.
+  if (p.chosenEntry) endBatchFailure(p, kNotSwitched);
+  loadMenuFile(p);
+  if (p.batch.kind == BatchUse::Kind::Query) tellEntryInForce(p);
+  switchToEntry(p);
+}
 }  // namespace
 
 void runBatchUse(Program& p) {
   if (p.batch.noRestart) p.rebootFlag = -1;
-  if (p.batch.kind == BatchUse::Kind::Switch) p.rt.runMenuPhase(switchToEntry);
-  loadMenuFile(p);
-  tellEntryInForce(p);
+  p.rt.runMenuPhase(useInBatch);
 }
