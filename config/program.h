@@ -12,7 +12,8 @@ struct BatchUse {
   enum class Kind : uint8_t { None, Query, Switch } kind = Kind::None;
   int16_t entry = 0;       // /S:n
   bool noRestart = false;  // /N
-  // A cut switch put back (its screen waited for a key): the menu phase comes back after it.
+  // /S:n has had the start's repair of a cut switch, whose screen may wait for a key and bring
+  // the menu phase back.
   bool repaired = false;
 };
 
