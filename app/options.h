@@ -8,8 +8,6 @@
 
 struct BatchUse;
 
-constexpr int16_t kLongestTimeout = 99;  // seconds
-
 struct Options {
   enum class Action : uint8_t { Run, Usage, Refuse } action = Action::Run;
   int16_t timeoutSeconds = 0;  // 0: no countdown

@@ -49,6 +49,24 @@ HomeOrigin readHomeDirectory(Program& p) {
   return origin;
 }
 
+// refuseHome's reason for a home directory with a character that cannot stand in a command
+// line: refuseHome names the first such character.
+constexpr const char* kHoldsUnsafe = nullptr;
+
+// "it holds a blank", "it holds a control character", "it holds a > character".
+void appendHeld(Text& why, unsigned char c) {
+  why.append("it holds a ");
+  if (c == ' ') {
+    why.append("blank");
+    return;
+  }
+  if (c < ' ' || c == 0x7F)
+    why.append("control");
+  else
+    why.append(static_cast<char>(c));
+  why.append(" character");
+}
+
 // A home directory that no command line can be formed from: the failing step says which value
 // it was, where it came from and why.
 [[noreturn]] void refuseHome(Program& p, HomeOrigin origin, const char* why) {
@@ -67,7 +85,10 @@ HomeOrigin readHomeDirectory(Program& p) {
   description.append(value);
   description.append(after);
   description.append(" cannot be used: ");
-  description.append(why);
+  if (why == kHoldsUnsafe)
+    appendHeld(description, *unsafeInCommand(p.settings.homeDir));
+  else
+    description.append(why);
   p.rt.fail(dos_error::kIllegalFunctionCall, FailedStep::Unusable, description);
 }
 
@@ -82,8 +103,8 @@ void checkHomeDrive(Program& p, HomeOrigin origin) {
   if (space.sameAs) refuseHome(p, origin, "its drive is the same floppy drive as another letter");
 }
 
-// A cold restart unless the settings ask for a warm one: start-up has made it cold, and no key
-// can change it before the menu.
+// A cold restart unless the settings ask for a warm one: a program starts with it cold, and no
+// key can change it before the menu.
 void takeRestartType(Program& p) {
   if (p.settings.restartType == kWarmBoot) p.bootTypeFlag = -1;
 }
@@ -98,7 +119,7 @@ void changeToHomeDirectory(Program& p, HomeOrigin origin) {
     const Text& home = p.settings.homeDir;
     // Once the dialog has answered, the directory is no longer the one `origin` names.
     const HomeOrigin from = home == given ? origin : HomeOrigin::Answered;
-    if (const char* why = unsafeInCommandBecause(home)) refuseHome(p, from, why);
+    if (!safeInCommand(home)) refuseHome(p, from, kHoldsUnsafe);
     checkHomeDrive(p, from);
     rt.runCommand(home.slice(0, 2));
     // "CD\" and the directory without drive, colon, backslash and the trailing character;
@@ -120,9 +141,6 @@ void startUp(Program& p) {
   // Batch use has no menu: no mouse, no first-run dialog, and a failure ends the run.
   const bool batch = p.batch.kind != BatchUse::Kind::None;
   if (!batch) detectMouse(p);
-  p.menuFileError = false;
-  p.bootTypeFlag = 1;
-  p.rebootFlag = 1;
   const HomeOrigin origin = readHomeDirectory(p);
   if (!batch) rt.armErrorTrap(ErrorTrap::FirstRun);
   changeToHomeDirectory(p, origin);

@@ -7,7 +7,9 @@
 #include "runtime/text_wrap.h"
 
 namespace {
-void drawHeading(Runtime& rt) {
+// The screen cleared, with the dialog's heading on its first row.
+void clearWithHeading(Runtime& rt) {
+  rt.clearScreen();
   rt.placeCursor(1, 31);
   rt.writeText("SysSWAP! Configure", true);
 }
@@ -72,8 +74,7 @@ constexpr unsigned kStackerLinesFrom = 4;
 void showSummary(Program& p) {
   Runtime& rt = p.rt;
   const Settings& s = p.settings;
-  rt.clearScreen();
-  drawHeading(rt);
+  clearWithHeading(rt);
   for (unsigned i = 0; i < sizeof kSummary / sizeof kSummary[0]; ++i) {
     if (i == kStackerLinesFrom && saysNo(s.stackerInstalled)) return;
     rt.writeText(kSummary[i].label, false);
@@ -86,9 +87,10 @@ void showSummary(Program& p) {
 __attribute__((noinline)) void showFailure(Runtime& rt, const Text& failure) {
   rt.setColours(15, 1);
   rt.placeCursor(3, 1);
-  Text sentence = failure.slice(0, 1);  // "the command interpreter ..." starts a row
+  // "the command interpreter ..." starts a row. The failure is never empty here.
+  Text sentence = failure.slice(0, 1);
   sentence.makeUpper();
-  sentence.append(failure.c_str() + sentence.length(), failure.length() - sentence.length());
+  sentence.append(failure.c_str() + 1, failure.length() - 1);
   writeWrapped(rt, sentence);
   rt.setColours(7, 1);
   rt.writeText("Answer the setup questions below; then SysSWAP! tries again.", true);
@@ -99,8 +101,7 @@ void firstRunDialog(Program& p, const Text& failure) {
   Runtime& rt = p.rt;
   for (;;) {
     rt.setColours(7, 1);
-    rt.clearScreen();
-    drawHeading(rt);
+    clearWithHeading(rt);
     if (!failure.empty()) showFailure(rt, failure);
     askSettings(p);
     // Written before the summary: the file holds the answers even when they are then rejected.

@@ -63,9 +63,9 @@ Text menuCharsText(const char* chars, unsigned length) {
 }
 
 MenuEntry MenuList::entry(int n) const {
-  static constexpr uint8_t kEmpty[] = {0, 0};  // no characters, then the 00h after them
-  if (n < 1 || n > count) return {MenuText(kEmpty), false, false, MenuText(kEmpty), MenuText(kEmpty)};
-  const uint8_t* const at = entryStart(table, n);
+  // No bits, then three records of no characters, each with the 00h after them.
+  static constexpr uint8_t kEmpty[] = {0, 0, 0, 0, 0, 0, 0};
+  const uint8_t* const at = n < 1 || n > count ? kEmpty : entryStart(table, n);
   const uint8_t* const base = at + 1;
   const uint8_t* const title = nextRecord(base);
   return {MenuText(base), (*at & kBaseUnsafe) != 0, (*at & kBaseNamesDevice) != 0,

@@ -18,12 +18,19 @@ struct BatchUse {
 };
 
 struct Program {
-  Program(const Platform& platform, MenuTable& menuTable) : rt(platform, *this), menu(menuTable) {}
+  // The settings, in a union of one, start empty by one clearing here: their texts' own
+  // initialisers would be a store each.
+  Program(const Platform& platform, MenuTable& menuTable) : rt(platform, *this), menu(menuTable) {
+    __builtin_memset(static_cast<void*>(&settings), 0, sizeof settings);
+  }
 
   Runtime rt;
-  Settings settings;
+  union {
+    Settings settings;
+  };
   MenuList menu;
 
+  // A run starts from these values (one run for each program): start-up does not set them again.
   bool mousePresent = false;
   bool menuFileError = false;
   bool menuDrawn = false;  // the menu screen has been drawn once in this run

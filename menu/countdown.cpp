@@ -19,7 +19,7 @@ void showSeconds(Runtime& rt, int16_t seconds) {
     line.appendNumber(static_cast<uint32_t>(seconds));
     line.append(" s - any key stops the count");
   }
-  writeAt(rt, place(kRow, kColumn, 7, 1), fitted(line, kWidth));
+  writeFittedAt(rt, place(kRow, kColumn, 7, 1), line, kWidth);
 }
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "switching/restart.h"
 
 namespace {
-constexpr char kEscape = 27, kEnter = 13;
 constexpr uint16_t kLeftButton = 1, kRightButton = 2;
 // Summed vertical mickeys beyond which the highlight moves one entry.
 constexpr int kMotionThreshold = 20;
@@ -107,8 +106,8 @@ void runInputLoop(Program& p) {
       rt.idle(count == CountState::Running ? Wait::Pause : Wait::Poll);
       continue;
     }
-    if (key.length() == 1 && key[0] == kEscape) leaveToDos(p);
-    if (key[0] == kEnter) {
+    if (key.length() == 1 && key[0] == kEscapeKey) leaveToDos(p);
+    if (key[0] == kEnterKey) {
       if (p.menu.count > 0) choose(p, p.currentEntry);
       continue;
     }

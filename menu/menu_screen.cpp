@@ -15,30 +15,29 @@ constexpr int kNoteLabelRow = 19;
 constexpr int kNoteRow = 20;
 constexpr int kLastLegendColumn = 79;
 
-// The box's rows: left edge, filling, right edge.
-constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
-constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
-constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
-
-Text blanks(unsigned count) { return fitted("", 0, count); }
+// `count` blanks from `where`.
+void writeBlanksAt(Runtime& rt, Place where, unsigned count) {
+  placeAt(rt, where);
+  writeBlanks(rt, count);
+}
 
 // An entry number has one digit or two: the list holds fewer than 100 entries.
 static_assert(kMenuEntryCapacity < 100, "entry numbers have at most two digits");
 int digitCount(int16_t entry) { return entry < 10 ? 1 : 2; }
 
-// drawBox and drawLegendSlots are parts of drawMenuScreen, inlined: the texts of all their rows
-// lie in its one frame, and no call of theirs is made.
+// drawBox and drawLegendSlots are parts of drawMenuScreen, inlined: no call of theirs is made,
+// and the texts they build lie in its one frame.
 // Row by row, each with the shadow's two columns at its right: the box one row down and two
 // columns right, black.
 __attribute__((always_inline)) inline void drawBox(Runtime& rt) {
   for (int row = kListTopRow - 1; row <= kListTopRow + kListRows; ++row) {
     const bool top = row < kListTopRow;
-    const char* edge = top ? kTopEdge : row == kListTopRow + kListRows ? kBottomEdge : kSideEdge;
-    writeAt(rt, place(row, kBoxColumn, 0, 3),
-            frame::line(edge[0], edge[1], kBoxInnerWidth, edge[2]));
-    if (!top) writeAt(rt, place(row, kBoxColumn + kBoxInnerWidth + 2, 7, 0), blanks(2));
+    placeAt(rt, place(row, kBoxColumn, 0, 3));
+    const char* edge = frame::rowEdge(row, kListTopRow - 1, kListTopRow + kListRows);
+    frame::writeRow(rt, edge, kBoxInnerWidth);
+    if (!top) writeBlanksAt(rt, place(row, kBoxColumn + kBoxInnerWidth + 2, 7, 0), 2);
   }
-  writeAt(rt, place(kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0), blanks(kBoxInnerWidth + 2));
+  writeBlanksAt(rt, place(kListTopRow + kListRows + 1, kBoxColumn + 2, 7, 0), kBoxInnerWidth + 2);
 }
 
 // The restart type slot first: a long stored one reaches under the reboot slot and the fixed
@@ -48,7 +47,7 @@ __attribute__((always_inline)) inline void drawBox(Runtime& rt) {
 // screen.
 __attribute__((always_inline)) inline void drawLegendSlots(Program& p) {
   Runtime& rt = p.rt;
-  writeAt(rt, place(kLegendRow, 1, 1, 7), blanks(80));
+  writeBlanksAt(rt, place(kLegendRow, 1, 1, 7), 80);
   if (p.menuDrawn) {
     writeOptionSlot(p, false);
   } else {
@@ -77,12 +76,6 @@ constexpr Label kMenuFileErrorLabel = {
     "Error in SysSWAP.CFG.  Check the number of lines and extra carriage returns."};
 constexpr Label kNoteLabel = {place(kNoteLabelRow, 1, 7, 1), "CONFIGURATION NOTE:"};
 
-// The colours and the cursor of `where`.
-void placeAt(Runtime& rt, Place where) {
-  rt.setColours((where >> 16) & 0xFF, where >> 24);
-  rt.placeCursor(where & 0xFF, (where >> 8) & 0xFF);
-}
-
 // The number field of `entry` on `row` (a blank, the digits, a blank, ". "), in 1 on 3.
 void writeNumberField(Program& p, int row, int16_t entry) {
   Runtime& rt = p.rt;
@@ -93,10 +86,10 @@ void writeNumberField(Program& p, int row, int16_t entry) {
 
 // The title of `entry` as the list shows it: cut to 32 columns and, when `padded`, filled up to
 // them with blanks.
-Text listTitle(const Program& p, int16_t entry, bool padded) {
+void writeListTitle(Runtime& rt, const Program& p, int16_t entry, bool padded) {
   const MenuText title = p.menu.entry(entry).title;
   const unsigned shown = title.length() < kTitleWidth ? title.length() : kTitleWidth;
-  return fitted(title.c_str(), shown, padded ? kTitleWidth : shown);
+  writeFitted(rt, title.c_str(), shown, padded ? kTitleWidth : shown);
 }
 }  // namespace
 
@@ -121,9 +114,8 @@ void writeLabel(Runtime& rt, const Label& label) {
 void writeListRow(Program& p, int row, int16_t entry, ListRow kind) {
   const uint8_t parts = static_cast<uint8_t>(kind);
   if (parts & kRowNumber) writeNumberField(p, row, entry);
-  const Text title = listTitle(p, entry, (parts & kRowPadded) != 0);
   if (parts & kRowHighlight) placeAt(p.rt, place(row, kTitleColumn, 14, 1));
-  p.rt.writeText(title, false);
+  writeListTitle(p.rt, p, entry, (parts & kRowPadded) != 0);
 }
 
 void writeNote(Program& p, int16_t entry, bool cut) {
@@ -131,7 +123,8 @@ void writeNote(Program& p, int16_t entry, bool cut) {
   writeLabel(rt, kNoteLabel);
   const MenuText note = p.menu.entry(entry).note;
   if (note.length() > kNoteWidth && !cut) rt.fail(dos_error::kIllegalFunctionCall);
-  writeAt(rt, place(kNoteRow, 1, 1, 7), fitted(note.c_str(), note.length(), kNoteWidth));
+  placeAt(rt, place(kNoteRow, 1, 1, 7));
+  writeFitted(rt, note.c_str(), note.length(), kNoteWidth);
 }
 
 // Out of line: what it draws with stays off the frame beneath every switch.

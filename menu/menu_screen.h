@@ -3,6 +3,7 @@
 
 #include "config/menu_file.h"
 #include "platform/text.h"
+#include "runtime/screen_text.h"
 
 struct Program;
 class Runtime;
@@ -15,14 +16,6 @@ constexpr unsigned kTitleWidth = kMenuListTitleColumns;
 constexpr int kLegendRow = 24;
 constexpr unsigned kNoteWidth = 80;
 
-// A cell of the screen and the colours written there, in one word: the row in the low byte,
-// then the column, the foreground and the background. Where it is constant, a call that writes
-// there passes one constant, not four.
-using Place = uint32_t;
-constexpr Place place(int row, int column, int foreground, int background) {
-  return static_cast<Place>(row) | static_cast<Place>(column) << 8 |
-         static_cast<Place>(foreground) << 16 | static_cast<Place>(background) << 24;
-}
 // Writes `text` at `where`, without a line end.
 void writeAt(Runtime& rt, Place where, const Text& text);
 

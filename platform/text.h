@@ -8,6 +8,11 @@
 // Longest text the program holds; longer input is cut at this length.
 constexpr unsigned kTextCapacity = 255;
 
+// Letters as DOS names have them: ASCII a-z and A-Z only (code page 437's upper half is none).
+// (A letter with its bit 20h set is its lower case; no other byte lands in a-z so.)
+constexpr bool isAsciiLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 class Text {
  public:
   Text() { buf_[0] = 0; }
@@ -127,8 +132,7 @@ class Text {
   }
   // The same in place: no second text on the stack.
   void makeUpper() {
-    for (unsigned i = 0; i < len_; ++i)
-      if (buf_[i] >= 'a' && buf_[i] <= 'z') buf_[i] = static_cast<char>(buf_[i] - 32);
+    for (unsigned i = 0; i < len_; ++i) buf_[i] = asciiUpper(buf_[i]);
   }
 
  private:

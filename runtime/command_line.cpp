@@ -3,25 +3,16 @@
 
 #include "runtime/runtime.h"
 
-const char* unsafeInCommandBecause(const Text& value) {
-  for (unsigned i = 0; i < value.length(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(value[i]);
-    if (c == ' ') return "it holds a blank";
-    if (c < ' ' || c == 0x7F) return "it holds a control character";
-    switch (c) {
-      case '<': return "it holds a < character";
-      case '>': return "it holds a > character";
-      case '|': return "it holds a | character";
-      case '&': return "it holds a & character";
-      case '^': return "it holds a ^ character";
-      case '"': return "it holds a \" character";
-      default: break;
-    }
+const char* unsafeInCommand(const Text& value) {
+  for (const char* c = value.c_str(); c < value.c_str() + value.length(); ++c) {
+    if (static_cast<unsigned char>(*c) <= ' ') return c;
+    for (const char* u = "<>|&^\"\x7F"; *u; ++u)
+      if (*u == *c) return c;
   }
   return nullptr;
 }
 
-bool safeInCommand(const Text& value) { return unsafeInCommandBecause(value) == nullptr; }
+bool safeInCommand(const Text& value) { return unsafeInCommand(value) == nullptr; }
 
 namespace {
 // Names that DOS takes for a device wherever they stand in a path, with any extension: one after

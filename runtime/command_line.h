@@ -11,8 +11,8 @@ bool safeInCommand(const Text& value);
 // Whether DOS takes the file name for a device: NUL, CON, AUX, PRN, COM1-4, LPT1-3 or CLOCK$
 // after the last \, / or :, with any extension.
 bool namesDevice(const Text& name);
-// Why a value is not safe in a command line ("it holds a blank", "it holds a > character"),
-// null when it is.
-const char* unsafeInCommandBecause(const Text& value);
+// Where a value stops being safe in a command line: its first blank, control character or one
+// of < > | & ^ "; null when it is safe.
+const char* unsafeInCommand(const Text& value);
 // Runs one command line as a step of its own, run again after the first-run dialog.
 void runCommandStep(Runtime& rt, const Text& line);

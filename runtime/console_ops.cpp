@@ -3,10 +3,6 @@
 #include "runtime/line_answer.h"
 #include "runtime/runtime.h"
 
-namespace {
-constexpr uint8_t kEnter = 13, kBackspace = 8, kEscape = 27;
-}
-
 void Runtime::setTextMode() {
   step();
   platform_.console.setTextMode();
@@ -43,23 +39,14 @@ void Runtime::show(const char* text, bool lineEnd) {
   platform_.console.writeText(text, length, lineEnd);
 }
 
-void Runtime::writeBlanks(int count, bool lineEnd) {
-  if (count < 0) fail(dos_error::kIllegalFunctionCall);
-  Text blanks;
-  for (int i = 0; i < count; ++i) blanks.append(' ');
-  writeText(blanks, lineEnd);
-}
-
 void Runtime::beep() {
   step();
   platform_.console.beep();
 }
 
-void Runtime::waitIdle(Wait kind) {
+void Runtime::idle(Wait kind) {
   if (!platform_.console.idle(kind)) endRun(Outcome::Kind::InputEnded);
 }
-
-void Runtime::idle(Wait kind) { waitIdle(kind); }
 
 uint32_t Runtime::clockMs() {
   step();
@@ -107,11 +94,11 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
     for (;;) {
       takeKeys();
       if (!popTypeahead(key)) {
-        waitIdle(Wait::Line);
+        idle(Wait::Line);
         continue;
       }
-      if (key.character == kEnter || (escapable && key.character == kEscape)) break;
-      if (key.character == kBackspace) {
+      if (key.character == kEnterKey || (escapable && key.character == kEscapeKey)) break;
+      if (key.character == kBackspaceKey) {
         if (answer.empty()) continue;
         answer.truncate(answer.length() - 1);
         // The echoed character stands just before the cursor, possibly at the end of the row above.
@@ -129,7 +116,7 @@ bool Runtime::readAnswer(const char* prompt, Text& answer, bool escapable) {
         console.writeText(answer.c_str() + answer.length() - 1, 1, false);
     }
     show("", true);
-    if (key.character == kEscape) {
+    if (key.character == kEscapeKey) {
       answer.clear();
       return false;
     }
@@ -147,6 +134,6 @@ void Runtime::pause(int seconds) {
     step();
     if (typeaheadCount_ || trapPresses_ != presses || trapsServed_ != served) return;
     if (platform_.console.clockMs() - start >= length) return;
-    waitIdle(Wait::Pause);
+    idle(Wait::Pause);
   }
 }

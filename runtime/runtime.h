@@ -48,6 +48,9 @@ struct Outcome {
 constexpr uint8_t kExitRefused = 1;
 constexpr uint8_t kExitFailed = 255;
 
+// The characters of the keys the core knows by their code.
+constexpr char kEnterKey = 13, kBackspaceKey = 8, kEscapeKey = 27;
+
 // A key value: empty, one character, or 00h followed by the scan code. A record of its own, not
 // a Text: the key read lies on the stack beneath all that it starts (a switch, the setup editor).
 class KeyValue {
@@ -137,7 +140,6 @@ class Runtime {
   // ---- Error traps ----
   void armErrorTrap(ErrorTrap trap) { errorTrap_ = trap; }
   ErrorTrap errorTrapInForce() const { return errorTrap_; }
-  bool handlerRunning() const { return handlerRunning_; }
   // `handler` runs when a failure meets `trap`; a trap that `retries` runs the failed step again
   // after its handler, any other trap re-enters the menu after it (or its handler ends the run).
   void setErrorHandler(ErrorTrap trap, Action handler, bool retries);
@@ -167,8 +169,6 @@ class Runtime {
   void placeCursor(int row, int column);
   void writeText(const Text& text, bool lineEnd);
   void writeText(const char* text, bool lineEnd);
-  // `count` blanks (a negative count is an impossible length: a failing step).
-  void writeBlanks(int count, bool lineEnd);
   void askLine(const char* prompt, Text& answer);
   // The same, but Escape ends the input: false, and `answer` empty.
   bool askLineOrEscape(const char* prompt, Text& answer);
@@ -178,7 +178,8 @@ class Runtime {
   void beep();
   void pause(int seconds);
   // The core has nothing to do until something happens (the input loop found nothing); a timed
-  // wait (Wait::Pause) comes back in time for a deadline of the core's own.
+  // wait (Wait::Pause) comes back in time for a deadline of the core's own. When the input has
+  // ended for good (a script or a closed terminal), the run ends.
   void idle(Wait kind = Wait::Poll);
   // Milliseconds on the platform's clock, and every key press taken so far, trap keys too.
   uint32_t clockMs();
@@ -281,7 +282,6 @@ class Runtime {
   bool popTypeahead(RawKey& key);
   bool serveOnePending();
   uint8_t actionBit(Action action) const;
-  void waitIdle(Wait kind);
   bool readAnswer(const char* prompt, Text& answer, bool escapable);
   // Writes on the console without taking a step: no trap is served.
   void show(const char* text, bool lineEnd);
@@ -299,7 +299,9 @@ class Runtime {
   // Scalars and small tables first: they are reached with a short displacement from `this`.
   // Every field from guard_ on starts as zero bytes (ErrorTrap::None, no handler, closed
   // channels, an empty outcome and failure), cleared at once by the constructor, which then sets
-  // the restart kind.
+  // the restart kind. The records with initialisers of their own stand each in a union of one,
+  // which leaves them to that clearing alone: the compiler keeps the stores of their
+  // initialisers even where the clearing writes over them.
   Platform platform_;
   Program& owner_;
   Guard* guard_;
@@ -321,13 +323,21 @@ class Runtime {
   uint8_t pending_[kPendingCapacity];  // trap table indexes, in order of the presses
   ErrorHandler handlers_[kErrorTrapCount];
   static constexpr unsigned kTypeaheadCapacity = 16;  // as the BIOS keyboard buffer
-  RawKey typeahead_[kTypeaheadCapacity];
+  union {
+    RawKey typeahead_[kTypeaheadCapacity];
+  };
 
   JumpBuffer endJump_;
   JumpBuffer menuJump_;
-  Outcome outcome_;
-  Failure failure_;
-  Channel channels_[kChannelCount];
+  union {
+    Outcome outcome_;
+  };
+  union {
+    Failure failure_;
+  };
+  union {
+    Channel channels_[kChannelCount];
+  };
 };
 
 template <class Body>

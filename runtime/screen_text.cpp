@@ -1,19 +1,30 @@
 // Writing on the screen at a given cell.
 #include "runtime/screen_text.h"
 
+#include "runtime/frame.h"
 #include "runtime/runtime.h"
 
-void writeAt(Runtime& rt, int row, int column, int foreground, int background, const Text& text) {
-  rt.setColours(foreground, background);
-  rt.placeCursor(row, column);
-  rt.writeText(text, false);
-}
-
-Text fitted(const char* chars, unsigned length, unsigned width) {
+void writeFitted(Runtime& rt, const char* chars, unsigned length, unsigned width) {
   Text out;
   out.append(chars, length < width ? length : width);
   while (out.length() < width) out.append(' ');
-  return out;
+  rt.writeText(out, false);
 }
 
-Text fitted(const Text& text, unsigned width) { return fitted(text.c_str(), text.length(), width); }
+void placeAt(Runtime& rt, Place where) {
+  rt.setColours((where >> 16) & 0xFF, where >> 24);
+  rt.placeCursor(where & 0xFF, (where >> 8) & 0xFF);
+}
+
+void writeFittedAt(Runtime& rt, Place where, const Text& text, unsigned width) {
+  placeAt(rt, where);
+  writeFitted(rt, text.c_str(), text.length(), width);
+}
+
+void frame::writeRow(Runtime& rt, const char* edge, unsigned innerWidth) {
+  Text out;
+  out.append(edge[0]);
+  for (unsigned i = 0; i < innerWidth; ++i) out.append(edge[1]);
+  out.append(edge[2]);
+  rt.writeText(out, false);
+}

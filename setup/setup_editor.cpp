@@ -15,7 +15,6 @@ constexpr int kInstructionRow = 17;
 constexpr int kNoticeRow = 18;
 constexpr unsigned kNoticeWidth = 74;  // columns 5 to 78, inside the frame
 constexpr int kSettingsChannel = 1;
-constexpr char kEscape = 27;
 constexpr const char* kAskStackerInstalled = "Do You Have Stacker Installed (Y or N)";
 // The notices, each written as one row.
 constexpr const char* kOptionFourFirst = "Change Option 4 first!";
@@ -24,14 +23,11 @@ static_assert(__builtin_strlen(kOptionFourFirst) <= kNoticeWidth &&
                   __builtin_strlen(kNotSaved) <= kNoticeWidth,
               "a notice fits in its row");
 
-// The frame's rows: left edge, filling, right edge.
-constexpr char kTopEdge[] = {frame::kTopLeft, frame::kHorizontal, frame::kTopRight};
-constexpr char kSideEdge[] = {frame::kVertical, ' ', frame::kVertical};
-constexpr char kBottomEdge[] = {frame::kBottomLeft, frame::kHorizontal, frame::kBottomRight};
 constexpr char kBlankedEdge[] = {' ', ' ', frame::kVertical};  // a row blanked up to the right side
 
 // The form's texts, each with the setting shown after it (none: the row ends with the text).
-constexpr struct {
+// Packed: the row and the column would otherwise take four bytes in each line.
+constexpr struct __attribute__((packed)) {
   uint8_t row, column;
   const char* text;
   Text Settings::*value;
@@ -51,7 +47,7 @@ constexpr struct {
 // `edge[0]`, `width` times `edge[1]`, `edge[2]`, from the given cell.
 void writeEdge(Runtime& rt, int row, int column, const char* edge, unsigned width) {
   rt.placeCursor(row, column);
-  rt.writeText(frame::line(edge[0], edge[1], width, edge[2]), false);
+  frame::writeRow(rt, edge, width);
 }
 
 void drawScreen(Program& p) {
@@ -59,7 +55,7 @@ void drawScreen(Program& p) {
   rt.setColours(7, 1);
   rt.clearScreen();
   for (int row = 1; row <= kScreenRows; ++row)
-    writeEdge(rt, row, 1, row == 1 ? kTopEdge : row == kScreenRows ? kBottomEdge : kSideEdge, kInnerWidth);
+    writeEdge(rt, row, 1, frame::rowEdge(row, 1, kScreenRows), kInnerWidth);
   for (const auto& line : kForm) {
     rt.placeCursor(line.row, line.column);
     // Values as they stand: a long one runs on into the next row.
@@ -116,16 +112,18 @@ void askStackerDir(Program& p, int row) {
 void askBootDriveStacked(Program& p, int row, bool anyAnswer, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, row, kAskBootDriveStacked, answer);
-  if (anyAnswer || saysYes(answer) || saysNo(answer)) s.bootDriveStacked = answer;
-  if (saysYes(answer)) askStackerDir(p, row + 1);
+  const bool yes = saysYes(answer);
+  if (anyAnswer || yes || saysNo(answer)) s.bootDriveStacked = answer;
+  if (yes) askStackerDir(p, row + 1);
 }
 
 void changeStackerInstalled(Program& p, Text& answer) {
   Settings& s = p.settings;
   askAt(p.rt, kInstructionRow, kAskStackerInstalled, answer);
-  if (!saysYes(answer) && !saysNo(answer)) return;  // any other answer changes nothing
+  const bool yes = saysYes(answer);
+  if (!yes && !saysNo(answer)) return;  // any other answer changes nothing
   s.stackerInstalled = answer;
-  if (saysYes(answer)) return askBootDriveStacked(p, kNoticeRow, true, answer);
+  if (yes) return askBootDriveStacked(p, kNoticeRow, true, answer);
   s.bootDriveStacked = answer;
   s.stackerDir.assign(kStackerNotPresent);
 }
@@ -182,7 +180,7 @@ void runSetupEditor(Program& p) {
       } else if (option == '7') {
         if (save(p)) return;
         redraw = true;
-      } else if (option == kEscape) {
+      } else if (option == kEscapeKey) {
         rt.closeFile(kSettingsChannel);
         return;
       }

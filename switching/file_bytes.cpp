@@ -7,6 +7,9 @@ namespace {
 constexpr int kFirst = 1;
 constexpr int kSecond = 2;
 constexpr unsigned kChunk = 128;
+// A compare reads each file in pieces of half a chunk: it runs at the bottom of the switch's
+// deepest stack, beneath the names of both files.
+constexpr unsigned kCompareChunk = kChunk / 2;
 
 // The four operations share one run on the channels: `first` is read on channel 1 unless the
 // work only makes `second`, which is then written on channel 2 (read there for a comparison).
@@ -46,15 +49,15 @@ uint32_t pump(Runtime& rt, bool copy) {
 // Reads may come in pieces of any size: each side is refilled when used up, and the files match
 // when both end together.
 bool streamsMatch(Runtime& rt) {
-  char a[kChunk], b[kChunk];
+  char a[kCompareChunk], b[kCompareChunk];
   unsigned haveA = 0, atA = 0, haveB = 0, atB = 0;
   for (;;) {
     if (atA == haveA) {
-      rt.readBytes(kFirst, a, kChunk, haveA);
+      rt.readBytes(kFirst, a, kCompareChunk, haveA);
       atA = 0;
     }
     if (atB == haveB) {
-      rt.readBytes(kSecond, b, kChunk, haveB);
+      rt.readBytes(kSecond, b, kCompareChunk, haveB);
       atB = 0;
     }
     if (haveA == 0 || haveB == 0) return haveA == 0 && haveB == 0;

@@ -20,7 +20,7 @@ constexpr char kCutBeforeAnyChange[] = " was cut short - nothing was changed";
 constexpr const char* kSettingsToFix = "the boot drive and the home directory in SYSSWAP.DAT";
 
 void note(Program& p, const Text& text) {
-  writeAt(p.rt, kRefusalRow, 1, 4, 7, fitted(text, kRefusalWidth));
+  writeFittedAt(p.rt, place(kRefusalRow, 1, 4, 7), text, kRefusalWidth);
 }
 
 // The reason is cut, never the words that say the files are as they were.

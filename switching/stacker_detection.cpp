@@ -5,6 +5,7 @@
 
 #include "config/program.h"
 #include "runtime/command_line.h"
+#include "runtime/screen_text.h"
 #include "setup/setup_editor.h"
 
 namespace {
@@ -20,8 +21,7 @@ constexpr unsigned kHostLetterOffset = 19;
 bool reportCommandPossible(const Text& stackerDir) {
   if (stackerDir.empty() || !safeInCommand(stackerDir)) return false;
   const char drive = stackerDir[0];
-  const bool letter = (drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z');
-  return drive == '\\' || (letter && stackerDir[1] == ':' && stackerDir[2] == '\\');
+  return drive == '\\' || (isAsciiLetter(drive) && stackerDir[1] == ':' && stackerDir[2] == '\\');
 }
 
 // The report command, formed in `line`.
@@ -89,7 +89,7 @@ void stackerNotFound(Program& p) {
   Runtime& rt = p.rt;
   // In the colours in force: those the menu screen left.
   rt.placeCursor(21, 1);
-  rt.writeBlanks(79, false);
+  writeBlanks(rt, 79);
   rt.beep();
   rt.beep();
   rt.placeCursor(5, 28);

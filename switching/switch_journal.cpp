@@ -13,12 +13,6 @@ constexpr int kChannel = 1;
 constexpr unsigned kHeadLength = 3;  // the step and the two letters
 constexpr char kNoHostDrive = '-';
 
-// A drive letter as the settings give it, in either case.
-bool isLetter(char c) {
-  c = static_cast<char>(c | 0x20);
-  return c >= 'a' && c <= 'z';
-}
-
 // Channel 1 closed, whatever that meets.
 __attribute__((noinline)) void closeJournal(Runtime& rt) {
   rt.attempt([&] { rt.closeFile(kChannel); });
@@ -66,8 +60,8 @@ char readLines(Runtime& rt, SwitchPlan& plan, Text& said, Text& line) {
   plan.targets = plan.hostDrive ? kMaxTargets : kBootDriveTargets;
   for (int i = 0; i < plan.targets; ++i) plan.existed[i] = line[kHeadLength + i] == 'Y';
   const unsigned flags = read == static_cast<char>(JournalStep::Pair) ? plan.targets : 0;
-  if (line.length() != kHeadLength + flags || !isLetter(plan.bootDrive) ||
-      !(plan.hostDrive == 0 || isLetter(plan.hostDrive)) ||
+  if (line.length() != kHeadLength + flags || !isAsciiLetter(plan.bootDrive) ||
+      !(plan.hostDrive == 0 || isAsciiLetter(plan.hostDrive)) ||
       !(flags || read == static_cast<char>(JournalStep::FirstCopies)))
     read = 0;
   rt.readLine(kChannel, plan.fileBase);

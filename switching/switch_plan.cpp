@@ -41,11 +41,9 @@ const BadDrive kBadDrives[] = {
 
 constexpr unsigned kShownValue = 8;  // of a stored value that is wrong: enough to recognise it
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool isDriveLetter(const Text& t) { return t.length() == 1 && isLetter(t[0]); }
+bool isDriveLetter(const Text& t) { return t.length() == 1 && isAsciiLetter(t[0]); }
 
-char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 void appendShown(Text& out, const Text& value) {
   const bool cut = value.length() > kShownValue;
@@ -97,7 +95,8 @@ Text& journalFile(const Program& p, Text& name) {
   return joined(p.settings.homeDir, "SYSSWAP.JNL", name);
 }
 
-bool pairInForce(Program& p, const SwitchPlan& plan, bool* unreadable) {
+// Out of line, so that its two names are not in the repair's frame while a cut switch is put back.
+__attribute__((noinline)) bool pairInForce(Program& p, const SwitchPlan& plan, bool* unreadable) {
   Text target, source;
   for (int i = 0; i < plan.targets; ++i) {
     bool same = false;
@@ -177,8 +176,8 @@ class SwitchCheck {
   // stand-ins (so each new directory entry is proven taken, and a directory that grew for them
   // took its cluster before the room is looked at again); then the stand-ins are deleted,
   // whatever failed. A power cut meanwhile leaves only empty stand-ins, of names no file of a
-  // switch has.
-  bool passes() {
+  // switch has. Inlined into planSwitch, which is out of line already: one frame, not two.
+  __attribute__((always_inline)) bool passes() {
     if (!noJournal() || !pairReadable() || !drivesThere() || !filesInForce()) return false;
     const bool proven = everyFile(refusal_) && roomOnEveryDrive();
     removing_ = true;
@@ -222,7 +221,7 @@ class SwitchCheck {
     const char host = p_.stackerHostDrive;
     const bool hostUsed = plan_.targets > kBootDriveTargets;
     const bool bootBad = !isDriveLetter(boot);
-    if (bootBad || (hostUsed && !isLetter(host))) {
+    if (bootBad || (hostUsed && !isAsciiLetter(host))) {
       const BadDrive& bad = kBadDrives[bootBad ? 0 : 1];
       refusal_.assign(bad.before);
       if (bootBad)
@@ -294,7 +293,7 @@ class SwitchCheck {
 
   // False, with the refusal, for a drive that is not there; none (0) is nothing to look at.
   bool addDrive(char letter) {
-    letter = upperLetter(letter);
+    letter = asciiUpper(letter);
     if (!letter || find(letter) || driveCount_ == kDrives) return true;
     DriveUse& d = drives_[driveCount_];
     d.letter = letter;
@@ -329,7 +328,7 @@ class SwitchCheck {
   }
 
   void write(char letter, uint32_t size) {
-    DriveUse* d = find(upperLetter(letter));
+    DriveUse* d = find(asciiUpper(letter));
     if (!d) return;
     const uint32_t unit = d->clusterBytes ? d->clusterBytes : 1;
     d->needed += (size + unit - 1) / unit * unit;
@@ -362,7 +361,8 @@ class SwitchCheck {
 };
 }  // namespace
 
-bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
+// Out of line: the check's record is not on the stack while the switch copies.
+__attribute__((noinline)) bool planSwitch(Program& p, SwitchPlan& plan, Text& refusal) {
   plan.targets = stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets;
   return SwitchCheck(p, plan, refusal).passes();
 }

@@ -15,7 +15,7 @@ constexpr int kFilesRow = 15;
 constexpr int kKeyRow = 23;
 
 void line(Runtime& rt, int row, int foreground, const Text& text) {
-  writeAt(rt, row, kColumn, foreground, 1, fitted(text, kWidth));
+  writeFittedAt(rt, place(row, kColumn, foreground, 1), text, kWidth);
 }
 
 // A fixed line of the screen.

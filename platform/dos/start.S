@@ -7,7 +7,11 @@
 _start:                                 # DOS enters at PSP:0100h with CS=DS=ES=SS=PSP
         cld
         # Give back all memory past the stack, so that EXEC finds room for a child. The block
-        # starts at the PSP; this runs on the stack DOS set up, which lies inside the block.
+        # starts at the PSP. This runs on the stack DOS set up at the top of the 64 KB segment,
+        # which the shrink leaves outside the block: this INT's return address and flags lie
+        # there (DOS runs the call on a stack of its own), and an interrupt taken before SS:SP
+        # move into the block a few instructions later pushes there too, into memory that no
+        # program can have taken in between.
         movw    $__program_paragraphs, %bx
         movb    $0x4A, %ah
         int     $0x21

@@ -17,12 +17,10 @@ namespace {
 constexpr size_t kHostNameMax = 255;  // NAME_MAX of the usual Linux file systems
 
 bool isSeparator(unsigned char c) { return c == '\\' || c == '/'; }
-bool isLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 std::string upperName(const std::string& name) {
   std::string out(name);
-  for (char& c : out) c = upperLetter(c);
+  for (char& c : out) c = asciiUpper(c);
   return out;
 }
 
@@ -30,14 +28,14 @@ bool sameIgnoringCase(const std::string& a, const char* b) {
   size_t n = strlen(b);
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i)
-    if (upperLetter(a[i]) != upperLetter(b[i])) return false;
+    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
   return true;
 }
 
 // NUL and NUL.anything name the null device in every directory, as in DOS.
 bool isNulDeviceName(const std::string& name) {
   if (name.size() < 3) return false;
-  if (upperLetter(name[0]) != 'N' || upperLetter(name[1]) != 'U' || upperLetter(name[2]) != 'L')
+  if (asciiUpper(name[0]) != 'N' || asciiUpper(name[1]) != 'U' || asciiUpper(name[2]) != 'L')
     return false;
   return name.size() == 3 || name[3] == '.';
 }
@@ -128,8 +126,8 @@ Status parseDosPath(const char* text, size_t length, DosPathParts& parts) {
   parts = DosPathParts();
   if (!text || length == 0) return Status::failure(dos_error::kPathNotFound);
   size_t i = 0;
-  if (length >= 2 && text[1] == ':' && isLetter(static_cast<unsigned char>(text[0]))) {
-    parts.drive = upperLetter(text[0]);
+  if (length >= 2 && text[1] == ':' && isAsciiLetter(text[0])) {
+    parts.drive = asciiUpper(text[0]);
     i = 2;
   }
   if (i < length && isSeparator(static_cast<unsigned char>(text[i]))) parts.rooted = true;
@@ -183,7 +181,7 @@ Status parseDosPath(const char* text, size_t length, DosPathParts& parts) {
 
 HostDrives::HostDrives(const DriveMap& drives) {
   for (const auto& entry : drives) {
-    char letter = upperLetter(entry.first);
+    char letter = asciiUpper(entry.first);
     if (letter < 'A' || letter > 'Z' || entry.second.empty()) continue;
     Drive& d = drives_[letter - 'A'];
     d.mapped = true;
@@ -217,27 +215,27 @@ HostDrives HostDrives::fromEnvironment(const char* const* environment) {
 }
 
 bool HostDrives::isMapped(char letter) const {
-  letter = upperLetter(letter);
+  letter = asciiUpper(letter);
   return letter >= 'A' && letter <= 'Z' && drives_[letter - 'A'].mapped;
 }
 
 void HostDrives::limitRootEntries(char letter, unsigned entries) {
-  if (isMapped(letter)) drives_[upperLetter(letter) - 'A'].rootEntries = entries;
+  if (isMapped(letter)) drives_[asciiUpper(letter) - 'A'].rootEntries = entries;
 }
 
 std::string HostDrives::hostRoot(char letter) const {
-  return isMapped(letter) ? drives_[upperLetter(letter) - 'A'].root : std::string();
+  return isMapped(letter) ? drives_[asciiUpper(letter) - 'A'].root : std::string();
 }
 
 bool HostDrives::setCurrentDrive(char letter) {
   if (!isMapped(letter)) return false;
-  current_ = upperLetter(letter);
+  current_ = asciiUpper(letter);
   return true;
 }
 
 std::string HostDrives::currentDirectory(char letter) const {
   if (!isMapped(letter)) return std::string();
-  letter = upperLetter(letter);
+  letter = asciiUpper(letter);
   return dosForm(letter, drives_[letter - 'A'].current);
 }
 
@@ -291,7 +289,7 @@ Status HostDrives::changeDirectory(const char* path, size_t length) {
 Status HostDrives::openRoot(char letter, UniqueFd& out) const {
   out.reset();
   if (!isMapped(letter)) return Status::failure(dos_error::kPathNotFound);
-  out.reset(::open(drives_[upperLetter(letter) - 'A'].root.c_str(),
+  out.reset(::open(drives_[asciiUpper(letter) - 'A'].root.c_str(),
                    O_PATH | O_DIRECTORY | O_CLOEXEC));
   return out.valid() ? Status() : Status::failure(dos_error::kPathNotFound);
 }

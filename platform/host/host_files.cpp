@@ -16,6 +16,12 @@ bool HostFiles::isOpen(int channel) const {
          channels_[channel - 1].mode != Mode::Closed;
 }
 
+void HostFiles::sweep(int directory) {
+  struct stat seen;
+  if (fstat(directory, &seen) == 0 && swept_.insert({seen.st_dev, seen.st_ino}).second)
+    removeLeftoverTemporaries(directory);
+}
+
 Status HostFiles::open(const Text& path, int channel, Mode mode) {
   Channel* c = channelFor(channel);
   if (!c) return Status::failure(dos_error::kIllegalFunctionCall);
@@ -23,10 +29,16 @@ Status HostFiles::open(const Text& path, int channel, Mode mode) {
   ResolvedPath resolved;
   Status s = drives_.resolve(path, resolved);
   if (s.failed()) return s;
-  struct stat directory;
-  if (resolved.directory.valid() && fstat(resolved.directory.get(), &directory) == 0 &&
-      swept_.insert({directory.st_dev, directory.st_ino}).second)
-    removeLeftoverTemporaries(resolved.directory.get());
+  // The first file opened (the start reads the settings) sweeps every drive's root too, where
+  // the start-up files are replaced: a run killed there may have left its temporary file, and a
+  // start that finds no journal has no other reason to look there.
+  if (swept_.empty()) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      UniqueFd root;
+      if (drives_.openRoot(letter, root).ok()) sweep(root.get());
+    }
+  }
+  if (resolved.directory.valid()) sweep(resolved.directory.get());
   s = mode == Mode::Reading ? openForReadingAt(resolved, c->reading)
                             : c->writing.begin(resolved, false);
   if (s.failed()) return s;

@@ -17,7 +17,8 @@
 // channel failed or the channel is never closed, the old file stays whole. A directory, link,
 // FIFO, socket or device where a file is expected is "Permission denied". At its end, what is
 // open for reading is closed and what is open for writing is dropped. The first time a file of
-// a directory is opened, what a killed run left there (removeLeftoverTemporaries) goes.
+// a directory is opened, what a killed run left there (removeLeftoverTemporaries) goes, and at
+// the first file opened, what it left in every drive's root.
 class HostFiles : public TextFile {
  public:
   explicit HostFiles(HostDrives& drives) : drives_(drives) {}
@@ -52,6 +53,8 @@ class HostFiles : public TextFile {
   };
   Status open(const Text& path, int channel, Mode mode);
   Channel* channelFor(int channel);
+  // Removes what a killed run left in the directory, once for each directory.
+  void sweep(int directory);
 
   HostDrives& drives_;
   Channel channels_[kChannelCount];

@@ -33,12 +33,10 @@ constexpr const char* kSyntaxError = "Syntax error";
 constexpr const char* kNotAFile = " is not a file";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string upper(const std::string& s) {
   std::string out(s);
-  for (char& c : out) c = upperLetter(c);
+  for (char& c : out) c = asciiUpper(c);
   return out;
 }
 
@@ -56,8 +54,8 @@ std::vector<std::string> splitBlanks(const std::string& s) {
 
 // "/Y", "/-Y", "/B": a switch of COPY or DEL, taken and ignored. "/BOOT/X" stays a path.
 bool isSwitch(const std::string& arg) {
-  if (arg.size() == 2) return arg[0] == '/' && isLetter(arg[1]);
-  if (arg.size() == 3) return arg[0] == '/' && arg[1] == '-' && isLetter(arg[2]);
+  if (arg.size() == 2) return arg[0] == '/' && isAsciiLetter(arg[1]);
+  if (arg.size() == 3) return arg[0] == '/' && arg[1] == '-' && isAsciiLetter(arg[2]);
   return false;
 }
 
@@ -235,7 +233,7 @@ Status HostInterpreter::runBare(const std::string& command, Sink& sink, int stan
 
   // "X:" alone changes the current drive.
   const std::string& first = words[0];
-  if (words.size() == 1 && first.size() == 2 && first[1] == ':' && isLetter(first[0])) {
+  if (words.size() == 1 && first.size() == 2 && first[1] == ':' && isAsciiLetter(first[0])) {
     changeDrive(first[0], screen);  // the interpreter's own message: on the screen
     return Status();
   }
@@ -289,8 +287,8 @@ void HostInterpreter::changeDirectory(const std::vector<std::string>& args, Sink
     sink.line(kTooManyParameters);
     return;
   }
-  if (args.empty() || (args[0].size() == 2 && args[0][1] == ':' && isLetter(args[0][0]))) {
-    char letter = args.empty() ? drives_.currentDrive() : upperLetter(args[0][0]);
+  if (args.empty() || (args[0].size() == 2 && args[0][1] == ':' && isAsciiLetter(args[0][0]))) {
+    char letter = args.empty() ? drives_.currentDrive() : asciiUpper(args[0][0]);
     if (!letter || !drives_.isMapped(letter)) {
       sink.line(kInvalidDrive);
       return;
@@ -299,7 +297,7 @@ void HostInterpreter::changeDirectory(const std::vector<std::string>& args, Sink
     return;
   }
   const std::string& path = args[0];
-  if (path.size() >= 2 && path[1] == ':' && isLetter(path[0]) && !drives_.isMapped(path[0])) {
+  if (path.size() >= 2 && path[1] == ':' && isAsciiLetter(path[0]) && !drives_.isMapped(path[0])) {
     sink.line(kInvalidDrive);
     return;
   }

@@ -7,8 +7,7 @@
 namespace {
 std::string key(const char* name, size_t length) {
   std::string out(name, length);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (char& c : out) c = asciiUpper(c);
   return out;
 }
 }  // namespace

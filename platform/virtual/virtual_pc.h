@@ -24,7 +24,7 @@ using TranscriptSink = std::ostream*;
 
 class VirtualConsole final : public GridConsole, public InterpreterOutput {
  public:
-  void setTextMode() override { ++textModeSets_; }
+  void setTextMode() override {}
   void beep() override;
   bool readRawKey(RawKey& key) override;
   uint32_t clockMs() override { return clock_; }
@@ -38,7 +38,6 @@ class VirtualConsole final : public GridConsole, public InterpreterOutput {
   void press(const RawKey& key) { keys_.push_back(key); }
   void advanceClock(uint32_t ms) { clock_ += ms; }
   int beeps() const { return beeps_; }
-  int textModeSets() const { return textModeSets_; }
   // The screen as the transcript shows it: `screen`, 25 rows of text, 25 rows of attributes.
   void printScreen(std::ostream& out) const;
   // One row's text as UTF-8 (no frame marks), for tests.
@@ -50,7 +49,6 @@ class VirtualConsole final : public GridConsole, public InterpreterOutput {
   TranscriptSink transcript_ = nullptr;
   uint32_t clock_ = 0;
   int beeps_ = 0;
-  int textModeSets_ = 0;
 };
 
 class VirtualMouse final : public MouseDriver {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,6 +72,44 @@ TEST(FirstRunTrap, TheDialogThatAFailureBringsUpSaysWhatFailedFirst) {
       EXPECT_EQ(trimmed(s.rows[r]), "") << c.name << " row " << r + 1;
     if (!c.rows.empty()) EXPECT_EQ(s.attribute(3, 1), 0x1F) << c.name;
   }
+}
+
+// Each character that would change what the CD command does is named in the dialog's first row:
+// only a blank is said without "character", and every control character is one word.
+TEST(FirstRunTrap, AHomeDirectoryThatCannotStandInACommandNamesTheCharacter) {
+  const struct {
+    const char* home;
+    const char* reason;
+  } cases[] = {
+      {"C:\\A B", "it holds a blank"},
+      {"C:\\A\tB", "it holds a control character"},
+      {"C:\\A\x7F" "B", "it holds a control character"},
+      {"C:\\A<B", "it holds a < character"},
+      {"C:\\A>B", "it holds a > character"},
+      {"C:\\A|B", "it holds a | character"},
+      {"C:\\A&B", "it holds a & character"},
+      {"C:\\A^B", "it holds a ^ character"},
+      {"C:\\A\"B", "it holds a \" character"},
+      {"C:\\A^B|C", "it holds a ^ character"},  // the first one is named
+  };
+  for (const auto& c : cases) {
+    Pc pc;
+    pc.run.setEnvironment("SYSSWAP", c.home);
+    const auto shots = pc.shots("screen\n");
+    ASSERT_GE(shots.size(), 1u) << c.home;
+    // How the screen shows a control character is no concern here: the row's two ends are.
+    const std::string row = trimmed(shots[0].rows[2]);
+    const std::string end = std::string(" cannot be used: ") + c.reason;
+    EXPECT_EQ(row.substr(0, 12), "SYSSWAP=C:\\A") << c.home;
+    EXPECT_EQ(row.substr(row.size() - std::min(row.size(), end.size())), end) << c.home;
+  }
+  // A letter of the code page's upper half is no control character: only the missing directory
+  // is reported.
+  Pc pc;
+  pc.run.setEnvironment("SYSSWAP", "C:\\A\x82" "B");
+  const auto shots = pc.shots("screen\n");
+  ASSERT_GE(shots.size(), 1u);
+  EXPECT_EQ(trimmed(shots[0].rows[2]).find("cannot be used"), std::string::npos) << shots[0].rows[2];
 }
 
 // A COMSPEC that names no program, or too little memory to start it: nothing the dialog asks can

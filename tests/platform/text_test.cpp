@@ -39,4 +39,15 @@ TEST(Text, MakeUpperChangesOnlyTheLettersAToZInPlace) {
   t.makeUpper();
   EXPECT_TRUE(t == kUpper);
 }
+
+// Every byte: only A-Z and a-z are letters, only a-z change case; the upper half of the code
+// page (accented letters, frame characters) is neither.
+TEST(Text, AsciiLettersAreTheOnlyLetters) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    const bool upper = b >= 'A' && b <= 'Z', lower = b >= 'a' && b <= 'z';
+    EXPECT_EQ(isAsciiLetter(c), upper || lower) << b;
+    EXPECT_EQ(asciiUpper(c), lower ? static_cast<char>(b - 32) : c) << b;
+  }
+}
 }  // namespace

@@ -136,11 +136,14 @@ class Session:
     and ends the stopped job as `kill %1` does (SIGTERM, then SIGCONT)."""
 
     def __init__(self, sysswap, demo, env=None, columns=80, rows=25, tmux_options="",
-                 job_control=False, kill_job=False, arguments=()):
+                 job_control=False, kill_job=False, arguments=(), without=()):
         self.sysswap = sysswap
         self.dir = tempfile.mkdtemp(prefix="sysswap-e2e-")
         self.drive = os.path.join(self.dir, "drive")
         shutil.copytree(demo, self.drive)
+        # Files of the drive that the case needs gone before sysswap starts and reads it.
+        for name in without:
+            os.remove(os.path.join(self.drive, name))
         self.socket = os.path.join(self.dir, "tmux.sock")
         self.conf = os.path.join(self.dir, "tmux.conf")
         with open(self.conf, "w") as f:
@@ -782,9 +785,8 @@ def case_mouse_right_button(session, entries):
 
 
 def case_first_run(session, entries):
-    """Without SYSSWAP.DAT the first-run dialog asks; typed answers (with Backspace) are stored
-    and the menu follows with them."""
-    os.remove(os.path.join(session.drive, "BOOT", "SYSSWAP.DAT"))
+    """Without SYSSWAP.DAT (gone before the start) the first-run dialog asks; typed answers (with
+    Backspace) are stored and the menu follows with them."""
     session.wait_for("the first question", lambda s: "Boot Drive" in s.text(10))
     session.literal("c")
     session.keys("Enter")
@@ -963,6 +965,7 @@ SPECIAL_SESSION = {
     "suspend": {"job_control": True},
     "kill_stopped": {"kill_job": True},
     "switch_option": {"arguments": ("--switch", "2", "--no-restart")},
+    "first_run": {"without": ["BOOT/SYSSWAP.DAT"]},
 }
 PLAIN_CASES = ("no_drive", "help", "bad_drive", "query")
 

@@ -249,13 +249,21 @@ class FreeDosRun:
 
     def _type_line(self, text):
         """Types a line and Enter, and waits until its echo shows: the keys have been taken,
-        so a prompt seen next is a new one."""
+        so a prompt seen next is a new one. A program the line starts may clear the screen
+        before the echo is seen: the prompt row no longer holding its prompt says so too."""
         def rows_with_text(screen):
             return sum(text in screen.text_row(r) for r in range(1, ROWS + 1))
-        before = rows_with_text(self._look())
+        looked = self._look()
+        before = rows_with_text(looked)
+        written = [r for r in range(1, ROWS + 1) if looked.text_row(r).strip()]
+        prompt_row = written[-1] if written else 1
+        prompt = looked.text_row(prompt_row).rstrip()
+
+        def taken(screen):
+            return rows_with_text(screen) > before or (
+                bool(prompt) and not screen.text_row(prompt_row).startswith(prompt))
         self._do("line", text)
-        self._wait_for("the echo of %r" % text, lambda s: rows_with_text(s) > before,
-                       settle=False)
+        self._wait_for("the echo of %r" % text, taken, settle=False)
 
     def _type_command(self, line, prompt=BOOT_PROMPT):
         """Types a DOS command line at the prompt, the boot drive's by default."""

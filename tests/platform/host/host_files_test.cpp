@@ -272,7 +272,12 @@ TEST_F(HostFilesTest, AKilledRunsTemporaryFilesGoAtTheNextStart) {
   HostFiles f(d);
   ASSERT_TRUE(f.openForReading(Text("C:\\BOOT\\SYSSWAP.DAT"), 1).ok());
   for (size_t i = 0; i < sizeof stays; ++i) EXPECT_EQ(exists("c/boot/" + names[i]), stays[i]) << names[i];
-  EXPECT_TRUE(exists("c/" + names[0]));  // a directory not used yet
+  // The drive's root, where the start-up files are replaced, at the first file opened too.
+  EXPECT_FALSE(exists("c/" + names[0]));
+  ASSERT_EQ(mkdir(at("c/sub").c_str(), 0755), 0);
+  writeFile("c/sub/" + names[0], "half");
+  ASSERT_TRUE(f.openForReading(Text("C:\\BOOT\\SYSSWAP.DAT"), 2).ok());
+  EXPECT_TRUE(exists("c/sub/" + names[0]));  // a directory not used yet
 }
 
 TEST_F(HostFilesTest, CheckWritableChangesNothing) {
