@@ -2,6 +2,7 @@
 #include "app/options.h"
 
 #include "app/version.h"
+#include "config/program.h"
 
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -28,10 +29,12 @@ int16_t secondsOf(const char* digits, unsigned count) {
 const char* const kUsageLines[] = {
     "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of start-up files.",
     "",
-    "SYSSWAP [/T:n] [/?]",
+    "SYSSWAP [/T:n | /Q | /S:n [/N]] [/?]",
     "",
     "  /T:n  Carries on after n seconds (1 to 99) as Escape does: nothing is",
     "        copied and the start-up goes on. A key or the mouse stops the count.",
+    "  /Q    Prints the entry in force: ERRORLEVEL n, 0 none, 255 a failure.",
+    "  /S:n  Switches to entry n, restarts (/N: to DOS). ERRORLEVEL 1: refused.",
     "  /?    Shows this text.",
     "",
     "SET SYSSWAP=C:\\BOOT names the home directory. There SYSSWAP.CFG lists the",
@@ -50,29 +53,58 @@ int16_t timeoutSeconds(const Text& text, unsigned from) {
   return text.length() < from ? 0 : secondsOf(text.c_str() + from, text.length() - from);
 }
 
-Options parseOptions(const Text& line) {
+bool formsGoTogether(const Options& o) {
+  return o.query + (o.switchEntry > 0) + (o.timeoutSeconds > 0) <= 1 &&
+         o.noRestart <= (o.switchEntry > 0);
+}
+
+void takeBatchUse(const Options& o, BatchUse& batch) {
+  batch.kind = o.query ? BatchUse::Kind::Query
+               : o.switchEntry ? BatchUse::Kind::Switch : BatchUse::Kind::None;
+  batch.entry = o.switchEntry;
+  batch.noRestart = o.noRestart;
+}
+
+Options parseOptions(const Text& line, bool whole) {
   Options o;
   // Each word is read where it stands in the line. Past its end comes a blank or the 00h after
   // the line, which matches none of the characters looked for, and the tests stop there.
   const char* const c = line.c_str();
+  const char* refusal = nullptr;
+  const char* word;
+  unsigned length;
   for (unsigned at = 0;;) {
     while (isBlank(c[at])) ++at;  // the 00h after the line ends the blanks too
-    const char* const word = c + at;
+    word = c + at;
     while (at < line.length() && !isBlank(c[at])) ++at;
-    const unsigned length = static_cast<unsigned>(c + at - word);
+    length = static_cast<unsigned>(c + at - word);
     if (length == 0) break;
-    // The usage is shown only when no word is refused: a refusal replaces the action.
-    if (word[0] == '/' && word[1] == '?' && length == 2) {
-      o.action = Options::Action::Usage;
+    const char letter = static_cast<char>(word[1] | 0x20);
+    if (word[0] == '/' && length == 2) {
+      // The usage is shown only when no word is refused: a refusal replaces the action.
+      if (letter == '?') o.action = Options::Action::Usage;
+      else if (letter == 'q') o.query = true;
+      else if (letter == 'n') o.noRestart = true;
+      if (letter == '?' || letter == 'q' || letter == 'n') continue;
+    }
+    // An entry number is one or two digits as the seconds are; above the entry count it is
+    // refused once the menu is read.
+    const bool numbered = word[0] == '/' && (letter == 't' || letter == 's') && word[2] == ':';
+    if (const int16_t n = numbered ? secondsOf(word + 3, length - 3) : 0) {
+      (letter == 't' ? o.timeoutSeconds : o.switchEntry) = n;
       continue;
     }
-    const char* refusal = kInvalidSeconds;
-    if (word[0] != '/' || (word[1] | 0x20) != 't' || word[2] != ':')
-      refusal = "Invalid switch - ";
-    else if ((o.timeoutSeconds = secondsOf(word + 3, length - 3)) != 0)
-      continue;
-    refuse(o, refusal, word, length);
-    return o;
+    refusal = !numbered ? "Invalid switch - " : letter == 't' ? kInvalidSeconds : kInvalidEntry;
+    break;
   }
+  // Forms that do not go together are refused only when each word is right: all are shown.
+  Text all;
+  if (!refusal && whole && !formsGoTogether(o)) {
+    all = line.trimmed();
+    refusal = kInvalidCombination;
+    word = all.c_str();
+    length = all.length();
+  }
+  if (refusal) refuse(o, refusal, word, length);
   return o;
 }

@@ -1,6 +1,7 @@
 // Start-up: mouse, options, home directory, settings; then the menu phase.
 #include "app/start_up.h"
 
+#include "app/batch_use.h"
 #include "app/error_traps.h"
 #include "config/first_run_dialog.h"
 #include "config/program.h"
@@ -34,10 +35,12 @@ HomeOrigin readHomeDirectory(Program& p) {
   Runtime& rt = p.rt;
   Text& home = p.settings.homeDir;
   sysswapValue(rt, home);
-  rt.clearScreen();
+  const bool batch = p.batch.kind != BatchUse::Kind::None;
+  if (!batch) rt.clearScreen();
   HomeOrigin origin = HomeOrigin::Sysswap;
   // No trap is armed yet; the dialog leaves every setting, and the settings file, in place
-  // and start-up goes on from arming the first-run trap.
+  // and start-up goes on from arming the first-run trap. A batch file cannot answer it.
+  if (home.empty() && batch) endBatchFailure(p, "SYSSWAP is not set");
   if (home.empty()) {
     firstRunDialog(p, Text());
     origin = HomeOrigin::Answered;
@@ -135,14 +138,17 @@ void startUp(Program& p) {
   // Nothing is in the menu's table before the menu is read: the commands that find the home
   // directory may have its memory.
   keepOnlyTheList(p);
-  detectMouse(p);
+  // Batch use has no menu: no mouse, no first-run dialog, and a failure ends the run.
+  const bool batch = p.batch.kind != BatchUse::Kind::None;
+  if (!batch) detectMouse(p);
   const HomeOrigin origin = readHomeDirectory(p);
-  rt.armErrorTrap(ErrorTrap::FirstRun);
+  if (!batch) rt.armErrorTrap(ErrorTrap::FirstRun);
   changeToHomeDirectory(p, origin);
   rt.guarded("SYSSWAP.DAT in the home directory and the SYSSWAP setting",
              [&] { readSettings(p); });
   takeRestartType(p);
   changeToHomeDirectory(p, HomeOrigin::SettingsFile);
+  if (batch) runBatchUse(p);
   rt.clearScreen();
   rt.runMenuPhase(enterMenu);
 }
@@ -162,5 +168,6 @@ void enterMenu(Program& p) {
 
 const Outcome& runSysSwap(Program& p) {
   installErrorHandlers(p);
+  if (p.batch.kind != BatchUse::Kind::None) p.rt.endWithLines();
   return p.rt.run(startUp);
 }

@@ -7,6 +7,16 @@
 #include "menu/countdown.h"
 #include "runtime/runtime.h"
 
+// SYSSWAP /Q and /S:n: a batch file's use of the program, without the menu (app/batch_use.h).
+struct BatchUse {
+  enum class Kind : uint8_t { None, Query, Switch } kind = Kind::None;
+  int16_t entry = 0;       // /S:n
+  bool noRestart = false;  // /N
+  // /S:n has had the start's repair of a cut switch, whose screen may wait for a key and bring
+  // the menu phase back.
+  bool repaired = false;
+};
+
 struct Program {
   // The settings, in a union of one, start empty by one clearing here: their texts' own
   // initialisers would be a store each.
@@ -32,4 +42,5 @@ struct Program {
   bool leftClickTaken = false;  // the left button's press has acted; it must be released first
   char stackerHostDrive = 0;  // its letter; 0 when the report named none after its match
   Countdown countdown;  // SYSSWAP /T:n
+  BatchUse batch;
 };

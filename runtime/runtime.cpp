@@ -71,7 +71,14 @@ void Runtime::endRestarted(RestartKind kind) {
   endRun(Outcome::Kind::Restart);
 }
 
+void Runtime::endWithLine(const Text& line, uint8_t exitCode) {
+  outcome_.message = line;
+  outcome_.exitCode = exitCode;
+  endProgram();
+}
+
 void Runtime::endWithMessage(const Text& message) {
+  if (outcome_.lineOut) endWithLine(message, kExitFailed);
   // Straight to the platform: no trap may act on the way out.
   Console& console = platform_.console;
   console.setColours(7, 0);

@@ -39,7 +39,14 @@ struct Outcome {
     Uncertain,  // a switch failed and putting back could not be verified either
   } files = Files::Untouched;
   Text message;  // why the run stopped early; empty for a normal end
+  // Batch use (SYSSWAP /Q, /S:n): `message` is the run's one line for standard output, which the
+  // screen never showed, and `exitCode` the status the program ends with (ERRORLEVEL).
+  bool lineOut = false;
+  uint8_t exitCode = 0;
 };
+// The exit status of batch use that was refused (nothing changed), and of one that failed.
+constexpr uint8_t kExitRefused = 1;
+constexpr uint8_t kExitFailed = 255;
 
 // The characters of the keys the core knows by their code.
 constexpr char kEnterKey = 13, kBackspaceKey = 8, kEscapeKey = 27;
@@ -117,11 +124,15 @@ class Runtime {
   // Runs `enterMenu`, and runs it again from here whenever the menu is re-entered.
   [[noreturn]] void runMenuPhase(Action enterMenu);
   [[noreturn]] void reenterMenu();
-  // Closes every file and ends the run with exit status 0.
+  // Closes every file and ends the run (exit status 0, unless endWithLine gives another).
   [[noreturn]] void endProgram();
   [[noreturn]] void endRestarted(RestartKind kind);
-  // An orderly end that tells the user why (shown on the screen and kept in the outcome).
+  // An orderly end that tells the user why (shown on the screen and kept in the outcome; in batch
+  // use only kept, as the line of a failure).
   [[noreturn]] void endWithMessage(const Text& message);
+  // Batch use from here on: the run ends with a line for standard output, not on the screen.
+  void endWithLines() { outcome_.lineOut = true; }
+  [[noreturn]] void endWithLine(const Text& line, uint8_t exitCode);
 
   // ---- Key traps ----
   // `reentersMenu`: the action is not resumed after; the menu phase starts again.

@@ -67,14 +67,6 @@ void blankInstructionLine(Runtime& rt) {
   writeEdge(rt, kInstructionRow, kFormColumn, kBlankedEdge, kInnerWidth - (kFormColumn - 1));
 }
 
-void readKey(Runtime& rt, KeyValue& key) {
-  for (;;) {
-    rt.readKeyNoWait(key);
-    if (!key.empty()) return;
-    rt.idle();
-  }
-}
-
 // A beep and a notice under the instruction line (`detail` from the next row, wrapped inside the
 // frame) for three seconds (a key cuts it short and is then the next key read). `text` is one
 // of the notices above.
@@ -169,7 +161,7 @@ void runSetupEditor(Program& p) {
     KeyValue key;
     bool redraw = false;
     while (!redraw) {
-      readKey(rt, key);
+      rt.waitForKey(key);
       blankInstructionLine(rt);
       const char option = key.length() == 1 ? key[0] : 0;
       if (option >= '1' && option <= '6') {

@@ -25,9 +25,11 @@ void note(Program& p, const Text& text) {
 
 // The reason is cut, never the words that say the files are as they were.
 void refuse(Program& p, Text& reason) {
-  p.rt.beep();
   reason.truncate(kRefusalWidth - (sizeof kNothingChanged - 1));
   reason.append(kNothingChanged);
+  // SYSSWAP /S:n has no menu to come back to: the refusal is its line.
+  if (p.batch.kind != BatchUse::Kind::None) p.rt.endWithLine(reason, kExitRefused);
+  p.rt.beep();
   note(p, reason);
 }
 
@@ -153,15 +155,6 @@ __attribute__((noinline)) bool backUp(Program& p, SwitchPlan& plan, Text& what) 
 bool holdsSame(Runtime& rt, const Text& copy, const Text& original) {
   bool same = false;
   return sameBytes(rt, copy, original, same).ok() && same;
-}
-
-// Whether every target holds the bytes of its source: the plan's pair is in force. A function of
-// its own, so that its two names are not in the repair's frame while a cut switch is put back.
-__attribute__((noinline)) bool pairInForce(Program& p, const SwitchPlan& plan) {
-  Text target, source;
-  for (int i = 0; i < plan.targets; ++i)
-    if (!holdsSame(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source))) return false;
-  return true;
 }
 
 // The put-back runs at the bottom of the deepest stack of the switch: each of its steps below is

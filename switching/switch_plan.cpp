@@ -96,6 +96,19 @@ Text& journalFile(const Program& p, Text& name) {
   return joined(p.settings.homeDir, "SYSSWAP.JNL", name);
 }
 
+// Out of line, so that its two names are not in the repair's frame while a cut switch is put back.
+__attribute__((noinline)) bool pairInForce(Program& p, const SwitchPlan& plan, bool* unreadable) {
+  Text target, source;
+  for (int i = 0; i < plan.targets; ++i) {
+    bool same = false;
+    const Status s =
+        sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
+    if (unreadable && s.failed() && !isMissing(s)) *unreadable = true;
+    if (!same) return false;
+  }
+  return true;
+}
+
 Text& copyLine(const Text& from, const Text& to, Text& line) {
   line.assign("COPY ");
   line.append(from);

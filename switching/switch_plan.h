@@ -42,6 +42,9 @@ Text& copyLine(const Text& from, const Text& to, Text& line);
 
 // The journal of a switch, in the home directory.
 Text& journalFile(const Program& program, Text& name);  // C:\BOOT\SYSSWAP.JNL
+// Whether every target holds the bytes of its source: the plan's pair is in force. A file that is
+// there but cannot be read sets `*unreadable` (the runtime's last failure names it).
+bool pairInForce(Program& program, const SwitchPlan& plan, bool* unreadable = nullptr);
 
 // Whether the boot drive is a Stacker drive whose host drive gets the pair too.
 bool isStackerBootDrive(const Program& program);

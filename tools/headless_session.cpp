@@ -19,7 +19,8 @@ HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& tra
       transcript_(transcript),
       player_(console, mouse, machine, config.script, &transcript),
       scripted_(recording, player_),
-      timeoutSeconds_(config.timeoutSeconds) {
+      timeoutSeconds_(config.timeoutSeconds),
+      batch_(config.batch) {
   for (const auto& [letter, entries] : config.rootEntries) drives.limitRootEntries(letter, entries);
   console.setTranscript(&transcript);
   machine.setTranscript(&transcript);
@@ -34,7 +35,11 @@ Outcome HeadlessSession::run() {
   const auto menuTable = std::make_unique<MenuTable>();
   auto program = std::make_unique<Program>(platform, *menuTable);
   program->countdown.seconds = timeoutSeconds_;
+  program->batch = batch_;
   const Outcome outcome = runSysSwap(*program);
+  // Batch use's line, as the program writes it to standard output.
+  if (outcome.lineOut && !outcome.message.empty())
+    transcript_ << "output " << outcome.message.c_str() << '\n';
   console.printScreen(transcript_);
   transcript_ << outcomeLine(outcome) << '\n';
   return outcome;
@@ -42,7 +47,7 @@ Outcome HeadlessSession::run() {
 
 std::string outcomeLine(const Outcome& outcome) {
   switch (outcome.kind) {
-    case Outcome::Kind::Exit: return "exit 0";
+    case Outcome::Kind::Exit: return "exit " + std::to_string(outcome.exitCode);
     case Outcome::Kind::Restart:
       return outcome.restart == RestartKind::Warm ? "restart warm" : "restart cold";
     case Outcome::Kind::InputEnded: return "end of script";

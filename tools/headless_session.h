@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
@@ -24,6 +25,7 @@ struct HeadlessConfig {
   std::vector<ScriptEvent> script;
   FaultPlan fault;  // by default no operation fails
   int16_t timeoutSeconds = 0;  // as SYSSWAP /T:n gives it
+  BatchUse batch;               // as SYSSWAP /Q or /S:n [/N] gives it
   bool controllerResets = true;  // false: the keyboard controller ignores the reset command
   std::map<char, unsigned> rootEntries;  // letter -> the fixed number of its root's entries
 };
@@ -56,7 +58,8 @@ class HeadlessSession {
   // Outermost: the script counts the command lines as the transcript shows them.
   ScriptedInterpreter scripted_;
   int16_t timeoutSeconds_;
+  BatchUse batch_;
 };
 
-// The transcript's last line for an outcome: `exit 0`, `restart warm|cold` or `end of script`.
+// The transcript's last line for an outcome: `exit N`, `restart warm|cold` or `end of script`.
 std::string outcomeLine(const Outcome& outcome);

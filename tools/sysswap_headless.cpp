@@ -20,7 +20,7 @@ int usage() {
                "--fault N makes the Nth file or interpreter operation fail (N+: and every one\n"
                "after it) with NAME (default \"Device I/O error\"); --fault-copy makes it the\n"
                "Nth COPY going wrong without a word instead; --operations lists them.\n"
-               "--options TEXT: the command tail SYSSWAP.COM would get (e.g. /T:5).\n"
+               "--options TEXT: the command tail SYSSWAP.COM would get (e.g. /T:5, /Q, /S:2 /N).\n"
                "--no-controller-reset: the keyboard controller does not reset the PC.\n";
   return 2;
 }
@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       config.timeoutSeconds = options.timeoutSeconds;
+      takeBatchUse(options, config.batch);
     } else if (arg == "--no-controller-reset") {
       config.controllerResets = false;
     } else if (arg == "--operations") {

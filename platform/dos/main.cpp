@@ -28,7 +28,7 @@ constexpr int kRunOn = -1;
 
 // The options of the command tail. The usage and a refusal are plain DOS output that touches
 // nothing else, and their exit status is the result; kRunOn when the program runs on.
-int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds) {
+int takeOptions(const DosMachine& machine, Program& program) {
   Text tail;
   machine.commandTail(tail);
   const Options options = parseOptions(tail);
@@ -40,18 +40,14 @@ int takeOptions(const DosMachine& machine, int16_t& timeoutSeconds) {
     printLine(options.refusal.c_str());
     return 1;
   }
-  timeoutSeconds = options.timeoutSeconds;
+  program.countdown.seconds = options.timeoutSeconds;
+  takeBatchUse(options, program.batch);
   return kRunOn;
 }
 }  // namespace
 
 int main() {
   static DosMachine machine;
-  int16_t timeoutSeconds = 0;
-  const int status = takeOptions(machine, timeoutSeconds);
-  if (status != kRunOn) return status;
-  keepStartDirectory();  // the command tail is read: its place holds the directory now
-  installBreakHandlers();
   static DosConsole console;
   static DosInterpreter interpreter(machine, console);
   static DosMouse mouse;
@@ -59,13 +55,17 @@ int main() {
   static const Platform platform{console, interpreter, mouse, machine, files};
   // Last in the program's memory (dos.ld): all of it but the list can be lent to the COPYs.
   static MenuTable menuTable __attribute__((section(".lendable")));
+  // These constructors only fill in memory, so the options can go straight into the program.
   static Program program(platform, menuTable);
-  program.countdown.seconds = timeoutSeconds;
-  // An ending with a message has shown it on the screen already. A restart never comes back
-  // here, and the keyboard never runs out on a real PC: every return to DOS after the menu has
-  // status 0.
-  runSysSwap(program);
+  const int status = takeOptions(machine, program);
+  if (status != kRunOn) return status;
+  keepStartDirectory();  // the command tail is read: its place holds the directory now
+  installBreakHandlers();
+  // An ending with a message has shown it on the screen already, but for batch use's line. A
+  // restart never comes back here, and the keyboard never runs out on a real PC.
+  const Outcome& outcome = runSysSwap(program);
   machine.holdStops(false);  // an ending during a switch leaves its keyboard hook in place
   giveBackStartDirectory();
-  return 0;
+  if (outcome.lineOut && !outcome.message.empty()) printLine(outcome.message.c_str());
+  return outcome.exitCode;
 }

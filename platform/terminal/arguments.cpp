@@ -1,5 +1,6 @@
 // Implements: sysswap's command line.
-// Relies on the DOS program's parser for /T:N and /?, and on its texts for the refusals.
+// Relies on the DOS program's parser for /T:N, /Q, /S:N, /N and /?, and on its texts for the
+// refusals.
 #include "platform/terminal/arguments.h"
 
 #include <string.h>
@@ -33,6 +34,18 @@ Arguments parseArguments(int argc, const char* const* argv) {
       usage = true;
     } else if (word == "-V" || word == "--version") {
       version = true;
+    } else if (word == "--query") {
+      a.query = true;
+    } else if (word == "--no-restart") {
+      a.noRestart = true;
+    } else if (word == "--switch") {
+      std::string shown = word, value;
+      if (i + 1 < argc) {
+        value = argv[++i];
+        shown += " " + value;
+      }
+      a.switchEntry = timeoutSeconds(Text(value.c_str()), 0);
+      if (a.switchEntry == 0) refuse(a, kInvalidEntry + shown);
     } else if (word == "--timeout" || word.compare(0, 10, "--timeout=") == 0) {
       std::string shown = word, value;
       if (word.size() > 9) {
@@ -45,17 +58,31 @@ Arguments parseArguments(int argc, const char* const* argv) {
       if (a.timeoutSeconds == 0) refuse(a, kInvalidSeconds + shown);
     } else {
       // A word longer than a Text would be cut: refused whole rather than read in part.
-      const Options dos = parseOptions(Text(word.c_str()));
+      const Options dos = parseOptions(Text(word.c_str()), false);
       if (dos.action == Options::Action::Refuse || word.size() >= kTextCapacity) {
         refuse(a, dos.action == Options::Action::Refuse ? withoutDosHint(dos.refusal.c_str())
                                                         : "Invalid switch - " + word);
       } else {
         usage = usage || dos.action == Options::Action::Usage;
         if (dos.timeoutSeconds) a.timeoutSeconds = dos.timeoutSeconds;
+        if (dos.switchEntry) a.switchEntry = dos.switchEntry;
+        a.query = a.query || dos.query;
+        a.noRestart = a.noRestart || dos.noRestart;
       }
     }
   }
   if (a.action == Arguments::Action::Refuse) return a;
+  Options forms;
+  forms.timeoutSeconds = a.timeoutSeconds;
+  forms.query = a.query;
+  forms.switchEntry = a.switchEntry;
+  forms.noRestart = a.noRestart;
+  if (!formsGoTogether(forms)) {
+    std::string words;
+    for (int i = 1; i < argc; ++i) words += std::string(i > 1 ? " " : "") + argv[i];
+    refuse(a, kInvalidCombination + words);
+    return a;
+  }
   if (usage) a.action = Arguments::Action::Usage;
   else if (version) a.action = Arguments::Action::Version;
   return a;

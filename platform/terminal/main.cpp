@@ -1,6 +1,6 @@
 // Implements: `sysswap`, the program in a Linux terminal: its usage and version, the checks made
-// before the screen is taken, the platform over the terminal and the mapped DOS drives, the run,
-// and what follows it (the ending line, the restart hand-over).
+// before the screen is taken, the platform over the terminal and the mapped DOS drives, the run
+// (--query's without the terminal), and what follows it (the ending line, the restart hand-over).
 // Relies on the terminal platform, the host files and command interpreter, and runSysSwap.
 #include <errno.h>
 #include <locale.h>
@@ -23,6 +23,7 @@
 #include "platform/terminal/arguments.h"
 #include "platform/terminal/command_words.h"
 #include "platform/terminal/endings.h"
+#include "platform/terminal/quiet_console.h"
 #include "platform/terminal/terminal_pc.h"
 #include "platform/terminal/terminal_profile.h"
 
@@ -31,6 +32,8 @@ constexpr const char kVersion[] = "sysswap " SYSSWAP_VERSION " (SysSWAP! in a Li
 
 constexpr const char kUsage[] =
     "Usage: sysswap [--timeout N | --timeout=N | /T:N] [-h | --help | /?] [-V | --version]\n"
+    "       sysswap --query | /Q\n"
+    "       sysswap --switch N [--no-restart] | /S:N [/N]\n"
     "\n"
     "SysSWAP! in this terminal: a menu of start-up file pairs; the chosen NAME.BAT and NAME.SYS\n"
     "become AUTOEXEC.BAT and CONFIG.SYS of a DOS drive that is a host directory.\n"
@@ -38,6 +41,13 @@ constexpr const char kUsage[] =
     "  --timeout N, --timeout=N, /T:N\n"
     "                     carry on after N seconds (1 to 99) as Escape does, nothing copied,\n"
     "                     unless a key, a click or mouse motion stops the count\n"
+    "  --query, /Q        print the entry whose pair is in force (\"2 Games\"), nothing drawn\n"
+    "                     and no file written; exit status its number, 0 for none, 255 when\n"
+    "                     something cannot be read\n"
+    "  --switch N, /S:N   switch to entry N without the menu, with every check of a switch,\n"
+    "                     then restart; exit status 0, also when its pair is in force already\n"
+    "                     (nothing is changed then), 1 when the switch is refused\n"
+    "  --no-restart, /N   with --switch: back to the shell instead of the restart\n"
     "  -h, --help, /?     show this text\n"
     "  -V, --version      show the version\n"
     "\n"
@@ -64,6 +74,9 @@ constexpr const char kUsage[] =
     "\n"
     "Files in the home directory: SYSSWAP.CFG (the menu), SYSSWAP.DAT (the settings),\n"
     "AUTOEXEC.SWX and CONFIG.SWX (the start-up files a switch replaced).\n"
+    "\n"
+    "In a script: sysswap --query; if [ $? -eq 2 ]; then ...; fi (a DOS batch file:\n"
+    "SYSSWAP /Q then IF ERRORLEVEL 2 GOTO GAMES).\n"
     "\n"
     "More in docs/terminal.md.\n";
 
@@ -102,6 +115,43 @@ bool checkMappedDrives(std::string& error) {
   return true;
 }
 
+void takeBatchUse(const Arguments& a, BatchUse& batch) {
+  batch.kind = a.query ? BatchUse::Kind::Query
+               : a.switchEntry ? BatchUse::Kind::Switch : BatchUse::Kind::None;
+  batch.entry = a.switchEntry;
+  batch.noRestart = a.noRestart;
+}
+
+// The core on the platform over `console`, with what the command line asks for.
+template <class Screen>
+Outcome runProgram(Screen& console, TerminalInput& input, bool mouse, TerminalDevice& device,
+                   HostDrives& drives, const Arguments& arguments) {
+  HostFiles files(drives);
+  HostInterpreter interpreter(drives, console);
+  TerminalMouse mouseDriver(input, mouse);
+  TerminalMachine machine(device);
+  const auto menuTable = std::make_unique<MenuTable>();
+  const auto program = std::make_unique<Program>(
+      Platform{console, interpreter, mouseDriver, machine, files}, *menuTable);
+  program->countdown.seconds = arguments.timeoutSeconds;
+  takeBatchUse(arguments, program->batch);
+  machine.follow(program->rt.outcome());
+  return runSysSwap(*program);
+}
+
+// --query draws nothing and reads no key: the terminal is not taken over, and standard output
+// may be a pipe.
+int query(HostDrives& drives, const Arguments& arguments) {
+  QuietConsole console;
+  const TerminalProfile none;
+  TerminalDevice device(STDIN_FILENO, STDOUT_FILENO, none);
+  TerminalInput input(TerminalInput::escapeDelayFrom(nullptr));
+  const Outcome outcome = runProgram(console, input, false, device, drives, arguments);
+  return printOrFail((std::string(outcome.message.c_str()) + "\n").c_str(), "line") == 0
+             ? outcome.exitCode
+             : kExitFailed;
+}
+
 // The PC restarts outside this program: hand over to SYSSWAP_RESTART_COMMAND (an emulator that
 // boots from the mapped drive), run without a shell.
 int handOverRestart(RestartKind kind, std::vector<std::string>& words) {
@@ -138,6 +188,7 @@ int main(int argc, char** argv) {
     fputs(kNoDrive, stderr);
     return 1;
   }
+  if (arguments.query) return query(drives, arguments);
   std::vector<std::string> restartWords;
   const char* restartCommand = getenv("SYSSWAP_RESTART_COMMAND");
   if (restartCommand && !splitCommandWords(restartCommand, restartWords, error)) {
@@ -163,16 +214,7 @@ int main(int argc, char** argv) {
   }
   TerminalInput input(TerminalInput::escapeDelayFrom(getenv("ESCDELAY")));
   TerminalConsole console(device, input, profile);
-  HostFiles files(drives);
-  HostInterpreter interpreter(drives, console);
-  TerminalMouse mouseDriver(input, mouse);
-  TerminalMachine machine(device);
-  const auto menuTable = std::make_unique<MenuTable>();
-  const auto program = std::make_unique<Program>(
-      Platform{console, interpreter, mouseDriver, machine, files}, *menuTable);
-  program->countdown.seconds = arguments.timeoutSeconds;
-  machine.follow(program->rt.outcome());
-  const Outcome outcome = runSysSwap(*program);
+  const Outcome outcome = runProgram(console, input, mouse, device, drives, arguments);
   // The last screen (the exit path's cleared one) stays where there is no alternate screen.
   if (outcome.kind != Outcome::Kind::InputEnded) console.present();
   device.giveBack();
@@ -190,6 +232,7 @@ int main(int argc, char** argv) {
   }
   // Why the run stopped early, when it did; the screen that showed it has gone.
   if (!outcome.message.empty()) puts(outcome.message.c_str());
-  puts(line.c_str());
-  return 0;
+  // Batch use's line says it all while the start-up files were not touched.
+  if (!outcome.lineOut || outcome.files != Outcome::Files::Untouched) puts(line.c_str());
+  return outcome.exitCode;
 }

@@ -178,7 +178,7 @@ case $scenario in
       'if errorlevel 2 goto end' 'if errorlevel 1 goto one' 'goto end' ':one' 'echo 1 > C:\BAD.ERR' \
       ':end' > "$work/autoexec"
     sh "$here/dosbox_run.sh" "$work" "$c" "$work/autoexec" 60 || fail "DOSBox session failed"
-    grep -q 'SYSSWAP \[/T:n\] \[/?\]' "$c/USAGE.TXT" || fail "no usage printed"
+    grep -q 'SYSSWAP \[/T:n | /Q | /S:n \[/N\]\] \[/?\]' "$c/USAGE.TXT" || fail "no usage printed"
     [ ! -f "$c/USAGE.ERR" ] || fail "/? did not end with status 0"
     grep -q '^Invalid number of seconds (1 to 99) - /T:0' "$c/BAD.TXT" || fail "no refusal printed"
     [ -f "$c/BAD.ERR" ] || fail "a bad option did not end with status 1"

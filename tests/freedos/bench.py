@@ -27,6 +27,7 @@ from scenario_harness import scenario  # noqa: E402
 STACK_RUNS = [
     ("switch_stack.ini", "a whole switch (F2, Enter, back at the prompt)"),
     ("setup_editor_stack.ini", "setup editor, a move while a question is asked again"),
+    ("batch_switch_stack.ini", "a switch from a batch file (SYSSWAP /S:1 /N)"),
 ]
 
 

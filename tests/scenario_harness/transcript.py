@@ -12,7 +12,8 @@ class TranscriptError(Exception):
 
 @dataclass
 class Transcript:
-    # (kind, value): command, beep, poke, cmos, reset (controller, jump FFFF:0000), diskreset
+    # (kind, value): command, beep, poke, cmos, reset (controller, jump FFFF:0000), diskreset,
+    # output (batch use's line)
     events: list = field(default_factory=list)
     screens: list = field(default_factory=list)  # the screens the script asked for, in order
     # before_screen[k]: the events between screen k - 1 (or the start) and screen k
@@ -28,7 +29,7 @@ def _row(line, number):
 
 
 def _event(line):
-    for kind in ("command", "poke", "cmos", "reset"):
+    for kind in ("command", "poke", "cmos", "reset", "output"):
         if line.startswith(kind + " "):
             return kind, line[len(kind) + 1:]
     if line in ("beep", "diskreset"):

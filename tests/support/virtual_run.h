@@ -35,6 +35,12 @@ class VirtualRun {
   void setMouse(VirtualMouse::Model model) { config_.mouse = model; }
   void setFault(const FaultPlan& plan) { config_.fault = plan; }
   void setTimeout(int16_t seconds) { config_.timeoutSeconds = seconds; }
+  // SYSSWAP /Q, /S:n and /S:n /N.
+  void setBatch(BatchUse::Kind kind, int16_t entry = 0, bool noRestart = false) {
+    config_.batch.kind = kind;
+    config_.batch.entry = entry;
+    config_.batch.noRestart = noRestart;
+  }
   void setControllerResets(bool resets) { config_.controllerResets = resets; }
   // Drive `letter`'s root holds at most `entries` names, as on a FAT12/16 disk.
   void setRootEntries(char letter, unsigned entries) { config_.rootEntries[letter] = entries; }

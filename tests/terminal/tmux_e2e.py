@@ -136,7 +136,7 @@ class Session:
     and ends the stopped job as `kill %1` does (SIGTERM, then SIGCONT)."""
 
     def __init__(self, sysswap, demo, env=None, columns=80, rows=25, tmux_options="",
-                 job_control=False, kill_job=False, without=()):
+                 job_control=False, kill_job=False, arguments=(), without=()):
         self.sysswap = sysswap
         self.dir = tempfile.mkdtemp(prefix="sysswap-e2e-")
         self.drive = os.path.join(self.dir, "drive")
@@ -160,7 +160,7 @@ class Session:
             "stty -g > %s/stty.before" % d,
             "echo $$ > %s/shell.pid" % d,
             " ".join(shlex.quote(w) for w in [sys.executable, KILL_STOPPED_JOB, self.dir, sysswap])
-            if kill_job else shlex.quote(sysswap),
+            if kill_job else " ".join(shlex.quote(w) for w in [sysswap] + list(arguments)),
         ]
         if job_control:
             script += [
@@ -492,6 +492,18 @@ def case_restart_command(session, entries):
     s = expect_terminal_restored(session)
     expect_ending(s, "SysSWAP! asked the PC for a warm restart; ",
                   "the new start-up files are in place.")
+
+
+def case_switch_option(session, entries):
+    """--switch 2 --no-restart: no menu, the pair of entry 2 switched with its progress screen,
+    status 0 and the ending line."""
+    before = (session.drive_file("AUTOEXEC.BAT"), session.drive_file("CONFIG.SYS"))
+    session.wait_for("the progress screen", lambda s: s.text(14, 30, 25) == "    Copying Files........")
+    status = session.wait_for_end()
+    expect(status == 0, "exit status %d" % status)
+    switched_to(session, entries[1], before)
+    s = expect_terminal_restored(session)
+    expect_ending(s, "SysSWAP! ended; ", "the new start-up files are in place for the next start.")
 
 
 def case_escape(session, entries):
@@ -875,6 +887,41 @@ def case_help(args):
                "%s > /dev/full: %d %r" % (flag, done.returncode, done.stderr))
 
 
+def case_query(args):
+    """--query without a terminal, its output a pipe: the entry in force and its number as the
+    status, or "none" and 0, or a failure and 255; nothing written to the drive."""
+    work = tempfile.mkdtemp(prefix="sysswap-e2e-")
+    try:
+        drive = os.path.join(work, "drive")
+        shutil.copytree(args.demo, drive)
+        entries = demo_menu(args.demo)
+        env = {"SYSSWAP_DRIVE_C": drive, "SYSSWAP": "C:\\BOOT"}
+        base = entries[2][0].split("\\")[-1]
+        for name, extension in (("AUTOEXEC.BAT", "BAT"), ("CONFIG.SYS", "SYS")):
+            shutil.copyfile(os.path.join(drive, "BOOT", "%s.%s" % (base, extension)),
+                            os.path.join(drive, name))
+        listing = sorted(os.listdir(drive)), sorted(os.listdir(os.path.join(drive, "BOOT")))
+        for flag in ("--query", "/Q"):
+            done = run_plain(args, [flag], env=env)
+            expect(done.returncode == 3 and done.stdout == "3 %s\n" % entries[2][1] and done.stderr == "",
+                   "%s: %d %r %r" % (flag, done.returncode, done.stdout, done.stderr))
+        expect((sorted(os.listdir(drive)), sorted(os.listdir(os.path.join(drive, "BOOT")))) == listing,
+               "--query wrote a file")
+        with open(os.path.join(drive, "CONFIG.SYS"), "a") as f:
+            f.write("REM changed\r\n")
+        done = run_plain(args, ["--query"], env=env)
+        expect(done.returncode == 0 and done.stdout.startswith("none: "), "%d %r" % (done.returncode, done.stdout))
+        done = run_plain(args, ["--query"], env={"SYSSWAP_DRIVE_C": drive})
+        expect(done.returncode == 255 and done.stdout == "SysSWAP! ended: SYSSWAP is not set\n",
+               "%d %r" % (done.returncode, done.stdout))
+        for wrong in (["--query", "--switch", "1"], ["--no-restart"]):
+            done = run_plain(args, wrong, env=env)
+            expect(done.returncode == 2 and "Invalid combination of switches" in done.stderr,
+                   "%s: %d %r" % (wrong, done.returncode, done.stderr))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def case_bad_drive(args):
     """A mapped drive that is not there, or is a file, is told at once, before any screen."""
     work = tempfile.mkdtemp(prefix="sysswap-e2e-")
@@ -917,9 +964,10 @@ SPECIAL_SESSION = {
     "no_alternate_screen": {"tmux_options": "set -g alternate-screen off\n"},
     "suspend": {"job_control": True},
     "kill_stopped": {"kill_job": True},
+    "switch_option": {"arguments": ("--switch", "2", "--no-restart")},
     "first_run": {"without": ["BOOT/SYSSWAP.DAT"]},
 }
-PLAIN_CASES = ("no_drive", "help", "bad_drive")
+PLAIN_CASES = ("no_drive", "help", "bad_drive", "query")
 
 
 def main():

@@ -54,6 +54,50 @@ TEST(Arguments, TheCommandLineAsATable) {
   }
 }
 
+TEST(Arguments, TheBatchFormsInBothSpellings) {
+  struct Case {
+    std::vector<const char*> words;
+    bool query;
+    int16_t entry;
+    bool noRestart;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {{"--query"}, true, 0, false, ""},
+      {{"/q"}, true, 0, false, ""},
+      {{"--switch", "3"}, false, 3, false, ""},
+      {{"--switch", "3", "--no-restart"}, false, 3, true, ""},
+      {{"/S:2", "/N"}, false, 2, true, ""},
+      {{"/N", "--switch", "12"}, false, 12, true, ""},
+      {{"--switch", "0"}, false, 0, false,
+       "Invalid entry number - --switch 0 (sysswap --help shows how to use it)"},
+      {{"--switch"}, false, 0, false,
+       "Invalid entry number - --switch (sysswap --help shows how to use it)"},
+      {{"/S:x"}, false, 0, false, "Invalid entry number - /S:x (sysswap --help shows how to use it)"},
+      {{"--no-restart"}, false, 0, false,
+       "Invalid combination of switches - --no-restart (sysswap --help shows how to use it)"},
+      {{"--query", "/S:1"}, false, 0, false,
+       "Invalid combination of switches - --query /S:1 (sysswap --help shows how to use it)"},
+      {{"--timeout", "5", "--switch", "1"}, false, 0, false,
+       "Invalid combination of switches - --timeout 5 --switch 1 (sysswap --help shows how to use it)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"sysswap"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const Arguments a = parseArguments(static_cast<int>(argv.size()), argv.data());
+    const std::string shown = c.words.empty() ? "" : c.words[0];
+    EXPECT_EQ(a.refusal, c.refusal) << shown;
+    if (*c.refusal) {
+      EXPECT_EQ(a.action, Arguments::Action::Refuse) << shown;
+      continue;
+    }
+    EXPECT_EQ(a.action, Arguments::Action::Run) << shown;
+    EXPECT_EQ(a.query, c.query) << shown;
+    EXPECT_EQ(a.switchEntry, c.entry) << shown;
+    EXPECT_EQ(a.noRestart, c.noRestart) << shown;
+  }
+}
+
 TEST(Arguments, AWordLongerThanTheDosParserTakesIsRefusedWhole) {
   const std::string word = "/T:5" + std::string(300, ' ') + "junk";
   const char* argv[] = {"sysswap", word.c_str()};
