@@ -59,7 +59,7 @@ __attribute__((noinline)) bool entryInForce(Program& p, int16_t n, int targets, 
   Runtime& rt = p.rt;
   Text name;
   uint32_t size = 0;
-  if (!isMissing(fileSize(rt, journalFile(p, name), size))) endBatchFailure(p, kCutShort);
+  if (!isMissing(fileSize(rt, journalFile(p, name), size).error())) endBatchFailure(p, kCutShort);
   const Text& boot = p.settings.bootDrive;
   const char letter = static_cast<char>(boot[0] | 0x20);
   if (boot.length() != 1 || letter < 'a' || letter > 'z') endBatchFailure(p, kBadBootDrive);
@@ -102,7 +102,7 @@ void switchToEntry(Program& p) {
   if (saysYes(p.settings.stackerInstalled)) findStackerHost(p);
   // In entry n's own AUTOEXEC.BAT, SYSSWAP /S:n must not switch again and again.
   bool unreadable = false;
-  if (entryInForce(p, b.entry, stackerBootDrive(p) ? kMaxTargets : kBootDriveTargets, unreadable))
+  if (entryInForce(p, b.entry, isStackerBootDrive(p) ? kMaxTargets : kBootDriveTargets, unreadable))
     endWith(p, b.entry, " is in force already", 0);
   p.chosenEntry = b.entry;
   switchStartupFiles(p);  // a refusal ends the run with its line

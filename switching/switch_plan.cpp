@@ -103,7 +103,7 @@ __attribute__((noinline)) bool pairInForce(Program& p, const SwitchPlan& plan, b
     bool same = false;
     const Status s =
         sameBytes(p.rt, targetFile(plan, i, target), sourceFile(plan, i, source), same);
-    if (unreadable && s.failed() && !isMissing(s)) *unreadable = true;
+    if (unreadable && s.failed() && !isMissing(s.error())) *unreadable = true;
     if (!same) return false;
   }
   return true;
