@@ -16,12 +16,17 @@ constexpr char kCutShort[] = "a switch was cut short; SYSSWAP repairs it";
 constexpr char kBadBootDrive[] = "bad boot drive in SYSSWAP.DAT";
 constexpr char kNotSwitched[] = "the switch failed";
 
-// "2 Games" and `after` (only `after` for no entry, n = 0): the line the run ends with. A
-// failure is told as the runtime tells its own.
+// The line the run ends with: "2 Games" and `after` (only `after` for no entry, n = 0). A
+// failure is told as the runtime tells its own; an entry number above the count, given as -n, as
+// the options refuse a bad one ("Invalid entry number - /S:9" and `after`).
 [[noreturn]] void endWith(Program& p, int16_t n, const char* after, uint8_t exitCode) {
   Text line;
   if (exitCode == kExitFailed) line.assign("SysSWAP! ended: ");
-  if (n) {
+  if (n < 0) {
+    line.assign(kInvalidEntry);
+    line.append("/S:");
+    line.appendNumber(static_cast<uint32_t>(-n));
+  } else if (n) {
     line.appendNumber(static_cast<uint32_t>(n));
     line.append(' ');
     const MenuText title = p.menu.entry(n).title;
@@ -81,20 +86,10 @@ void findStackerHost(Program& p) {
   if (found.failed()) rt.endWithFailure();
 }
 
-// An entry number above the entry count, refused as the options refuse a bad one. A function of
-// its own, so that its line is not on the stack while a switch runs.
-[[noreturn]] __attribute__((noinline)) void refuseEntryNumber(Program& p) {
-  Text line(kInvalidEntry);
-  line.append("/S:");
-  line.appendNumber(static_cast<uint32_t>(p.batch.entry));
-  line.append(kRefusalHint);
-  p.rt.endWithLine(line, kExitRefused);
-}
-
 // /S:n, once the menu is read.
 void switchToEntry(Program& p) {
   BatchUse& b = p.batch;
-  if (b.entry > p.menu.count) refuseEntryNumber(p);
+  if (b.entry > p.menu.count) endWith(p, static_cast<int16_t>(-b.entry), kRefusalHint, kExitRefused);
   if (!b.repaired) {
     b.repaired = true;
     repairCutSwitch(p);
