@@ -66,8 +66,7 @@ __attribute__((noinline)) bool entryInForce(Program& p, int16_t n, int targets, 
   uint32_t size = 0;
   if (!isMissing(fileSize(rt, journalFile(p, name), size).error())) endBatchFailure(p, kCutShort);
   const Text& boot = p.settings.bootDrive;
-  const char letter = static_cast<char>(boot[0] | 0x20);
-  if (boot.length() != 1 || letter < 'a' || letter > 'z') endBatchFailure(p, kBadBootDrive);
+  if (boot.length() != 1 || !isAsciiLetter(boot[0])) endBatchFailure(p, kBadBootDrive);
   for (int16_t n = 1; n <= p.menu.count; ++n) {
     bool unreadable = false;
     if (entryInForce(p, n, kBootDriveTargets, unreadable))
