@@ -26,28 +26,26 @@ int16_t secondsOf(const char* digits, unsigned count) {
 }
 }  // namespace
 
-const char* const kUsageLines[] = {
-    "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of start-up files.",
-    "",
-    "SYSSWAP [/T:n | /Q | /S:n [/N]] [/?]",
-    "",
-    "  /T:n  Carries on after n seconds (1 to 99) as Escape does: nothing is",
-    "        copied and the start-up goes on. A key or the mouse stops the count.",
-    "  /Q    Prints the entry in force: ERRORLEVEL n, 0 none, 255 a failure.",
-    "  /S:n  Switches to entry n, restarts (/N: to DOS). ERRORLEVEL 1: refused.",
-    "  /?    Shows this text.",
-    "",
-    "SET SYSSWAP=C:\\BOOT names the home directory. There SYSSWAP.CFG lists the",
-    "configurations, three lines each: the file base of a pair NAME.BAT and",
-    "NAME.SYS, a title and a note; SYSSWAP.DAT keeps the settings. The chosen",
-    "pair becomes AUTOEXEC.BAT and CONFIG.SYS of the boot drive, after the files",
-    "in force are kept as AUTOEXEC.SWX and CONFIG.SWX (the very first ones also",
-    "as AUTOEXEC.1ST and CONFIG.1ST).",
-    "",
-    "Keys: Up and Down choose, Enter or a digit switches, Escape leaves,",
-    "F1 cold or warm restart, F2 restart or not, F3 changes the settings.",
-    nullptr,
-};
+const char kUsage[] =
+    "SysSWAP! " SYSSWAP_VERSION " switches the PC between configurations of start-up files.\n"
+    "\n"
+    "SYSSWAP [/T:n | /Q | /S:n [/N]] [/?]\n"
+    "\n"
+    "  /T:n  Carries on after n seconds (1 to 99) as Escape does: nothing is\n"
+    "        copied and the start-up goes on. A key or the mouse stops the count.\n"
+    "  /Q    Prints the entry in force: ERRORLEVEL n, 0 none, 255 a failure.\n"
+    "  /S:n  Switches to entry n, restarts (/N: to DOS). ERRORLEVEL 1: refused.\n"
+    "  /?    Shows this text.\n"
+    "\n"
+    "SET SYSSWAP=C:\\BOOT names the home directory. There SYSSWAP.CFG lists the\n"
+    "configurations, three lines each: the file base of a pair NAME.BAT and\n"
+    "NAME.SYS, a title and a note; SYSSWAP.DAT keeps the settings. The chosen\n"
+    "pair becomes AUTOEXEC.BAT and CONFIG.SYS of the boot drive, after the files\n"
+    "in force are kept as AUTOEXEC.SWX and CONFIG.SWX (the very first ones also\n"
+    "as AUTOEXEC.1ST and CONFIG.1ST).\n"
+    "\n"
+    "Keys: Up and Down choose, Enter or a digit switches, Escape leaves,\n"
+    "F1 cold or warm restart, F2 restart or not, F3 changes the settings.";
 
 int16_t timeoutSeconds(const Text& text, unsigned from) {
   return text.length() < from ? 0 : secondsOf(text.c_str() + from, text.length() - from);

@@ -35,5 +35,5 @@ constexpr const char* kInvalidEntry = "Invalid entry number - ";
 constexpr const char* kInvalidCombination = "Invalid combination of switches - ";
 constexpr const char* kRefusalHint = " (SYSSWAP /? shows how to use it)";
 
-// The usage, one line each, ended by a null.
-extern const char* const kUsageLines[];
+// The usage: its lines, each but the last ended by a line feed.
+extern const char kUsage[];

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--options" && i + 1 < argc) {
       const Options options = parseOptions(Text(argv[++i]));
       if (options.action == Options::Action::Usage) {
-        for (const char* const* line = kUsageLines; *line; ++line) std::cout << *line << '\n';
+        std::cout << kUsage << '\n';
         return 0;
       }
       if (options.action == Options::Action::Refuse) {

@@ -17,11 +17,17 @@ extern "C" __attribute__((regparm(0))) void keepStartDirectory();
 extern "C" __attribute__((regparm(0))) void giveBackStartDirectory();
 
 namespace {
-void printLine(const char* line) {
-  unsigned length = 0;
-  while (line[length]) ++length;
-  fileCall(0x4000, kStandardOutput, static_cast<uint16_t>(length), line);
-  fileCall(0x4000, kStandardOutput, 2, "\r\n");
+// `text` on standard output, each of its lines (ended by a line feed or the text's end) ended
+// as DOS ends one.
+void printLines(const char* text) {
+  for (;;) {
+    unsigned length = 0;
+    while (text[length] && text[length] != '\n') ++length;
+    fileCall(0x4000, kStandardOutput, static_cast<uint16_t>(length), text);
+    fileCall(0x4000, kStandardOutput, 2, "\r\n");
+    if (!text[length]) return;
+    text += length + 1;
+  }
 }
 
 constexpr int kRunOn = -1;
@@ -33,11 +39,11 @@ int takeOptions(const DosMachine& machine, Program& program) {
   machine.commandTail(tail);
   const Options options = parseOptions(tail);
   if (options.action == Options::Action::Usage) {
-    for (const char* const* line = kUsageLines; *line; ++line) printLine(*line);
+    printLines(kUsage);
     return 0;
   }
   if (options.action == Options::Action::Refuse) {
-    printLine(options.refusal.c_str());
+    printLines(options.refusal.c_str());
     return 1;
   }
   program.countdown.seconds = options.timeoutSeconds;
@@ -66,6 +72,6 @@ int main() {
   const Outcome& outcome = runSysSwap(program);
   machine.holdStops(false);  // an ending during a switch leaves its keyboard hook in place
   giveBackStartDirectory();
-  if (outcome.lineOut && !outcome.message.empty()) printLine(outcome.message.c_str());
+  if (outcome.lineOut && !outcome.message.empty()) printLines(outcome.message.c_str());
   return outcome.exitCode;
 }

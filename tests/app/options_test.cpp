@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -77,9 +78,9 @@ TEST(Options, TheCommandTailAsATable) {
 }
 
 TEST(Options, TheUsageFitsADosScreenLine) {
+  std::istringstream usage(kUsage);
   int lines = 0;
-  for (const char* const* line = kUsageLines; *line; ++line, ++lines)
-    EXPECT_LT(std::string(*line).size(), 80u) << *line;
+  for (std::string line; std::getline(usage, line); ++lines) EXPECT_LT(line.size(), 80u) << line;
   EXPECT_LT(lines, 24);  // seen whole on a 25-row screen, the prompt after it
 }
 }  // namespace
