@@ -146,7 +146,7 @@ __attribute__((noinline)) bool backUp(Program& p, SwitchPlan& plan, Text& what) 
 // A switch that stops before the boot drive changes leaves no journal.
 [[noreturn]] void reportUnchanged(Program& p, const SwitchPlan& plan, const Text& what) {
   removeJournal(p);
-  reportFailedSwitch(p, plan, what, Aftermath::NothingChanged, nullptr);
+  reportFailedSwitch(p, plan, what, Outcome::Files::Untouched, false, nullptr);
 }
 
 // Whether `copy` holds the bytes of `original`; the report of a put-back names the target only.
@@ -213,7 +213,7 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
 // that cannot be removed puts them back again at the next start). The texts of the put-back are
 // not on the stack while the report waits for its key.
 [[noreturn]] void putBackAndReport(Program& p, const SwitchPlan& plan, int last, const Text& what,
-                                   Aftermath putBackAftermath) {
+                                   bool atStart) {
   bool unrestored[kMaxTargets] = {};
   bool allBack = true;
   for (int k = last; k >= 0; --k) {
@@ -221,8 +221,9 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
     allBack = allBack && !unrestored[k];
   }
   if (allBack) removeJournal(p);
-  p.rt.noteFiles(allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain);
-  reportFailedSwitch(p, plan, what, allBack ? putBackAftermath : Aftermath::Uncertain, unrestored);
+  const Outcome::Files files = allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain;
+  p.rt.noteFiles(files);
+  reportFailedSwitch(p, plan, what, files, atStart, unrestored);
 }
 
 // Installs target by target, each checked as soon as it is copied; the number of the first that
@@ -271,7 +272,7 @@ void switchStartupFiles(Program& p) {
   if (!writeJournal(p, plan, JournalStep::Pair, refusal)) reportUnchanged(p, plan, refusal);
   const int failed = install(p, plan, refusal);
   // Every target written so far is put back.
-  if (failed >= 0) putBackAndReport(p, plan, failed, refusal, Aftermath::PutBack);
+  if (failed >= 0) putBackAndReport(p, plan, failed, refusal, false);
   // Every file is in place and checked: the switch is done once the journal is gone (one that
   // stays is found whole at the next start).
   removeJournal(p);
@@ -295,7 +296,7 @@ void repairCutSwitch(Program& p) {
   // A repair cut short in its turn is done again at the next start: the journal goes last.
   if (step == JournalStep::Pair && !pairInForce(p, plan)) {
     said.append(" was cut short.");
-    putBackAndReport(p, plan, plan.targets - 1, said, Aftermath::PutBackAtStart);
+    putBackAndReport(p, plan, plan.targets - 1, said, true);
   }
   // Cut while the first copies were made: the start-up files in force were never touched.
   if (step == JournalStep::FirstCopies) dropFirstCopies(p);
