@@ -2,10 +2,10 @@
 // error screens that end the program.
 #include "app/error_traps.h"
 
-#include "config/first_run_dialog.h"
-#include "config/program.h"
 #include "menu/countdown.h"
+#include "program/program.h"
 #include "runtime/shortage_text.h"
+#include "setup/first_run_dialog.h"
 #include "switching/stacker_detection.h"
 
 namespace {

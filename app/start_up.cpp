@@ -2,12 +2,12 @@
 #include "app/start_up.h"
 
 #include "app/error_traps.h"
-#include "config/first_run_dialog.h"
-#include "config/program.h"
 #include "config/setup_answers.h"
 #include "menu/input_loop.h"
 #include "menu/menu_screen.h"
+#include "program/program.h"
 #include "runtime/command_line.h"
+#include "setup/first_run_dialog.h"
 #include "switching/file_switch.h"
 #include "switching/stacker_detection.h"
 
@@ -134,13 +134,13 @@ void startUp(Program& p) {
   Runtime& rt = p.rt;
   // Nothing is in the menu's table before the menu is read: the commands that find the home
   // directory may have its memory.
-  keepOnlyTheList(p);
+  keepOnlyTheList(rt, p.menu);
   detectMouse(p);
   const HomeOrigin origin = readHomeDirectory(p);
   rt.armErrorTrap(ErrorTrap::FirstRun);
   changeToHomeDirectory(p, origin);
   rt.guarded("SYSSWAP.DAT in the home directory and the SYSSWAP setting",
-             [&] { readSettings(p); });
+             [&p] { readSettings(p.rt, p.settings); });
   takeRestartType(p);
   changeToHomeDirectory(p, HomeOrigin::SettingsFile);
   rt.clearScreen();
@@ -149,7 +149,7 @@ void startUp(Program& p) {
 
 void enterMenu(Program& p) {
   const bool firstMenu = !p.menuDrawn;
-  loadMenuFile(p);
+  loadMenuFile(p.rt, p.menu);
   drawMenuScreen(p);
   // Once a run, whatever path led here, and before a key can act: a switch cut short.
   if (firstMenu) repairCutSwitch(p);

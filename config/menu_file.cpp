@@ -1,8 +1,8 @@
 // Reading the menu definition file.
 #include "config/menu_file.h"
 
-#include "config/program.h"
 #include "runtime/command_line.h"
+#include "runtime/runtime.h"
 
 namespace {
 constexpr int kMenuChannel = 1;
@@ -48,10 +48,9 @@ uint8_t* keepLine(uint8_t* out, uint8_t part, const Text& text) {
 }
 
 // Lends what lies past the entries to the children the program runs.
-void lendPastTheEntries(Program& p) {
-  MenuList& menu = p.menu;
+void lendPastTheEntries(Runtime& rt, const MenuList& menu) {
   const uint8_t* end = entryStart(menu.table, menu.count + 1);
-  p.rt.lendMemory(const_cast<uint8_t*>(end),
+  rt.lendMemory(const_cast<uint8_t*>(end),
                   static_cast<unsigned>(sizeof(MenuTable) - (end - menu.table.bytes)));
 }
 }  // namespace
@@ -72,8 +71,7 @@ MenuEntry MenuList::entry(int n) const {
           MenuText(title), MenuText(nextRecord(title))};
 }
 
-void keepOnlyTheList(Program& p) {
-  MenuList& menu = p.menu;
+void keepOnlyTheList(Runtime& rt, MenuList& menu) {
   // Entry by entry, each moved down over itself: no entry grows, so every byte is written at or
   // below where it is read, and only once it has been read.
   uint8_t* out = menu.table.bytes;
@@ -88,20 +86,15 @@ void keepOnlyTheList(Program& p) {
     out = putRecord(out, reinterpret_cast<const char*>(title + 1), title[0], kMenuListTitleColumns);
     out = putRecord(out, reinterpret_cast<const char*>(note + 1), note[0], kMenuNoteCapacity);
   }
-  lendPastTheEntries(p);
+  lendPastTheEntries(rt, menu);
 }
 
-void loadMenuFile(Program& p) {
-  Runtime& rt = p.rt;
-  MenuList& menu = p.menu;
+void loadMenuFile(Runtime& rt, MenuList& menu) {
   // No entries while the table comes back and the lines come in: a move served meanwhile finds
   // nothing to show, since a child may have written anywhere past the entries.
   menu.count = 0;
   rt.reclaimMemory();
-  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&p] {
-    // Both reached through the program: one reference for the step to take.
-    Runtime& rt = p.rt;
-    MenuList& menu = p.menu;
+  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&] {
     menu.count = 0;
     rt.closeFile(kMenuChannel);
     rt.openForReading(kMenuFileName, kMenuChannel);
@@ -113,7 +106,7 @@ void loadMenuFile(Program& p) {
     Text line;
     while (!rt.atEndOfFile(kMenuChannel)) {
       if (lines == kMenuLineCapacity) {
-        p.menuFileError = true;  // the rest of the file does not fit
+        menu.fileError = true;  // the rest of the file does not fit
         break;
       }
       ++lines;
@@ -126,8 +119,8 @@ void loadMenuFile(Program& p) {
       }
     }
     rt.closeFile(kMenuChannel);
-    if (part != 0) p.menuFileError = true;
+    if (part != 0) menu.fileError = true;
     menu.count = entries;
   });
-  lendPastTheEntries(p);
+  lendPastTheEntries(rt, menu);
 }

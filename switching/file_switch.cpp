@@ -2,7 +2,7 @@
 // every copy checked byte for byte, and the files in force put back when any of it fails.
 #include "switching/file_switch.h"
 
-#include "config/program.h"
+#include "program/program.h"
 #include "runtime/screen_text.h"
 #include "switching/file_bytes.h"
 #include "switching/restart.h"
@@ -261,7 +261,7 @@ void switchStartupFiles(Program& p) {
 
   // The entry's file base is in the plan: from here on the menu needs no more than its list
   // window and note row, and what the rest of its entries held goes to the COPY commands too.
-  keepOnlyTheList(p);
+  keepOnlyTheList(rt, p.menu);
   showProgress(p);
   holdUntilCopied(rt, true);
   // A COPY whose interpreter cannot be started meets the trap in force, which ends the run (no

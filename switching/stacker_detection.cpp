@@ -3,7 +3,7 @@
 // detection on goes to the Stacker trap, whose handler is the not-found path below.
 #include "switching/stacker_detection.h"
 
-#include "config/program.h"
+#include "program/program.h"
 #include "runtime/command_line.h"
 #include "runtime/screen_text.h"
 #include "setup/setup_editor.h"

@@ -1,7 +1,7 @@
 // The switch's files and command lines, and the checks made before its first COPY.
 #include "switching/switch_plan.h"
 
-#include "config/program.h"
+#include "program/program.h"
 #include "runtime/command_line.h"
 #include "runtime/shortage_text.h"
 #include "switching/file_bytes.h"

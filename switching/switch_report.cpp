@@ -1,7 +1,7 @@
 // The failed-switch screen.
 #include "switching/switch_report.h"
 
-#include "config/program.h"
+#include "program/program.h"
 #include "runtime/screen_text.h"
 #include "switching/switch_plan.h"
 
