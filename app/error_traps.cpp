@@ -6,6 +6,7 @@
 #include "program/program.h"
 #include "runtime/shortage_text.h"
 #include "setup/first_run_dialog.h"
+#include "setup/setup_editor.h"
 #include "switching/stacker_detection.h"
 
 namespace {
@@ -54,11 +55,12 @@ void firstRunTrap(Program& p) {
   firstRunDialog(p, why);
 }
 
-// The Stacker trap: a report that no interpreter could run says nothing about Stacker, and the
-// setup editor cannot mend it.
+// The Stacker trap: the notice, then the setup editor. A report that no interpreter could run
+// says nothing about Stacker, and the setup editor cannot mend it.
 void stackerTrap(Program& p) {
   endIfNoInterpreter(p.rt);
   stackerNotFound(p);
+  runSetupEditor(p);
 }
 }  // namespace
 
