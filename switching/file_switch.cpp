@@ -146,7 +146,7 @@ __attribute__((noinline)) bool backUp(Program& p, SwitchPlan& plan, Text& what) 
 // A switch that stops before the boot drive changes leaves no journal.
 [[noreturn]] void reportUnchanged(Program& p, const SwitchPlan& plan, const Text& what) {
   removeJournal(p);
-  reportFailedSwitch(p, plan, what, Outcome::Files::Untouched, false, nullptr);
+  reportFailedSwitch(p, Outcome::Files::Untouched, false, plan, what, nullptr);
 }
 
 // Whether `copy` holds the bytes of `original`; the report of a put-back names the target only.
@@ -223,7 +223,7 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
   if (allBack) removeJournal(p);
   const Outcome::Files files = allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain;
   p.rt.noteFiles(files);
-  reportFailedSwitch(p, plan, what, files, atStart, unrestored);
+  reportFailedSwitch(p, files, atStart, plan, what, unrestored);
 }
 
 // Installs target by target, each checked as soon as it is copied; the number of the first that

@@ -71,8 +71,8 @@ __attribute__((noinline)) void listUnrestored(Program& p, const SwitchPlan& plan
 }
 }  // namespace
 
-void reportFailedSwitch(Program& p, const SwitchPlan& plan, const Text& what, Outcome::Files files,
-                        bool atStart, const bool* unrestored) {
+void reportFailedSwitch(Program& p, Outcome::Files files, bool atStart, const SwitchPlan& plan,
+                        const Text& what, const bool* unrestored) {
   Runtime& rt = p.rt;
   rt.setColours(7, 1);
   rt.clearScreen();

@@ -10,6 +10,8 @@ struct SwitchPlan;
 
 // `files`: Untouched (it stopped before any start-up file was written), PutBack, or Uncertain
 // (`unrestored` names the targets that could not be put back). `atStart`: put back at the next
-// start after a switch cut short, so that the PC still runs on what it booted from.
-[[noreturn]] void reportFailedSwitch(Program& program, const SwitchPlan& plan, const Text& what,
-                                     Outcome::Files files, bool atStart, const bool* unrestored);
+// start after a switch cut short, so that the PC still runs on what it booted from. Where the
+// files stand comes first: in registers, it costs the callers and the screen less code.
+[[noreturn]] void reportFailedSwitch(Program& program, Outcome::Files files, bool atStart,
+                                     const SwitchPlan& plan, const Text& what,
+                                     const bool* unrestored);
