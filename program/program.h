@@ -8,36 +8,45 @@
 
 // Where the count of SYSSWAP /T:n stands (menu/countdown.h runs it).
 struct Countdown {
-  int16_t seconds = 0;  // asked for; 0: no count
-  bool running = false;
-  bool over = false;    // stopped or never started: for good
-  uint32_t endMs = 0;
-  uint32_t keysAtStart = 0;
-  int16_t shown = -1;   // seconds on row 25 now
+  int16_t seconds;  // asked for; 0: no count
+  bool running;
+  bool over;  // stopped or never started: for good
+  uint32_t endMs;
+  uint32_t keysAtStart;
+  int16_t shown;  // seconds on row 25 now; 0 before the first
 };
 
 struct Program {
-  // The settings, in a union of one, start empty by one clearing here: their texts' own
-  // initialisers would be a store each.
-  Program(const Platform& platform, MenuTable& menuTable) : rt(platform, *this), menu(menuTable) {
-    __builtin_memset(static_cast<void*>(&settings), 0, sizeof settings);
-  }
+  Program(const Platform& platform, MenuTable& menuTable)
+      : rt(platform, clearedPastTheRuntime()), menu(menuTable) {}
 
   Runtime rt;
+  // The settings, in a union of one, are left to that clearing: their texts' own initialisers
+  // would be a store each.
   union {
     Settings settings;
   };
   MenuList menu;
 
   // A run starts from these values (one run for each program): start-up does not set them again.
-  bool mousePresent = false;
-  bool menuDrawn = false;  // the menu screen has been drawn once in this run
+  // Those without an initialiser start at zero.
+  bool mousePresent;
+  bool menuDrawn;  // the menu screen has been drawn once in this run
   int16_t bootTypeFlag = 1;  // 1 cold restart, -1 warm
   int16_t rebootFlag = 1;    // 1 restart after copying, -1 back to DOS
   int16_t currentEntry = 1;
-  int16_t chosenEntry = 0;
-  int16_t mouseMotion = 0;
-  bool leftClickTaken = false;  // the left button's press has acted; it must be released first
-  char stackerHostDrive = 0;  // its letter; 0 when the report named none after its match
+  int16_t chosenEntry;
+  int16_t mouseMotion;
+  bool leftClickTaken;  // the left button's press has acted; it must be released first
+  char stackerHostDrive;  // its letter; 0 when the report named none after its match
   Countdown countdown;  // SYSSWAP /T:n
+
+ private:
+  // Everything past the runtime (its first member) as zero bytes, before any member is made: one
+  // clearing instead of a store for each field that starts at zero.
+  Program& clearedPastTheRuntime() {
+    __builtin_memset(reinterpret_cast<char*>(this) + sizeof(Runtime), 0,
+                     sizeof(Program) - sizeof(Runtime));
+    return *this;
+  }
 };
