@@ -140,7 +140,7 @@ void startUp(Program& p) {
   rt.armErrorTrap(ErrorTrap::FirstRun);
   changeToHomeDirectory(p, origin);
   rt.guarded("SYSSWAP.DAT in the home directory and the SYSSWAP setting",
-             [&p] { readSettings(p.rt, p.settings); });
+             [&] { readSettings(p.rt, p.settings); });
   takeRestartType(p);
   changeToHomeDirectory(p, HomeOrigin::SettingsFile);
   rt.clearScreen();

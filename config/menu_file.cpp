@@ -51,7 +51,7 @@ uint8_t* keepLine(uint8_t* out, uint8_t part, const Text& text) {
 void lendPastTheEntries(Runtime& rt, const MenuList& menu) {
   const uint8_t* end = entryStart(menu.table, menu.count + 1);
   rt.lendMemory(const_cast<uint8_t*>(end),
-                  static_cast<unsigned>(sizeof(MenuTable) - (end - menu.table.bytes)));
+                static_cast<unsigned>(sizeof(MenuTable) - (end - menu.table.bytes)));
 }
 }  // namespace
 
