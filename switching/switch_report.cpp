@@ -18,8 +18,9 @@ void line(Runtime& rt, int row, int foreground, const Text& text) {
   writeFittedAt(rt, place(row, kColumn, foreground, 1), text, kWidth);
 }
 
-// A fixed line of the screen.
-struct Said {
+// A fixed line of the screen. Packed: the row and the colour would otherwise take four bytes in
+// each line.
+struct __attribute__((packed)) Said {
   uint8_t row;
   uint8_t foreground;
   const char* text;
@@ -79,8 +80,9 @@ void reportFailedSwitch(Program& p, Outcome::Files files, bool atStart, const Sw
   rt.beep();
   say(rt, kHeading);
   line(rt, kWhatRow, 15, what);
-  for (const Said& s : standingLines(files, atStart))
-    if (s.text) say(rt, s);
+  const Said(&standing)[2] = standingLines(files, atStart);
+  say(rt, standing[0]);
+  if (standing[1].text) say(rt, standing[1]);
   if (files == Outcome::Files::Uncertain) listUnrestored(p, plan, unrestored);
   say(rt, kKey);
   rt.holdStops(false);  // the files are as this screen says: a stop may come now
