@@ -49,9 +49,9 @@ uint8_t* keepLine(uint8_t* out, uint8_t part, const Text& text) {
 
 // Lends what lies past the entries to the children the program runs.
 void lendPastTheEntries(Runtime& rt, const MenuList& menu) {
-  const uint8_t* end = entryStart(menu.table, menu.count + 1);
+  const uint8_t* end = entryStart(*menu.table, menu.count + 1);
   rt.lendMemory(const_cast<uint8_t*>(end),
-                static_cast<unsigned>(sizeof(MenuTable) - (end - menu.table.bytes)));
+                static_cast<unsigned>(sizeof(MenuTable) - (end - menu.table->bytes)));
 }
 }  // namespace
 
@@ -64,7 +64,7 @@ Text menuCharsText(const char* chars, unsigned length) {
 MenuEntry MenuList::entry(int n) const {
   // No bits, then three records of no characters, each with the 00h after them.
   static constexpr uint8_t kEmpty[] = {0, 0, 0, 0, 0, 0, 0};
-  const uint8_t* const at = n < 1 || n > count ? kEmpty : entryStart(table, n);
+  const uint8_t* const at = n < 1 || n > count ? kEmpty : entryStart(*table, n);
   const uint8_t* const base = at + 1;
   const uint8_t* const title = nextRecord(base);
   return {MenuText(base), (*at & kBaseUnsafe) != 0, (*at & kBaseNamesDevice) != 0,
@@ -74,8 +74,8 @@ MenuEntry MenuList::entry(int n) const {
 void keepOnlyTheList(Runtime& rt, MenuList& menu) {
   // Entry by entry, each moved down over itself: no entry grows, so every byte is written at or
   // below where it is read, and only once it has been read.
-  uint8_t* out = menu.table.bytes;
-  const uint8_t* in = menu.table.bytes;
+  uint8_t* out = menu.table->bytes;
+  const uint8_t* in = menu.table->bytes;
   for (int i = 0; i < menu.count; ++i) {
     const uint8_t* const title = nextRecord(in + 1);
     const uint8_t* const note = nextRecord(title);
@@ -102,7 +102,7 @@ void loadMenuFile(Runtime& rt, MenuList& menu) {
     int16_t entries = 0;
     uint8_t part = 0;
     int16_t lines = 0;
-    uint8_t* out = menu.table.bytes;
+    uint8_t* out = menu.table->bytes;
     Text line;
     while (!rt.atEndOfFile(kMenuChannel)) {
       if (lines == kMenuLineCapacity) {

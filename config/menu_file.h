@@ -63,14 +63,13 @@ struct MenuTable {
 // The list's title column: all a title can show while only the list is kept.
 constexpr unsigned kMenuListTitleColumns = 32;
 
+// A plain record: all zero bytes, it is an empty list, whose owner then points it at its table.
 struct MenuList {
-  explicit MenuList(MenuTable& kept) : table(kept) {}
-
-  MenuTable& table;
-  int16_t count = 0;
+  MenuTable* table;
+  int16_t count;
   // A reading found more lines than are kept, or a last entry without all its lines; the menu
   // says so for the rest of the run.
-  bool fileError = false;
+  bool fileError;
   // Entry n (1-based); an empty entry for numbers outside the list, made up on the spot rather
   // than kept as a whole spare entry.
   MenuEntry entry(int n) const;

@@ -6,7 +6,7 @@
 #include "config/settings.h"
 #include "runtime/runtime.h"
 
-// Where the count of SYSSWAP /T:n stands (menu/countdown.h runs it).
+// Where the count of SYSSWAP /T:n stands (menu/countdown.h runs it); all zero: none asked for.
 struct Countdown {
   int16_t seconds;  // asked for; 0: no count
   bool running;
@@ -18,15 +18,17 @@ struct Countdown {
 
 struct Program {
   Program(const Platform& platform, MenuTable& menuTable)
-      : rt(platform, clearedPastTheRuntime()), menu(menuTable) {}
+      : rt(platform, clearedPastTheRuntime()) {
+    menu.table = &menuTable;
+  }
 
   Runtime rt;
-  // The settings, in a union of one, are left to that clearing: their texts' own initialisers
-  // would be a store each.
+  // The settings, in a union of one, are left to the clearing below: their texts' own
+  // initialisers would be a store each.
   union {
     Settings settings;
   };
-  MenuList menu;
+  MenuList menu;  // pointed at its table by the constructor
 
   // A run starts from these values (one run for each program): start-up does not set them again.
   // Those without an initialiser start at zero.

@@ -34,7 +34,7 @@ TEST(Program, StartsFromItsFirstValuesWhateverItsMemoryHeld) {
                               &p.settings.stackerInstalled, &p.settings.bootDriveStacked,
                               &p.settings.stackerDir})
     EXPECT_TRUE(setting->empty());
-  EXPECT_EQ(&p.menu.table, &table);
+  EXPECT_EQ(p.menu.table, &table);
   EXPECT_EQ(p.menu.count, 0);
   EXPECT_FALSE(p.menu.fileError);
   EXPECT_FALSE(p.mousePresent);
