@@ -3,7 +3,7 @@
 #include "app/batch_use.h"
 
 #include "app/options.h"
-#include "config/program.h"
+#include "program/program.h"
 #include "config/setup_answers.h"
 #include "switching/file_bytes.h"
 #include "switching/file_switch.h"
@@ -107,7 +107,7 @@ void switchToEntry(Program& p) {
 void useInBatch(Program& p) {
   // Back here after the switch began (its entry is chosen then): its screen said it failed.
   if (p.chosenEntry) endBatchFailure(p, kNotSwitched);
-  loadMenuFile(p);
+  loadMenuFile(p.rt, p.menu);
   if (p.batch.kind == BatchUse::Kind::Query) tellEntryInForce(p);
   switchToEntry(p);
 }

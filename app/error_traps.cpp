@@ -2,9 +2,10 @@
 // error screens that end the program.
 #include "app/error_traps.h"
 
-#include "config/first_run_dialog.h"
-#include "config/program.h"
 #include "menu/countdown.h"
+#include "program/program.h"
+#include "setup/first_run_dialog.h"
+#include "setup/setup_editor.h"
 #include "switching/stacker_detection.h"
 
 namespace {
@@ -57,11 +58,12 @@ void firstRunTrap(Program& p) {
   askAfterFailure(p);
 }
 
-// The Stacker trap: a report that no interpreter could run says nothing about Stacker, and the
-// setup editor cannot mend it.
+// The Stacker trap: the notice, then the setup editor. A report that no interpreter could run
+// says nothing about Stacker, and the setup editor cannot mend it.
 void stackerTrap(Program& p) {
   endIfNoInterpreter(p.rt);
   stackerNotFound(p);
+  runSetupEditor(p);
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 #include "app/options.h"
 
 #include "app/version.h"
-#include "config/program.h"
+#include "program/program.h"
 
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

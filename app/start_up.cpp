@@ -3,12 +3,12 @@
 
 #include "app/batch_use.h"
 #include "app/error_traps.h"
-#include "config/first_run_dialog.h"
-#include "config/program.h"
 #include "config/setup_answers.h"
 #include "menu/input_loop.h"
 #include "menu/menu_screen.h"
+#include "program/program.h"
 #include "runtime/command_line.h"
+#include "setup/first_run_dialog.h"
 #include "switching/file_switch.h"
 #include "switching/stacker_detection.h"
 
@@ -137,7 +137,7 @@ void startUp(Program& p) {
   Runtime& rt = p.rt;
   // Nothing is in the menu's table before the menu is read: the commands that find the home
   // directory may have its memory.
-  keepOnlyTheList(p);
+  keepOnlyTheList(rt, p.menu);
   // Batch use has no menu: no mouse, no first-run dialog, and a failure ends the run.
   const bool batch = p.batch.kind != BatchUse::Kind::None;
   if (!batch) detectMouse(p);
@@ -145,7 +145,7 @@ void startUp(Program& p) {
   if (!batch) rt.armErrorTrap(ErrorTrap::FirstRun);
   changeToHomeDirectory(p, origin);
   rt.guarded("SYSSWAP.DAT in the home directory and the SYSSWAP setting",
-             [&] { readSettings(p); });
+             [&] { readSettings(p.rt, p.settings); });
   takeRestartType(p);
   changeToHomeDirectory(p, HomeOrigin::SettingsFile);
   if (batch) runBatchUse(p);
@@ -155,7 +155,7 @@ void startUp(Program& p) {
 
 void enterMenu(Program& p) {
   const bool firstMenu = !p.menuDrawn;
-  loadMenuFile(p);
+  loadMenuFile(p.rt, p.menu);
   drawMenuScreen(p);
   // Once a run, whatever path led here, and before a key can act: a switch cut short.
   if (firstMenu) repairCutSwitch(p);

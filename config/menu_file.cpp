@@ -1,8 +1,8 @@
 // Reading the menu definition file.
 #include "config/menu_file.h"
 
-#include "config/program.h"
 #include "runtime/command_line.h"
+#include "runtime/runtime.h"
 
 namespace {
 constexpr uint8_t kLinesPerEntry = 3;
@@ -47,11 +47,10 @@ uint8_t* keepLine(uint8_t* out, uint8_t part, const Text& text) {
 }
 
 // Lends what lies past the entries to the children the program runs.
-void lendPastTheEntries(Program& p) {
-  MenuList& menu = p.menu;
-  const uint8_t* end = entryStart(menu.table, menu.count + 1);
-  p.rt.lendMemory(const_cast<uint8_t*>(end),
-                  static_cast<unsigned>(sizeof(MenuTable) - (end - menu.table.bytes)));
+void lendPastTheEntries(Runtime& rt, const MenuList& menu) {
+  const uint8_t* end = entryStart(*menu.table, menu.count + 1);
+  rt.lendMemory(const_cast<uint8_t*>(end),
+                static_cast<unsigned>(sizeof(MenuTable) - (end - menu.table->bytes)));
 }
 }  // namespace
 
@@ -64,19 +63,18 @@ Text menuCharsText(const char* chars, unsigned length) {
 MenuEntry MenuList::entry(int n) const {
   // No bits, then three records of no characters, each with the 00h after them.
   static constexpr uint8_t kEmpty[] = {0, 0, 0, 0, 0, 0, 0};
-  const uint8_t* const at = n < 1 || n > count ? kEmpty : entryStart(table, n);
+  const uint8_t* const at = n < 1 || n > count ? kEmpty : entryStart(*table, n);
   const uint8_t* const base = at + 1;
   const uint8_t* const title = nextRecord(base);
   return {MenuText(base), (*at & kBaseUnsafe) != 0, (*at & kBaseNamesDevice) != 0,
           MenuText(title), MenuText(nextRecord(title))};
 }
 
-void keepOnlyTheList(Program& p) {
-  MenuList& menu = p.menu;
+void keepOnlyTheList(Runtime& rt, MenuList& menu) {
   // Entry by entry, each moved down over itself: no entry grows, so every byte is written at or
   // below where it is read, and only once it has been read.
-  uint8_t* out = menu.table.bytes;
-  const uint8_t* in = menu.table.bytes;
+  uint8_t* out = menu.table->bytes;
+  const uint8_t* in = menu.table->bytes;
   for (int i = 0; i < menu.count; ++i) {
     const uint8_t* const title = nextRecord(in + 1);
     const uint8_t* const note = nextRecord(title);
@@ -87,20 +85,15 @@ void keepOnlyTheList(Program& p) {
     out = putRecord(out, reinterpret_cast<const char*>(title + 1), title[0], kMenuListTitleColumns);
     out = putRecord(out, reinterpret_cast<const char*>(note + 1), note[0], kMenuNoteCapacity);
   }
-  lendPastTheEntries(p);
+  lendPastTheEntries(rt, menu);
 }
 
-void loadMenuFile(Program& p) {
-  Runtime& rt = p.rt;
-  MenuList& menu = p.menu;
+void loadMenuFile(Runtime& rt, MenuList& menu) {
   // No entries while the table comes back and the lines come in: a move served meanwhile finds
   // nothing to show, since a child may have written anywhere past the entries.
   menu.count = 0;
   rt.reclaimMemory();
-  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&p] {
-    // Both reached through the program: one reference for the step to take.
-    Runtime& rt = p.rt;
-    MenuList& menu = p.menu;
+  rt.guarded("SYSSWAP.CFG in the home directory, SYSSWAP.DAT and the SYSSWAP setting", [&] {
     menu.count = 0;
     rt.closeFile(kFirstChannel);
     rt.openForReading(kMenuFileName, kFirstChannel);
@@ -108,11 +101,11 @@ void loadMenuFile(Program& p) {
     int16_t entries = 0;
     uint8_t part = 0;
     int16_t lines = 0;
-    uint8_t* out = menu.table.bytes;
+    uint8_t* out = menu.table->bytes;
     Text line;
     while (!rt.atEndOfFile(kFirstChannel)) {
       if (lines == kMenuLineCapacity) {
-        p.menuFileError = true;  // the rest of the file does not fit
+        menu.fileError = true;  // the rest of the file does not fit
         break;
       }
       ++lines;
@@ -125,8 +118,8 @@ void loadMenuFile(Program& p) {
       }
     }
     rt.closeFile(kFirstChannel);
-    if (part != 0) p.menuFileError = true;
+    if (part != 0) menu.fileError = true;
     menu.count = entries;
   });
-  lendPastTheEntries(p);
+  lendPastTheEntries(rt, menu);
 }

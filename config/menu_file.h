@@ -4,7 +4,7 @@
 #include "platform/command_interpreter.h"
 #include "platform/text.h"
 
-struct Program;
+class Runtime;
 
 constexpr int kMenuLineCapacity = 100;  // lines the loader keeps
 constexpr int kMenuEntryCapacity = kMenuLineCapacity / 3;
@@ -63,11 +63,13 @@ struct MenuTable {
 // The list's title column: all a title can show while only the list is kept.
 constexpr unsigned kMenuListTitleColumns = 32;
 
+// A plain record: all zero bytes, it is an empty list, whose owner then points it at its table.
 struct MenuList {
-  explicit MenuList(MenuTable& kept) : table(kept) {}
-
-  MenuTable& table;
-  int16_t count = 0;
+  MenuTable* table;
+  int16_t count;
+  // A reading found more lines than are kept, or a last entry without all its lines; the menu
+  // says so for the rest of the run.
+  bool fileError;
   // Entry n (1-based); an empty entry for numbers outside the list, made up on the spot rather
   // than kept as a whole spare entry.
   MenuEntry entry(int n) const;
@@ -77,7 +79,7 @@ struct MenuList {
 // row show (a move served once the files are copied still draws them): each keeps its title to
 // the list's columns and its note, its file base is emptied, and what that frees is lent to the
 // children the program runs too. The next loadMenuFile takes it all back first.
-void keepOnlyTheList(Program& program);
+void keepOnlyTheList(Runtime& rt, MenuList& menu);
 // Reads SYSSWAP.CFG from the current directory into the menu list: the table is taken back
 // first, and what the entries leave of it is lent once they are read.
-void loadMenuFile(Program& program);
+void loadMenuFile(Runtime& rt, MenuList& menu);

@@ -1,7 +1,7 @@
 // Reading and writing the settings file.
 #include "config/settings.h"
 
-#include "config/program.h"
+#include "runtime/runtime.h"
 
 namespace {
 // A save writes the new file under its own name and gives it the settings file's name only once
@@ -55,9 +55,7 @@ Text settingsPath(const Settings& settings) { return inHome(settings, kSettingsF
 namespace {
 // The settings file open on its channel. A function of its own, so that its paths are not on the
 // stack while the values are read, nor the values while it opens the file.
-__attribute__((noinline)) void openSettingsFile(Program& program) {
-  Runtime& rt = program.rt;
-  Settings& s = program.settings;
+__attribute__((noinline)) void openSettingsFile(Runtime& rt, const Settings& s) {
   rt.closeFile(kFirstChannel);
   const Text path = settingsPath(s);
   const Status opened = rt.attempt([&] { rt.openForReading(path, kFirstChannel); });
@@ -65,9 +63,8 @@ __attribute__((noinline)) void openSettingsFile(Program& program) {
   // Only a save stopped between its two renames leaves the new file without the settings
   // file: the previous file, whole under the kept name, is taken back. Without the new file
   // a missing settings file was deleted on purpose, and the kept one stays where it is.
-  const Status stopped = rt.attempt([&program] {
-    Runtime& rt = program.rt;
-    rt.openForReading(inHome(program.settings, kNewSettingsName), kFirstChannel);
+  const Status stopped = rt.attempt([&rt, &s] {
+    rt.openForReading(inHome(s, kNewSettingsName), kFirstChannel);
     rt.closeFile(kFirstChannel);
   });
   if (!isFileNotFound(opened.error()) || stopped.failed() ||
@@ -78,24 +75,21 @@ __attribute__((noinline)) void openSettingsFile(Program& program) {
 
 // The six values read from the open file. Read into a copy: the record changes only once all
 // six are there.
-__attribute__((noinline)) void readValues(Program& program) {
-  Runtime& rt = program.rt;
+__attribute__((noinline)) void readValues(Runtime& rt, Settings& s) {
   constexpr unsigned kValues = sizeof kFileOrder / sizeof kFileOrder[0];
   Text read[kValues];
   for (unsigned i = 0; i < kValues; ++i) rt.readItem(kFirstChannel, read[i]);
   rt.closeFile(kFirstChannel);
-  for (unsigned i = 0; i < kValues; ++i) program.settings.*kFileOrder[i] = read[i].trimmed();
+  for (unsigned i = 0; i < kValues; ++i) s.*kFileOrder[i] = read[i].trimmed();
 }
 }  // namespace
 
-void readSettings(Program& program) {
-  openSettingsFile(program);
-  readValues(program);
+void readSettings(Runtime& rt, Settings& settings) {
+  openSettingsFile(rt, settings);
+  readValues(rt, settings);
 }
 
-void writeSettings(Program& program) {
-  Runtime& rt = program.rt;
-  Settings& s = program.settings;
+void writeSettings(Runtime& rt, const Settings& s) {
   const Text path = settingsPath(s), fresh = inHome(s, kNewSettingsName);
   const Text kept = inHome(s, kKeptSettingsName);
   rt.closeFile(kFirstChannel);
@@ -120,10 +114,10 @@ void writeSettings(Program& program) {
   }
 }
 
-bool saveSettings(Program& program, Text& report) {
-  const Status saved = program.rt.attempt([&] { writeSettings(program); });
+bool saveSettings(Runtime& rt, const Settings& settings, Text& report) {
+  const Status saved = rt.attempt([&] { writeSettings(rt, settings); });
   if (saved.ok()) return true;
-  placeInHome(program.settings, kSettingsFileName, report);
+  placeInHome(settings, kSettingsFileName, report);
   report.append(" cannot be written: ");
   report.append(saved.error());
   return false;

@@ -3,7 +3,7 @@
 
 #include "platform/text.h"
 
-struct Program;
+class Runtime;
 
 struct Settings {
   Text bootDrive;
@@ -29,12 +29,12 @@ Text settingsPath(const Settings& settings);
 // Reads the six values from the file named by the current `homeDir`; a missing file or one
 // that ends before the sixth value is a failing step. A missing file is first taken back from
 // where an interrupted save kept it.
-void readSettings(Program& program);
+void readSettings(Runtime& rt, Settings& settings);
 // Writes the six values, one per line, to `homeDir` + SYSSWAP.DAT of the record written. The
 // file is written beside the settings file (SYSSWAP.$$$) and takes its place only when
 // complete, the previous file moving aside to SYSSWAP.$$O first: a save that fails leaves the
 // previous file whole under its own name (and the failure goes to the trap in force).
-void writeSettings(Program& program);
+void writeSettings(Runtime& rt, const Settings& settings);
 // writeSettings with its failure handed back: false, and `report` says what failed (the settings
 // file's name, " cannot be written: " and the error), for the screens that then go on.
-bool saveSettings(Program& program, Text& report);
+bool saveSettings(Runtime& rt, const Settings& settings, Text& report);

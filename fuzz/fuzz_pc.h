@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "config/program.h"
 #include "platform/virtual/memory_files.h"
 #include "platform/virtual/virtual_pc.h"
+#include "program/program.h"
 
 // Runs nothing: every command line succeeds and is kept.
 class CommandLog final : public CommandInterpreter {

@@ -80,8 +80,8 @@ void askSetting(Program& p) {
                       &s.bootDriveStacked, &s.stackerDir})
     *field = asked;
   roundTrip = p.rt.attempt([&] {
-    writeSettings(p);
-    readSettings(p);
+    writeSettings(p.rt, p.settings);
+    readSettings(p.rt, p.settings);
   });
   readBack = s;
 }

@@ -42,7 +42,7 @@ bool same(const Text& text, const std::string& expected) {
   return text.length() == expected.size() && std::string(text.c_str(), text.length()) == expected;
 }
 
-void load(Program& p) { loadMenuFile(p); }
+void load(Program& p) { loadMenuFile(p.rt, p.menu); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Program& p = *pc.program;
   const int kept = static_cast<int>(lines.size());
   require(p.menu.count == kept / 3, "one entry for each complete group of three lines");
-  require(p.menuFileError == (kept % 3 != 0 || count > static_cast<size_t>(kMenuLineCapacity)),
+  require(p.menu.fileError == (kept % 3 != 0 || count > static_cast<size_t>(kMenuLineCapacity)),
           "the error flag is set for a partial group or lines beyond the table");
   for (int n = 1; n <= p.menu.count; ++n) {
     const MenuEntry& e = p.menu.entry(n);

@@ -14,14 +14,14 @@ Text* field(Settings& s, int i) {
 }
 
 Status readStatus;
-void readIt(Program& p) { readStatus = p.rt.attempt([&] { readSettings(p); }); }
+void readIt(Program& p) { readStatus = p.rt.attempt([&] { readSettings(p.rt, p.settings); }); }
 
 Settings written;
 void writeAndReadBack(Program& p) {
   written = p.settings;
   readStatus = p.rt.attempt([&] {
-    writeSettings(p);
-    readSettings(p);
+    writeSettings(p.rt, p.settings);
+    readSettings(p.rt, p.settings);
   });
 }
 }  // namespace

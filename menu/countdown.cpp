@@ -1,8 +1,8 @@
 // The menu's countdown on the platform clock.
 #include "menu/countdown.h"
 
-#include "config/program.h"
 #include "menu/menu_screen.h"
+#include "program/program.h"
 #include "runtime/screen_text.h"
 #include "runtime/text_wrap.h"
 

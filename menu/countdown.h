@@ -8,15 +8,6 @@
 
 struct Program;
 
-struct Countdown {
-  int16_t seconds = 0;  // asked for; 0: no count
-  bool running = false;
-  bool over = false;    // stopped or never started: for good
-  uint32_t endMs = 0;
-  uint32_t keysAtStart = 0;
-  int16_t shown = -1;   // seconds on row 25 now
-};
-
 enum class CountState : uint8_t { Off, Running, TimeUp };
 
 // One pass of a waiting loop: starts the count at the first, stops it at any input, keeps row 25

@@ -1,11 +1,11 @@
 // Key traps and the input loop of the menu.
 #include "menu/input_loop.h"
 
-#include "config/program.h"
 #include "menu/countdown.h"
 #include "menu/menu_screen.h"
 #include "menu/option_toggles.h"
 #include "menu/selection.h"
+#include "program/program.h"
 #include "setup/setup_editor.h"
 #include "switching/file_switch.h"
 #include "switching/restart.h"

@@ -1,9 +1,9 @@
 // Drawing the menu screen.
 #include "menu/menu_screen.h"
 
-#include "config/program.h"
 #include "config/setup_answers.h"
 #include "menu/option_toggles.h"
+#include "program/program.h"
 #include "runtime/frame.h"
 #include "runtime/screen_text.h"
 
@@ -145,7 +145,7 @@ __attribute__((noinline)) void drawMenuScreen(Program& p) {
   writeListRow(p, kListTopRow, 1, ListRow::FirstHighlight);
   // A note too long for its row is shown cut here; a move onto it fails.
   writeNote(p, 1, true);
-  if (p.menuFileError) writeLabel(rt, kMenuFileErrorLabel);
+  if (p.menu.fileError) writeLabel(rt, kMenuFileErrorLabel);
   p.currentEntry = 1;
   p.menuDrawn = true;
 }

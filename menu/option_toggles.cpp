@@ -1,8 +1,8 @@
 // The two option toggles.
 #include "menu/option_toggles.h"
 
-#include "config/program.h"
 #include "menu/menu_screen.h"
+#include "program/program.h"
 #include "runtime/screen_text.h"
 
 namespace {

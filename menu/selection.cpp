@@ -1,8 +1,8 @@
 // Selection movement and the repaint of the list window.
 #include "menu/selection.h"
 
-#include "config/program.h"
 #include "menu/menu_screen.h"
+#include "program/program.h"
 #include "runtime/screen_text.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <type_traits>
 
+#include "platform/outcome.h"
 #include "platform/platform.h"
 
 struct Program;
@@ -26,27 +27,6 @@ bool keyMatchesTrap(const RawKey& key, TrapKey trap);
 
 enum class ErrorTrap : uint8_t { None, FirstRun, Stacker, Trap01, Trap02 };
 constexpr int kErrorTrapCount = 5;
-
-// What ended the run; the platform's main() acts on it.
-struct Outcome {
-  enum class Kind : uint8_t { Exit, Restart, InputEnded } kind = Kind::Exit;
-  RestartKind restart = RestartKind::Cold;
-  // What the run did to the start-up files in force, as far as it verified it.
-  enum class Files : uint8_t {
-    Untouched,  // no switch got as far as changing a start-up file
-    Switched,   // the chosen pair is in place, every copy checked byte for byte
-    PutBack,    // a switch failed and the previous files were put back and checked
-    Uncertain,  // a switch failed and putting back could not be verified either
-  } files = Files::Untouched;
-  Text message;  // why the run stopped early; empty for a normal end
-  // Batch use (SYSSWAP /Q, /S:n): `message` is the run's one line for standard output, which the
-  // screen never showed, and `exitCode` the status the program ends with (ERRORLEVEL).
-  bool lineOut = false;
-  uint8_t exitCode = 0;
-};
-// The exit status of batch use that was refused (nothing changed), and of one that failed.
-constexpr uint8_t kExitRefused = 1;
-constexpr uint8_t kExitFailed = 255;
 
 // The characters of the keys the core knows by their code.
 constexpr char kEnterKey = 13, kBackspaceKey = 8, kEscapeKey = 27;

@@ -2,8 +2,8 @@
 // at once; option 7 writes the settings file, Escape leaves without writing.
 #include "setup/setup_editor.h"
 
-#include "config/program.h"
 #include "config/setup_answers.h"
+#include "program/program.h"
 #include "runtime/frame.h"
 #include "runtime/text_wrap.h"
 
@@ -148,7 +148,7 @@ void changeOption(Program& p, char option) {
 // reported (the save left the previous one whole) and the editor goes on.
 bool save(Program& p) {
   Text why;
-  if (saveSettings(p, why)) return true;
+  if (saveSettings(p.rt, p.settings, why)) return true;
   notice(p.rt, kNotSaved, why);
   return false;
 }

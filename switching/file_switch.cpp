@@ -2,7 +2,7 @@
 // every copy checked byte for byte, and the files in force put back when any of it fails.
 #include "switching/file_switch.h"
 
-#include "config/program.h"
+#include "program/program.h"
 #include "runtime/screen_text.h"
 #include "switching/file_bytes.h"
 #include "switching/restart.h"
@@ -148,7 +148,7 @@ __attribute__((noinline)) bool backUp(Program& p, SwitchPlan& plan, Text& what) 
 // A switch that stops before the boot drive changes leaves no journal.
 [[noreturn]] void reportUnchanged(Program& p, const SwitchPlan& plan, const Text& what) {
   removeJournal(p);
-  reportFailedSwitch(p, plan, what, Aftermath::NothingChanged, nullptr);
+  reportFailedSwitch(p, Outcome::Files::Untouched, false, plan, what, nullptr);
 }
 
 // Whether `copy` holds the bytes of `original`; the report of a put-back names the target only.
@@ -206,7 +206,7 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
 // that cannot be removed puts them back again at the next start). The texts of the put-back are
 // not on the stack while the report waits for its key.
 [[noreturn]] void putBackAndReport(Program& p, const SwitchPlan& plan, int last, const Text& what,
-                                   Aftermath putBackAftermath) {
+                                   bool atStart) {
   bool unrestored[kMaxTargets] = {};
   bool allBack = true;
   for (int k = last; k >= 0; --k) {
@@ -214,8 +214,9 @@ bool putBack(Program& p, const SwitchPlan& plan, int i) {
     allBack = allBack && !unrestored[k];
   }
   if (allBack) removeJournal(p);
-  p.rt.noteFiles(allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain);
-  reportFailedSwitch(p, plan, what, allBack ? putBackAftermath : Aftermath::Uncertain, unrestored);
+  const Outcome::Files files = allBack ? Outcome::Files::PutBack : Outcome::Files::Uncertain;
+  p.rt.noteFiles(files);
+  reportFailedSwitch(p, files, atStart, plan, what, unrestored);
 }
 
 // Installs target by target, each checked as soon as it is copied; the number of the first that
@@ -253,7 +254,7 @@ void switchStartupFiles(Program& p) {
 
   // The entry's file base is in the plan: from here on the menu needs no more than its list
   // window and note row, and what the rest of its entries held goes to the COPY commands too.
-  keepOnlyTheList(p);
+  keepOnlyTheList(rt, p.menu);
   showProgress(p);
   holdUntilCopied(rt, true);
   // A COPY whose interpreter cannot be started meets the trap in force, which ends the run (no
@@ -264,7 +265,7 @@ void switchStartupFiles(Program& p) {
   if (!writeJournal(p, plan, JournalStep::Pair, refusal)) reportUnchanged(p, plan, refusal);
   const int failed = install(p, plan, refusal);
   // Every target written so far is put back.
-  if (failed >= 0) putBackAndReport(p, plan, failed, refusal, Aftermath::PutBack);
+  if (failed >= 0) putBackAndReport(p, plan, failed, refusal, false);
   // Every file is in place and checked: the switch is done once the journal is gone (one that
   // stays is found whole at the next start).
   removeJournal(p);
@@ -288,7 +289,7 @@ void repairCutSwitch(Program& p) {
   // A repair cut short in its turn is done again at the next start: the journal goes last.
   if (step == JournalStep::Pair && !pairInForce(p, plan)) {
     said.append(" was cut short.");
-    putBackAndReport(p, plan, plan.targets - 1, said, Aftermath::PutBackAtStart);
+    putBackAndReport(p, plan, plan.targets - 1, said, true);
   }
   // Cut while the first copies were made: the start-up files in force were never touched.
   if (step == JournalStep::FirstCopies) dropFirstCopies(p);

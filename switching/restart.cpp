@@ -1,7 +1,7 @@
 // Restart and exit.
 #include "switching/restart.h"
 
-#include "config/program.h"
+#include "program/program.h"
 #include "runtime/command_line.h"
 
 namespace {

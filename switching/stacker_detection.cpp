@@ -1,12 +1,12 @@
 // Stacker host-drive detection: the Stacker utility's report is searched for the item that
 // names the boot drive; the letter after it is the host drive. Any failure from the start of the
-// detection on goes to the Stacker trap, whose handler is the not-found path below.
+// detection on goes to the Stacker trap, whose handler (app/error_traps.cpp) shows the notice
+// below and opens the setup editor.
 #include "switching/stacker_detection.h"
 
-#include "config/program.h"
+#include "program/program.h"
 #include "runtime/command_line.h"
 #include "runtime/screen_text.h"
-#include "setup/setup_editor.h"
 
 namespace {
 constexpr const char* kReportName = "STACKER.SWX";
@@ -94,5 +94,4 @@ void stackerNotFound(Program& p) {
   rt.placeCursor(5, 28);
   rt.writeText("Stacker Not Found. Check Setup", true);
   rt.pause(2);
-  runSetupEditor(p);
 }

@@ -4,5 +4,5 @@
 struct Program;
 
 void detectStackerHost(Program& program);
-// The Stacker trap's handler: the notice, then the setup editor.
+// The Stacker trap's notice, before its handler opens the setup editor.
 void stackerNotFound(Program& program);

@@ -4,7 +4,7 @@
 // A journal cut short while it was written lacks a line and reads as not whole.
 #include "switching/switch_journal.h"
 
-#include "config/program.h"
+#include "program/program.h"
 #include "switching/file_bytes.h"
 #include "switching/switch_plan.h"
 

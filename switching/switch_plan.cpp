@@ -1,8 +1,8 @@
 // The switch's files and command lines, and the checks made before its first COPY.
 #include "switching/switch_plan.h"
 
-#include "config/program.h"
 #include "config/setup_answers.h"
+#include "program/program.h"
 #include "runtime/command_line.h"
 #include "runtime/shortage_text.h"
 #include "switching/file_bytes.h"

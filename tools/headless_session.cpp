@@ -2,7 +2,7 @@
 #include "tools/headless_session.h"
 
 #include "app/start_up.h"
-#include "config/program.h"
+#include "program/program.h"
 
 HeadlessSession::HeadlessSession(const HeadlessConfig& config, std::ostream& transcript)
     : mouse(config.mouse),

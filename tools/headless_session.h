@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/program.h"
+#include "program/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"

@@ -3,7 +3,6 @@
 // start_directory.S and dos_probes.S (the usage and a refusal written to standard output).
 #include "app/options.h"
 #include "app/start_up.h"
-#include "config/program.h"
 #include "platform/dos/dos_console.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_interpreter.h"
@@ -11,6 +10,7 @@
 #include "platform/dos/dos_mouse.h"
 #include "platform/dos/dos_output.h"
 #include "platform/dos/dos_probes.h"
+#include "program/program.h"
 
 extern "C" __attribute__((regparm(0))) void installBreakHandlers();
 extern "C" __attribute__((regparm(0))) void keepStartDirectory();

@@ -1,11 +1,11 @@
 // Implements: the one line each ending of sysswap prints: how the run ended and what it did to
 // the start-up files in force, from the run's outcome; and what an end by a signal says.
-// Relies on Outcome (runtime/runtime.h) as the core fills it in.
+// Relies on Outcome (platform/outcome.h) as the core fills it in.
 #pragma once
 
 #include <string>
 
-#include "runtime/runtime.h"
+#include "platform/outcome.h"
 
 std::string endingLine(const Outcome& outcome);
 

@@ -16,7 +16,6 @@
 
 #include "app/start_up.h"
 #include "app/version.h"
-#include "config/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
@@ -26,6 +25,7 @@
 #include "platform/terminal/quiet_console.h"
 #include "platform/terminal/terminal_pc.h"
 #include "platform/terminal/terminal_profile.h"
+#include "program/program.h"
 
 namespace {
 constexpr const char kVersion[] = "sysswap " SYSSWAP_VERSION " (SysSWAP! in a Linux terminal)\n";

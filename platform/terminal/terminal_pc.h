@@ -12,10 +12,10 @@
 #include "platform/host/interpreter_output.h"
 #include "platform/machine_control.h"
 #include "platform/mouse_driver.h"
+#include "platform/outcome.h"
 #include "platform/terminal/screen_painter.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/terminal_input.h"
-#include "runtime/runtime.h"
 
 class TerminalConsole final : public GridConsole, public InterpreterOutput {
  public:

@@ -23,10 +23,12 @@ struct Loaded {
   bool error;
 };
 
+void loadMenu(Program& p) { loadMenuFile(p.rt, p.menu); }
+
 Loaded load(CoreFixture& f, const std::string& bytes) {
   f.writeFile("SYSSWAP.CFG", bytes);
-  f.run(loadMenuFile);
-  return {f.program().menu.count, f.program().menuFileError};
+  f.run(loadMenu);
+  return {f.program().menu.count, f.program().menu.fileError};
 }
 
 TEST(MenuFile, EntryCountAndLineCountFlag) {
@@ -164,7 +166,7 @@ TEST(MenuFile, EntriesStayWholeWhileWhatTheyLeaveIsLentAndWrittenOver) {
     f.machine.childRuns();
     expectWhole(" read");
 
-    f.run([](Program& p) { keepOnlyTheList(p); });
+    f.run([](Program& p) { keepOnlyTheList(p.rt, p.menu); });
     f.machine.childRuns();
     size_t kept = 0;
     for (int n = 1; n <= c.entries; ++n) {
@@ -188,9 +190,9 @@ TEST(MenuFile, EntriesStayWholeWhileWhatTheyLeaveIsLentAndWrittenOver) {
 TEST(MenuFile, LentMemoryThatCannotBeHadBackEndsTheRunBeforeTheMenuIsRead) {
   CoreFixture f;
   load(f, dosLines({"BASE1", "Title 1", "Note 1"}));
-  f.run([](Program& p) { keepOnlyTheList(p); });
+  f.run([](Program& p) { keepOnlyTheList(p.rt, p.menu); });
   f.machine.keepLentMemoryTaken();
-  const Outcome outcome = f.run(loadMenuFile);
+  const Outcome outcome = f.run(loadMenu);
   EXPECT_STREQ(outcome.message.c_str(),
                "SysSWAP! ended: Out of memory: the memory SysSWAP! lent to DOS is held by another "
                "program now.");

@@ -16,7 +16,7 @@ std::string failure;
 
 void readFromBoot(Program& p) {
   p.settings.homeDir = "C:\\BOOT\\";
-  const Status s = p.rt.attempt([&] { readSettings(p); });
+  const Status s = p.rt.attempt([&] { readSettings(p.rt, p.settings); });
   failure = s.failed() ? s.error() : "";
   const Settings& r = p.settings;
   values = {r.bootDrive.c_str(),        r.homeDir.c_str(),          r.restartType.c_str(),
@@ -90,7 +90,7 @@ TEST(Settings, EveryValueHoldsTheLongestTextAndALongerLineIsCutThere) {
     EXPECT_EQ(values, expected) << field;
     core.run([](Program& p) {
       p.settings.homeDir = "C:\\BOOT\\";
-      writeSettings(p);
+      writeSettings(p.rt, p.settings);
     });
     std::ifstream in(core.hostPath("BOOT/SYSSWAP.DAT"), std::ios::binary);
     std::stringstream written;
@@ -116,10 +116,10 @@ TEST(Settings, WrittenFileReadsBackIntoTheSameValuesAndHasExactBytes) {
   core.writeFile("NEW/KEEP.TXT", "");
   core.run([](Program& p) {
     p.settings = Settings{"D", "C:\\NEW\\", "Warm Boot", "", "N", "Stacker Not Present Or Not Found"};
-    writeSettings(p);
+    writeSettings(p.rt, p.settings);
     p.settings = Settings{};
     p.settings.homeDir = "C:\\NEW\\";
-    readSettings(p);
+    readSettings(p.rt, p.settings);
     const Settings& r = p.settings;
     values = {r.bootDrive.c_str(),        r.homeDir.c_str(),          r.restartType.c_str(),
               r.stackerInstalled.c_str(), r.bootDriveStacked.c_str(), r.stackerDir.c_str()};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "config/program.h"
+#include "program/program.h"
 #include "support/core_fixture.h"
 #include "support/virtual_run.h"
 
@@ -142,7 +142,7 @@ TEST(Selection, AtTheBoundsAMoveStillArmsItsTrapClearsTheMotionAndRepaints) {
     for (int i = 0; i < c.count; ++i)
       for (const char* line : {"BASE", "Title", "note"}) lines.push_back(line);
     f.writeFile("SYSSWAP.CFG", dosLines(lines));
-    f.run(loadMenuFile);
+    f.run([](Program& p) { loadMenuFile(p.rt, p.menu); });
     ASSERT_EQ(p.menu.count, c.count);
     p.currentEntry = c.current;
     p.mouseMotion = 15;

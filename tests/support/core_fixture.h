@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "config/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
 #include "platform/virtual/virtual_pc.h"
+#include "program/program.h"
 
 class CoreFixture {
  public:

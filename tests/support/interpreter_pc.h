@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/start_up.h"
-#include "config/program.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
 #include "platform/virtual/key_names.h"
+#include "program/program.h"
 #include "support/virtual_run.h"
 
 struct InterpreterPc {

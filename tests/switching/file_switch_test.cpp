@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "config/program.h"
 #include "platform/virtual/key_names.h"
+#include "program/program.h"
 #include "support/interpreter_pc.h"
 #include "support/virtual_run.h"
 #include "switching/switch_fixture.h"

@@ -1,6 +1,6 @@
 // The first-run dialog on the virtual PC: the settings file its answers give, its screens, and
 // how start-up goes on after it.
-#include "config/first_run_dialog.h"
+#include "setup/first_run_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The first-run dialog: the six settings asked one by one, the settings file written, then a
 // summary to confirm; a rejected summary asks everything again.
-#include "config/first_run_dialog.h"
+#include "setup/first_run_dialog.h"
 
-#include "config/program.h"
 #include "config/setup_answers.h"
+#include "program/program.h"
 #include "runtime/text_wrap.h"
 
 namespace {
@@ -50,7 +50,7 @@ void askSettings(Program& p) {
 void writeSettingsFile(Program& p) {
   Runtime& rt = p.rt;
   Text report;
-  while (!saveSettings(p, report)) {
+  while (!saveSettings(rt, p.settings, report)) {
     writeWrapped(rt, report);
     rt.writeText("Type another directory, or press Escape to leave with the settings untouched.", true);
     if (!askDirectoryOrEscape(rt, kAskHomeDir, p.settings.homeDir)) leaveUntouched(rt, report);
