@@ -17,13 +17,14 @@ struct Countdown {
 };
 
 // SYSSWAP /Q and /S:n: a batch file's use of the program, without the menu (app/batch_use.h).
+// All zero: a start without either (a plain record, left to the program's clearing).
 struct BatchUse {
-  enum class Kind : uint8_t { None, Query, Switch } kind = Kind::None;
-  int16_t entry = 0;       // /S:n
-  bool noRestart = false;  // /N
+  enum class Kind : uint8_t { None, Query, Switch } kind;
+  int16_t entry;   // /S:n
+  bool noRestart;  // /N
   // /S:n has had the start's repair of a cut switch, whose screen may wait for a key and bring
   // the menu phase back.
-  bool repaired = false;
+  bool repaired;
 };
 
 struct Program {

@@ -25,7 +25,7 @@ struct HeadlessConfig {
   std::vector<ScriptEvent> script;
   FaultPlan fault;  // by default no operation fails
   int16_t timeoutSeconds = 0;  // as SYSSWAP /T:n gives it
-  BatchUse batch;               // as SYSSWAP /Q or /S:n [/N] gives it
+  BatchUse batch{};             // as SYSSWAP /Q or /S:n [/N] gives it
   bool controllerResets = true;  // false: the keyboard controller ignores the reset command
   std::map<char, unsigned> rootEntries;  // letter -> the fixed number of its root's entries
 };
@@ -58,7 +58,7 @@ class HeadlessSession {
   // Outermost: the script counts the command lines as the transcript shows them.
   ScriptedInterpreter scripted_;
   int16_t timeoutSeconds_;
-  BatchUse batch_;
+  BatchUse batch_{};
 };
 
 // The transcript's last line for an outcome: `exit N`, `restart warm|cold` or `end of script`.
