@@ -3,8 +3,8 @@
 #include "app/batch_use.h"
 
 #include "app/options.h"
-#include "program/program.h"
 #include "config/setup_answers.h"
+#include "program/program.h"
 #include "switching/file_bytes.h"
 #include "switching/file_switch.h"
 #include "switching/stacker_detection.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_interpreter.h"
@@ -16,6 +15,7 @@
 #include "platform/virtual/recording_interpreter.h"
 #include "platform/virtual/script.h"
 #include "platform/virtual/virtual_pc.h"
+#include "program/program.h"
 #include "runtime/runtime.h"
 
 struct HeadlessConfig {
