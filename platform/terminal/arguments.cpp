@@ -5,8 +5,6 @@
 
 #include <string.h>
 
-#include "app/options.h"
-
 namespace {
 constexpr const char kHint[] = " (sysswap --help shows how to use it)";
 
@@ -72,12 +70,7 @@ Arguments parseArguments(int argc, const char* const* argv) {
     }
   }
   if (a.action == Arguments::Action::Refuse) return a;
-  Options forms;
-  forms.timeoutSeconds = a.timeoutSeconds;
-  forms.query = a.query;
-  forms.switchEntry = a.switchEntry;
-  forms.noRestart = a.noRestart;
-  if (!formsGoTogether(forms)) {
+  if (!formsGoTogether(dosForms(a))) {
     std::string words;
     for (int i = 1; i < argc; ++i) words += std::string(i > 1 ? " " : "") + argv[i];
     refuse(a, kInvalidCombination + words);
@@ -86,4 +79,13 @@ Arguments parseArguments(int argc, const char* const* argv) {
   if (usage) a.action = Arguments::Action::Usage;
   else if (version) a.action = Arguments::Action::Version;
   return a;
+}
+
+Options dosForms(const Arguments& a) {
+  Options forms;
+  forms.timeoutSeconds = a.timeoutSeconds;
+  forms.query = a.query;
+  forms.switchEntry = a.switchEntry;
+  forms.noRestart = a.noRestart;
+  return forms;
 }

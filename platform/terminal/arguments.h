@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "app/options.h"
+
 struct Arguments {
   enum class Action : uint8_t { Run, Usage, Version, Refuse } action = Action::Run;
   int16_t timeoutSeconds = 0;  // 0: no countdown
@@ -19,3 +21,5 @@ struct Arguments {
 
 // A wrong argument wins over the usage, the usage over the version.
 Arguments parseArguments(int argc, const char* const* argv);
+// The forms that the DOS program's options also have, as its parser gives them.
+Options dosForms(const Arguments& arguments);

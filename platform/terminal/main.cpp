@@ -30,7 +30,7 @@
 namespace {
 constexpr const char kVersion[] = "sysswap " SYSSWAP_VERSION " (SysSWAP! in a Linux terminal)\n";
 
-constexpr const char kUsage[] =
+constexpr const char kHelp[] =
     "Usage: sysswap [--timeout N | --timeout=N | /T:N] [-h | --help | /?] [-V | --version]\n"
     "       sysswap --query | /Q\n"
     "       sysswap --switch N [--no-restart] | /S:N [/N]\n"
@@ -115,13 +115,6 @@ bool checkMappedDrives(std::string& error) {
   return true;
 }
 
-void takeBatchUse(const Arguments& a, BatchUse& batch) {
-  batch.kind = a.query ? BatchUse::Kind::Query
-               : a.switchEntry ? BatchUse::Kind::Switch : BatchUse::Kind::None;
-  batch.entry = a.switchEntry;
-  batch.noRestart = a.noRestart;
-}
-
 // The core on the platform over `console`, with what the command line asks for.
 template <class Screen>
 Outcome runProgram(Screen& console, TerminalInput& input, bool mouse, TerminalDevice& device,
@@ -134,7 +127,7 @@ Outcome runProgram(Screen& console, TerminalInput& input, bool mouse, TerminalDe
   const auto program = std::make_unique<Program>(
       Platform{console, interpreter, mouseDriver, machine, files}, *menuTable);
   program->countdown.seconds = arguments.timeoutSeconds;
-  takeBatchUse(arguments, program->batch);
+  takeBatchUse(dosForms(arguments), program->batch);
   machine.follow(program->rt.outcome());
   return runSysSwap(*program);
 }
@@ -171,7 +164,7 @@ int main(int argc, char** argv) {
   const Arguments arguments = parseArguments(argc, argv);
   switch (arguments.action) {
     case Arguments::Action::Run: break;
-    case Arguments::Action::Usage: return printOrFail(kUsage, "usage");
+    case Arguments::Action::Usage: return printOrFail(kHelp, "usage");
     case Arguments::Action::Version: return printOrFail(kVersion, "version");
     case Arguments::Action::Refuse:
       fprintf(stderr, "sysswap: %s\n", arguments.refusal.c_str());
